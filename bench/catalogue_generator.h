@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Builds a large catalogue for benchmarks at `path` from the installed empty one: by default
+// 20,000 titles (a third compilations, some of several discs), 300,000 placements and 40,000
+// artists, with names in several scripts and accents. The same seed gives the same catalogue.
+struct CatalogueSize {
+    int titles = 20000;
+    int placements = 300000;
+    int artists = 40000;
+    int collections = 200;
+    int filesPerCollection = 15;
+};
+bool GenerateCatalogue(const QString& path, const CatalogueSize& size = {}, unsigned seed = 42);
+
+// The installed empty catalogue of this build.
+QString EmptyCataloguePath();
+
+// Milliseconds of wall time spent in `work`, the best of `runs` runs.
+double BestOfMs(int runs, const std::function<void()>& work);

@@ -1,0 +1,76 @@
+// The catalogue rules on a large catalogue, beside the bare SQL doing the same work.
+#include "bench/catalogue_generator.h"
+
+#include "platform/db/connection.h"
+#include "shell/cataloguerules.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.qvl");
+    if (!GenerateCatalogue(path)) {
+        std::fprintf(stderr, "could not build the large catalogue\n");
+        return 1;
+    }
+    db::Connection conn;
+    conn.Open(path);
+    // The lookups to repeat: existing artist/title pairs.
+    db::Recordset pairs = conn.OpenRecordset("select artiest_id, titel from Tracks where id % 50 = 0");
+    std::vector<std::pair<qint64, QString>> keys;
+    for (; !pairs.IsEOF(); pairs.MoveNext())
+        keys.emplace_back(pairs.Value(0).toLongLong(), pairs.Text("titel"));
+
+    const double layer = BestOfMs(5, [&] {
+        for (const auto& [artist, title] : keys)
+            FindOrAddTrack(conn, artist, title, QVariant(), QVariant());
+    });
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+    db::RegisterFunctions(bare); // the same collation, so both use the index the same way
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and titel = ?", -1, &stmt, nullptr);
+    const double raw = BestOfMs(5, [&] {
+        for (const auto& [artist, title] : keys) {
+            const QByteArray t = title.toUtf8();
+            sqlite3_bind_int64(stmt, 1, artist);
+            sqlite3_bind_text(stmt, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
+            sqlite3_reset(stmt);
+        }
+    });
+    sqlite3_finalize(stmt);
+    std::printf("FindOrAddTrack x%zu: layer %.1f ms, bare %.1f ms, ratio %.2f\n", keys.size(), layer, raw, layer / raw);
+
+    // Purge with something to remove: unplace every 100th title's tracks each run.
+    auto unplace = [](sqlite3* h, int run) {
+        const QByteArray sql = "delete from CompactDiscs where cdtitels_id % 100 = " + QByteArray::number(run);
+        sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    };
+    double purgeLayer = 1e300, purgeBare = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        unplace(conn.Handle(), run * 2);
+        purgeLayer = std::min(purgeLayer, BestOfMs(1, [&] { PurgeUnreferenced(conn); }));
+        unplace(bare, run * 2 + 1);
+        purgeBare = std::min(purgeBare, BestOfMs(1, [&] {
+            sqlite3_exec(bare,
+                         "BEGIN;"
+                         "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID);"
+                         "delete from CDTitels as cdt where not exists (select '1' from CompactDiscs where CDtitels_ID=cdt.ID);"
+                         "delete from Artiesten as art where not exists (select '1' from Tracks where Artiest_ID = art.ID) "
+                         "and not exists (select '1' from CDtitels where Artiest_ID = art.ID);"
+                         "COMMIT;",
+                         nullptr, nullptr, nullptr);
+        }));
+    }
+    sqlite3_close(bare);
+    std::printf("PurgeUnreferenced: layer %.1f ms, bare %.1f ms, ratio %.2f\n", purgeLayer, purgeBare, purgeLayer / purgeBare);
+    return 0;
+}

@@ -1,0 +1,282 @@
+#include "platform/db/connection.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+// The numbers a closed connection and a missing transaction report, as the program's callers
+// have always seen them.
+constexpr int kClosedError = 3704;
+constexpr int kNoTransactionError = 3034;
+
+void bind(sqlite3_stmt* stmt, const Params& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int slot = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, slot);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(stmt, slot, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, slot, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(stmt, slot, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, slot, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+QVariant column(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: return QVariant();
+    }
+}
+
+FieldType declaredType(const char* decl)
+{
+    if (!decl)
+        return FieldType::Text;
+    const QString d = QString::fromLatin1(decl).toUpper();
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return FieldType::Real;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    return FieldType::Text;
+}
+
+} // namespace
+
+DbError::DbError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+{
+}
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const QString& path, const QStringList& requiredTables)
+{
+    Close();
+    errors_.clear();
+    if (!QFileInfo(path).isFile())
+        failWith(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+        sqlite3_close(handle);
+        failWith(rc, message);
+    }
+    handle_ = handle;
+    path_ = path;
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, 30000);
+    RegisterFunctions(handle_);
+    // SQLite opens any file lazily; reading the schema is what tells a catalogue from other bytes.
+    try {
+        Recordset tables = OpenRecordset(QStringLiteral("select name from sqlite_master where type = 'table'"));
+        QStringList present;
+        for (tables.MoveFirst(); !tables.IsEOF(); tables.MoveNext())
+            present << tables.Text(QStringLiteral("name"));
+        for (const QString& table : requiredTables)
+            if (!present.contains(table, Qt::CaseInsensitive))
+                failWith(SQLITE_NOTADB,
+                         QStringLiteral("The file '%1' is not a catalogue: table %2 is missing.").arg(path, table));
+    } catch (const DbError&) {
+        const QList<Error> errors = errors_;
+        Close();
+        errors_ = errors;
+        throw;
+    }
+}
+
+void Connection::Close()
+{
+    if (!handle_)
+        return;
+    for (auto& [sql, stmt] : statements_)
+        sqlite3_finalize(stmt);
+    statements_.clear();
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    level_ = 0;
+}
+
+void Connection::failWith(int number, const QString& description)
+{
+    errors_ = {Error{number, description}};
+    throw DbError(number, description);
+}
+
+void Connection::fail(int code)
+{
+    failWith(code, QString::fromUtf8(handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(code)));
+}
+
+void Connection::requireOpen()
+{
+    if (!handle_)
+        failWith(kClosedError, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
+{
+    requireOpen();
+    sqlite3_stmt* stmt = nullptr;
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        stmt = found->second;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(rc);
+        }
+        // A small cache keeps the repeated lookups of the writers from re-parsing their SQL.
+        if (statements_.size() >= 64) {
+            for (auto& [text, old] : statements_)
+                sqlite3_finalize(old);
+            statements_.clear();
+        }
+        statements_.emplace(sql, stmt);
+    }
+    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        failWith(SQLITE_RANGE, QStringLiteral("The statement expects %1 values, %2 were given.")
+                                   .arg(sqlite3_bind_parameter_count(stmt))
+                                   .arg(params.size()));
+    }
+    bind(stmt, params);
+    return stmt;
+}
+
+void Connection::Execute(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* stmt = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    rowsAffected_ = sqlite3_changes(handle_);
+}
+
+int Connection::RowsAffected() const { return rowsAffected_; }
+
+Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* stmt = prepare(sql, params);
+    const int count = sqlite3_column_count(stmt);
+    QStringList names;
+    std::vector<FieldType> types;
+    for (int i = 0; i < count; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        types.push_back(declaredType(sqlite3_column_decltype(stmt, i)));
+    }
+    Recordset rs;
+    rs.setColumns(names, types);
+    std::vector<bool> typed(count, false);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            row.push_back(column(stmt, i));
+            // Expressions have no declared type: the first value tells.
+            if (!typed[i] && !sqlite3_column_decltype(stmt, i) && row.back().isValid()) {
+                typed[i] = true;
+                const int t = sqlite3_column_type(stmt, i);
+                rs.setType(i, t == SQLITE_INTEGER ? FieldType::Integer : t == SQLITE_FLOAT ? FieldType::Real : FieldType::Text);
+            }
+        }
+        rs.appendRow(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    rs.MoveFirst();
+    return rs;
+}
+
+QVariant Connection::Scalar(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* stmt = prepare(sql, params);
+    QVariant value;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        value = column(stmt, 0);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    return value;
+}
+
+void Connection::BeginTrans()
+{
+    Execute(level_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1));
+    ++level_;
+}
+
+void Connection::CommitTrans()
+{
+    requireOpen();
+    if (level_ == 0)
+        failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
+    Execute(level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sv%1").arg(level_));
+    --level_;
+}
+
+void Connection::RollbackTrans()
+{
+    requireOpen();
+    if (level_ == 0)
+        failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
+    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
+    // itself; there is then nothing left to undo at any level.
+    if (sqlite3_get_autocommit(handle_)) {
+        level_ = 0;
+        return;
+    }
+    if (level_ == 1) {
+        Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO sv%1").arg(level_));
+        Execute(QStringLiteral("RELEASE sv%1").arg(level_));
+    }
+    --level_;
+}
+
+} // namespace db

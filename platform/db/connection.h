@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+using Params = QList<QVariant>; // bound in order to the statement's ? placeholders; invalid = NULL
+
+// One connection to a catalogue file. Every call that fails throws DbError; the error collection
+// then holds that failure until the next one replaces it.
+class Connection {
+public:
+    Connection() = default; // closed: every call fails like a call on a closed connection
+    ~Connection();
+
+    // Opens an existing file read-write; never creates one. A file that is not a SQLite database
+    // or lacks one of `requiredTables` fails here, and the connection stays closed.
+    void Open(const QString& path, const QStringList& requiredTables = {});
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Execute(const QString& sql, const Params& params = {});
+    // Number of rows the last Execute changed.
+    int RowsAffected() const;
+    Recordset OpenRecordset(const QString& sql, const Params& params = {});
+    // First column of the first row, or NULL when there is no row.
+    QVariant Scalar(const QString& sql, const Params& params = {});
+
+    // Nested transactions: the outermost level is a real transaction, inner levels are
+    // savepoints. Commit and rollback act on the innermost open level.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const { return level_; }
+
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+    QString Path() const { return path_; }
+
+    // The error collection of the last failure.
+    const QList<Error>& Errors() const { return errors_; }
+    void ClearErrors() { errors_.clear(); }
+
+    // For tests that need to make the next statement fail, and for benchmarks running bare SQL.
+    sqlite3* Handle() const { return handle_; }
+
+private:
+    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    [[noreturn]] void fail(int code);
+    [[noreturn]] void failWith(int number, const QString& description);
+    void requireOpen();
+
+    sqlite3* handle_ = nullptr;
+    QString path_;
+    int level_ = 0;
+    int rowsAffected_ = 0;
+    std::unordered_map<QString, sqlite3_stmt*> statements_;
+    QList<Error> errors_;
+};
+
+// Registers the Unicode-aware NOCASE collation, like(), left(), isnumeric() on a raw handle.
+// Open() does this for every connection; tools that build a catalogue file call it too.
+void RegisterFunctions(sqlite3* handle);
+
+// The collation's comparison, usable outside SQL (list sorting).
+int CompareNoCase(const QString& a, const QString& b);
+
+} // namespace db

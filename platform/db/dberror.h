@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// One entry of a connection's error collection.
+struct Error {
+    int number = 0;
+    QString description;
+};
+
+// Thrown by every failing database call; carries the first error of the collection.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description);
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+} // namespace db

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace dialogs {
+
+// File open/save and folder choice; an empty result means the user cancelled.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual QString OpenFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QStringList OpenFiles(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString SaveFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString ChooseFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+FileDialogService& FileDialogs();
+std::unique_ptr<FileDialogService> InstallFileDialogService(std::unique_ptr<FileDialogService> service);
+
+} // namespace dialogs

@@ -1,0 +1,67 @@
+#include "platform/forms/screen.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+
+namespace forms {
+namespace {
+QPointer<QWidget>& frozen()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void FreezeDrawing(QWidget* window)
+{
+    if (!window || frozen())
+        return;
+    frozen() = window;
+    window->setUpdatesEnabled(false);
+}
+
+void ReleaseDrawing()
+{
+    if (QWidget* window = frozen()) {
+        frozen() = nullptr;
+        window->setUpdatesEnabled(true);
+        window->update();
+    }
+    frozen() = nullptr;
+}
+
+QWidget* FrozenWindow() { return frozen(); }
+
+void SetMousePointer(QWidget* window, int pointer)
+{
+    if (!window)
+        return;
+    if (pointer == vbHourglass)
+        window->setCursor(Qt::WaitCursor);
+    else
+        window->unsetCursor();
+}
+
+int MousePointer(const QWidget* window)
+{
+    return window && window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor
+               ? vbHourglass
+               : vbDefault;
+}
+
+HourglassGuard::HourglassGuard(QWidget* window) : window_(window) { SetMousePointer(window_, vbHourglass); }
+HourglassGuard::~HourglassGuard() { SetMousePointer(window_, vbDefault); }
+
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int TwipsToPixels(double twips) { return int(std::nearbyint(twips / TwipsPerPixel)); }
+double PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+} // namespace forms

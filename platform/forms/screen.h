@@ -1,0 +1,39 @@
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// The one drawing freeze of the program: freezing a window while another one is frozen is
+// ignored; releasing ends whichever freeze is in force.
+void FreezeDrawing(QWidget* window);
+void ReleaseDrawing();
+QWidget* FrozenWindow();
+
+// Mouse pointers by their numbers: 0 default, 11 hourglass.
+constexpr int vbDefault = 0;
+constexpr int vbHourglass = 11;
+void SetMousePointer(QWidget* window, int pointer);
+int MousePointer(const QWidget* window);
+
+// Shows the hourglass on a window for the lifetime of the guard, also when work fails.
+class HourglassGuard {
+public:
+    explicit HourglassGuard(QWidget* window);
+    ~HourglassGuard();
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+
+private:
+    QWidget* window_;
+};
+
+// Lets pending events through, deferred deletes included.
+void DoEvents();
+
+// Twips: 15 to a pixel.
+constexpr double TwipsPerPixel = 15.0;
+int TwipsToPixels(double twips);
+double PixelsToTwips(int pixels);
+
+} // namespace forms

@@ -1,0 +1,81 @@
+#include "shell/cataloguefile.h"
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/screen.h"
+#include "shell/cataloguerules.h"
+#include "shell/errormessages.h"
+#include "shell/programfolder.h"
+#include "shell/uitext.h"
+
+#include <QFileInfo>
+
+namespace {
+QString gDatabasePath;
+bool gDatabaseMissing = false;
+} // namespace
+
+db::Connection& DbConnection()
+{
+    static db::Connection connection;
+    return connection;
+}
+
+QString CatalogueFileName() { return QStringLiteral("Dovovor4.qvl"); }
+
+const QStringList& CatalogueTables()
+{
+    static const QStringList tables = {QStringLiteral("Artiesten"), QStringLiteral("CDTitels"),
+                                       QStringLiteral("Tracks"), QStringLiteral("CompactDiscs"),
+                                       QStringLiteral("MP3Collections"), QStringLiteral("MP3Files")};
+    return tables;
+}
+
+QString DatabasePath()
+{
+    return gDatabasePath.isEmpty() ? ProgramFolder() + u'/' + CatalogueFileName() : gDatabasePath;
+}
+
+void SetDatabasePath(const QString& path) { gDatabasePath = path; }
+
+bool DatabaseMissing() { return gDatabaseMissing; }
+
+OpenResult OpenCatalogue()
+{
+    const QString path = DatabasePath();
+    if (!QFileInfo(path).isFile()) {
+        gDatabaseMissing = true;
+        dialogs::MsgBox(UIText("FNFpart1") + path + UIText("FNFpart2"), dialogs::Icon::Critical,
+                        dialogs::Buttons::OK, UIText("FileNotFound"));
+        return OpenResult::Missing;
+    }
+    gDatabaseMissing = false;
+    db::Connection& connection = DbConnection();
+    try {
+        connection.Open(path, CatalogueTables());
+        return OpenResult::Opened;
+    } catch (const db::DbError& e) {
+        dialogs::MsgBox(QStringLiteral("ADO Connect Error: %1 %2").arg(e.number()).arg(e.description()),
+                        dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
+        for (const db::Error& error : connection.Errors())
+            dialogs::MsgBox(QStringLiteral("ADO Connect Error: %1 %2").arg(error.number).arg(error.description),
+                            dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
+        return OpenResult::Failed;
+    }
+}
+
+void CloseCatalogue(QWidget* mainWindow)
+{
+    forms::SetMousePointer(mainWindow, forms::vbHourglass);
+    if (gDatabaseMissing)
+        return;
+    db::Connection& connection = DbConnection();
+    PurgeUnreferenced(connection);
+    try {
+        while (connection.TransactionLevel() > 0)
+            connection.RollbackTrans();
+    } catch (const db::DbError& e) {
+        ShowSysError(e);
+    }
+    connection.Close();
+}

@@ -1,0 +1,24 @@
+#include "shell/errormessages.h"
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/messageservice.h"
+#include "shell/uitext.h"
+
+QString NumberDashText(int number, const QString& description)
+{
+    return QStringLiteral("%1 - %2").arg(number).arg(description);
+}
+
+void ShowSysError(int number, const QString& description)
+{
+    dialogs::MsgBox(NumberDashText(number, description), dialogs::Icon::Critical, dialogs::Buttons::OK,
+                    UIText("MsgSysErr"));
+}
+
+void ShowSysError(const db::DbError& error) { ShowSysError(error.number(), error.description()); }
+
+void ShowAdoErrors(const db::Connection& connection)
+{
+    for (const db::Error& e : connection.Errors())
+        dialogs::MsgBox(QStringLiteral("ADO-error: ") + NumberDashText(e.number, e.description));
+}

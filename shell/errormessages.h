@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+class DbError;
+} // namespace db
+
+// The program's error message formats, one home each.
+
+// "n - description"
+QString NumberDashText(int number, const QString& description);
+// Critical box "n - description" under the title of MsgSysErr.
+void ShowSysError(int number, const QString& description);
+void ShowSysError(const db::DbError& error);
+// One box "ADO-error: n - description" per error of the connection (OK only, no icon, no title).
+void ShowAdoErrors(const db::Connection& connection);

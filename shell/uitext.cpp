@@ -1,0 +1,36 @@
+#include "shell/uitext.h"
+
+#include <QHash>
+
+namespace {
+int gLanguageCode = LanguageEnglish;
+
+const QHash<QString, const UITextEntry*>& index()
+{
+    static const QHash<QString, const UITextEntry*> table = [] {
+        QHash<QString, const UITextEntry*> h;
+        int count = 0;
+        const UITextEntry* entries = UITextTable(&count);
+        for (int i = 0; i < count; ++i)
+            h.insert(QString::fromUtf8(entries[i].key), &entries[i]);
+        return h;
+    }();
+    return table;
+}
+} // namespace
+
+int LanguageCode() { return gLanguageCode; }
+void SetLanguageCode(int code) { gLanguageCode = code; }
+
+QString UIText(const QString& key)
+{
+    const int code = gLanguageCode;
+    if (code != LanguageDutch && code != LanguageEnglish)
+        return {};
+    const UITextEntry* entry = index().value(key);
+    if (!entry)
+        return code == LanguageDutch ? QStringLiteral("Onbekend") : QStringLiteral("Unknown");
+    return QString::fromUtf8(code == LanguageDutch ? entry->dutch : entry->english);
+}
+
+QString UIText(const char* key) { return UIText(QString::fromUtf8(key)); }

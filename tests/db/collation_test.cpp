@@ -1,0 +1,48 @@
+#include "platform/db/connection.h"
+#include "tests/support/catalogue_fixture.h"
+
+TEST_F(CatalogueTest, NocaseFoldsAccentedCapitalsAndSortsByBaseLetter)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'Émile');"
+         "insert into Artiesten (id, naam) values (2, 'ÖSTERREICH');"
+         "insert into Artiesten (id, naam) values (3, 'emma');"
+         "insert into Artiesten (id, naam) values (4, 'Zorro');"
+         "insert into Artiesten (id, naam) values (5, 'Eddy');"
+         "insert into Artiesten (id, naam) values (6, 'oscar')");
+    struct Case { const char* name; qint64 id; };
+    for (const Case& c : {Case{"ÉMILE", 1}, Case{"émile", 1}, Case{"österreich", 2}, Case{"EMMA", 3}})
+        EXPECT_EQ(conn().Scalar("select id from Artiesten where naam = ?", {QString::fromUtf8(c.name)}).toLongLong(), c.id)
+            << c.name;
+    // An accent still counts: "Emile" is another name than "Émile".
+    EXPECT_FALSE(conn().Scalar("select id from Artiesten where naam = 'Emile'").isValid());
+
+    db::Recordset rs = conn().OpenRecordset("select naam from Artiesten order by naam");
+    QStringList order;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        order << rs.Text("naam");
+    EXPECT_EQ(order, QStringList({"Eddy", QString::fromUtf8("Émile"), "emma", "oscar", QString::fromUtf8("ÖSTERREICH"), "Zorro"}));
+}
+
+TEST_F(CatalogueTest, LikeIgnoresCaseBeyondAsciiAndKeepsWildcards)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'Émile Zola');"
+         "insert into Artiesten (id, naam) values (2, 'ABBA');"
+         "insert into Artiesten (id, naam) values (3, '50% Off')");
+    struct Case { const char* pattern; int matches; };
+    for (const Case& c : {Case{"émile%", 1}, Case{"%ZOLA", 1}, Case{"abba", 1}, Case{"ab_a", 1}, Case{"ab_", 0},
+                          Case{"%\\%%", 1}, Case{"%", 3}, Case{"_mile%", 1}}) {
+        const QString sql = QString(c.pattern).contains("\\") ? "select count(*) from Artiesten where naam like ? escape '\\'"
+                                                              : "select count(*) from Artiesten where naam like ?";
+        EXPECT_EQ(conn().Scalar(sql, {QString::fromUtf8(c.pattern)}).toInt(), c.matches) << c.pattern;
+    }
+}
+
+TEST_F(CatalogueTest, JetFunctionsLeftAndIsnumeric)
+{
+    EXPECT_EQ(conn().Scalar(R"(select "left"('Öresund', 2))").toString(), QString::fromUtf8("Ör"));
+    EXPECT_TRUE(conn().Scalar(R"(select "left"(null, 2))").isNull());
+    struct Case { QVariant value; int numeric; };
+    for (const Case& c : {Case{" 12 ", 1}, Case{"-3.5", 1}, Case{"1e5", 0}, Case{"0x10", 0}, Case{"", 0}, Case{QVariant(), 0},
+                          Case{42, 1}, Case{"abc", 0}})
+        EXPECT_EQ(conn().Scalar("select isnumeric(?)", {c.value}).toInt(), c.numeric) << c.value.toString().toStdString();
+}

@@ -1,0 +1,91 @@
+#include "platform/db/connection.h"
+#include "tests/support/catalogue_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using db::Connection;
+using db::DbError;
+
+TEST_F(CatalogueTest, NestedTransactionsActOnTheInnermostLevel)
+{
+    conn().BeginTrans();
+    conn().Execute("insert into Artiesten (id, naam) values (1, 'Outer')");
+    conn().BeginTrans();
+    conn().Execute("insert into Artiesten (id, naam) values (2, 'Inner')");
+    conn().RollbackTrans();
+    EXPECT_EQ(count("Artiesten"), 1);
+    conn().BeginTrans();
+    conn().Execute("insert into Artiesten (id, naam) values (3, 'Inner kept')");
+    conn().CommitTrans();
+    conn().CommitTrans();
+    EXPECT_EQ(count("Artiesten"), 2);
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+
+    conn().BeginTrans();
+    conn().Execute("insert into Artiesten (id, naam) values (4, 'Outer 2')");
+    conn().BeginTrans();
+    conn().Execute("insert into Artiesten (id, naam) values (5, 'Inner 2')");
+    conn().CommitTrans();
+    conn().RollbackTrans(); // the outer rollback drops the committed inner level too
+    EXPECT_EQ(count("Artiesten"), 2);
+}
+
+TEST_F(CatalogueTest, FailuresFillTheErrorCollection)
+{
+    EXPECT_THROW(conn().Execute("select * from NoSuchTable"), DbError);
+    ASSERT_EQ(conn().Errors().size(), 1);
+    EXPECT_TRUE(conn().Errors().front().description.contains("NoSuchTable"));
+    EXPECT_THROW(conn().CommitTrans(), DbError);
+    EXPECT_THROW(conn().Execute("insert into Artiesten (id, naam) values (?, ?)", {1}), DbError);
+}
+
+TEST_F(CatalogueTest, BoundValuesKeepNullApartFromEmpty)
+{
+    conn().Execute("insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar) values (?, ?, ?, ?, ?, ?)",
+                   {1, QString("It's \"quoted\"; drop table x"), QVariant(), "V", QString(""), QVariant()});
+    db::Recordset rs = conn().OpenRecordset("select * from CDTitels");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Text("TITEL"), "It's \"quoted\"; drop table x");
+    EXPECT_TRUE(rs.IsNull("Artiest_Id"));
+    EXPECT_FALSE(rs.IsNull("genre"));
+    EXPECT_EQ(rs.Text("genre"), "");
+    EXPECT_THROW(rs.Value("nosuchfield"), DbError);
+}
+
+TEST(ConnectionOpen, MissingFileIsNeverCreated)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Dovovor4.qvl");
+    Connection c;
+    EXPECT_THROW(c.Open(path), DbError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_THROW(c.Execute("select 1"), DbError);
+    EXPECT_EQ(c.Errors().front().number, 3704);
+}
+
+TEST(ConnectionOpen, AFileThatIsNotACatalogueFailsAtOpen)
+{
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.qvl");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c;
+    EXPECT_THROW(c.Open(junk, {"Artiesten"}), DbError);
+    EXPECT_FALSE(c.IsOpen());
+    ASSERT_FALSE(c.Errors().isEmpty());
+
+    // A database without the catalogue's tables is not a catalogue either.
+    const QString empty = dir.filePath("empty.qvl");
+    ASSERT_TRUE(CopyEmptyCatalogue(empty));
+    Connection ok;
+    EXPECT_NO_THROW(ok.Open(empty, {"Artiesten", "CDTitels"}));
+    ok.Close();
+    Connection wrong;
+    EXPECT_THROW(wrong.Open(empty, {"Artiesten", "Bestaatniet"}), DbError);
+    EXPECT_TRUE(wrong.Errors().front().description.contains("Bestaatniet"));
+}

@@ -1,0 +1,76 @@
+#include "shell/cataloguefile.h"
+#include "platform/db/connection.h"
+#include "shell/programfolder.h"
+#include "shell/uitext.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+class OpenStep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        SetDatabasePath({});
+        Messages().shown.clear();
+    }
+    void TearDown() override { DbConnection().Close(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(OpenStep, MissingCatalogueIsReportedAndNotCreated)
+{
+    SetLanguageCode(LanguageEnglish);
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Missing);
+    EXPECT_TRUE(DatabaseMissing());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    const dialogs::Message& m = Messages().shown.front();
+    EXPECT_EQ(m.text, "Unable to connect with database!\rFile " + dir.path() + "/Dovovor4.qvl not found!\rProgram cannot start without it!");
+    EXPECT_EQ(m.title, "File not found");
+    EXPECT_EQ(m.icon, dialogs::Icon::Critical);
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath()));
+
+    SetLanguageCode(LanguageDutch);
+    Messages().shown.clear();
+    OpenCatalogue();
+    EXPECT_EQ(Messages().shown.front().title, "Bestand niet gevonden");
+    EXPECT_TRUE(Messages().shown.front().text.endsWith(" is niet aangetroffen!\r Het programma kan derhalve niet starten!"));
+}
+
+TEST_F(OpenStep, AFileThatIsNotACatalogueShowsConnectErrors)
+{
+    SetLanguageCode(LanguageEnglish);
+    QFile f(DatabasePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Title;Artist\r\nNot a database\r\n");
+    f.close();
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Failed);
+    EXPECT_FALSE(DatabaseMissing());
+    EXPECT_FALSE(DbConnection().IsOpen());
+    ASSERT_EQ(Messages().shown.size(), 2); // the error, then the connection's collection
+    for (const dialogs::Message& m : Messages().shown) {
+        EXPECT_TRUE(m.text.startsWith("ADO Connect Error: 26 ")) << m.text.toStdString();
+        EXPECT_EQ(m.title, "System error");
+    }
+    // At exit the purge reports its failure and the shutdown goes on.
+    Messages().shown.clear();
+    CloseCatalogue(nullptr);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown.front().title, "Systeemfout");
+}
+
+TEST_F(OpenStep, InstalledCatalogueOpens)
+{
+    ASSERT_TRUE(CopyEmptyCatalogue(DatabasePath()));
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    DbConnection().Execute("insert into Tracks (id, artiest_id, titel) values (1, 1, 'Unplaced')");
+    CloseCatalogue(nullptr); // purges on the way out
+    db::Connection check;
+    check.Open(DatabasePath(), CatalogueTables());
+    EXPECT_EQ(check.Scalar("select count(*) from Tracks").toInt(), 0);
+}
