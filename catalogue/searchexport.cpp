@@ -1,0 +1,35 @@
+#include "catalogue/searchexport.h"
+
+#include "catalogue/exportfile.h"
+#include "platform/dialogs/fileservice.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/screen.h"
+#include "shell/uitext.h"
+
+QString ExportLine(const QStringList& texts)
+{
+    QString line;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += u'"' + texts[i] + u'"';
+    }
+    return line;
+}
+
+void ExportSearchRows(const QList<QStringList>& rows, QWidget* window)
+{
+    const QString path = dialogs::FileDialogs().SaveFile({}, {}, {});
+    if (path.isEmpty())
+        return;
+    if (ExportFileExists(path) &&
+        dialogs::MsgBox(UIText("FileAlreadyExists"), dialogs::Icon::Question, dialogs::Buttons::YesNo) ==
+            dialogs::Answer::No)
+        return;
+    forms::HourglassGuard hourglass(window);
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QStringList& row : rows)
+        lines << ExportLine(row);
+    WriteExportFile(path, lines);
+}
