@@ -129,6 +129,8 @@ DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(d
     scrollArea_->setWidget(view_);
     layout->addWidget(scrollArea_);
 
+    // An open report does not keep the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(860, 960);
     updateNavigation();
 }
