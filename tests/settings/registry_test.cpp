@@ -1,4 +1,5 @@
 #include "platform/registry/registrystore.h"
+#include "platform/registry/settingsfolder.h"
 #include "tests/settings/settings_fixture.h"
 
 #include <QDir>
@@ -145,4 +146,32 @@ TEST_F(Registry, ADamagedStoreIsNeitherReadNorOverwritten)
     EXPECT_EQ(s.SessionCount, 1);
     EXPECT_EQ(s.LanguageCode, 1);
     EXPECT_EQ(storeBytes(), damaged);
+}
+
+TEST(SettingsFolder, MovedByTheEnvironment)
+{
+    const QByteArray savedDir = qgetenv("SONGVAULT_SETTINGS_DIR");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* settingsDir;
+        const char* configHome;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/srv/portable/settings/", "/home/anne/.cfg", "/srv/portable/settings"},
+        {"", "/home/anne/.cfg", "/home/anne/.cfg/songvault"},
+        {"", "", QDir::homePath() + "/.config/songvault"},
+        {"", "relative/cfg", QDir::homePath() + "/.config/songvault"},
+    };
+    for (const Case& c : cases) {
+        qputenv("SONGVAULT_SETTINGS_DIR", c.settingsDir);
+        qputenv("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(registry::SettingsFolder(), c.expected) << c.settingsDir << " " << c.configHome;
+    }
+    for (const auto& [name, saved] : {std::pair{"SONGVAULT_SETTINGS_DIR", savedDir}, std::pair{"XDG_CONFIG_HOME", savedConfig}}) {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
 }
