@@ -117,14 +117,14 @@ TextFile* openFile(int fileNumber)
     return it == openFiles().end() ? nullptr : it->second.get();
 }
 
-bool syncFolder(const QString& folder)
+// Puts a rename on the disk.
+void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return;
+    ::fsync(fd);
     ::close(fd);
-    return ok;
 }
 
 // Windows listed a folder's entries sorted by name without regard to case; keep that order.
