@@ -60,7 +60,7 @@ frmSearchArtistsTitles::frmSearchArtistsTitles(QWidget* parent) : QWidget(parent
     lblAnd = new QLabel(frmSearch);
     txtHitjaartm = new QLineEdit(frmSearch);
     for (QLineEdit* year : {txtHitjaarvan, txtHitjaartm})
-        year->setFixedWidth(px(900));
+        year->setFixedWidth(px(720));
     lblHityearbetween->setBuddy(txtHitjaarvan);
     boxes->addWidget(lblHityearbetween, 3, 0);
     auto* years = new QHBoxLayout;
@@ -95,9 +95,10 @@ frmSearchArtistsTitles::frmSearchArtistsTitles(QWidget* parent) : QWidget(parent
     buttons->addWidget(cmdExport, 0, Qt::AlignRight);
 
     auto* criteria = new QHBoxLayout(frmSearch);
-    criteria->addLayout(boxes, 3);
-    criteria->addWidget(frmSearchKey, 3);
-    criteria->addLayout(buttons, 1);
+    criteria->addLayout(boxes, 1);
+    criteria->addWidget(frmSearchKey, 0);
+    criteria->addLayout(buttons, 0);
+    criteria->setContentsMargins(8, 8, 8, 8);
 
     ResultList = new ResultListView(this);
     ResultList->setObjectName(QStringLiteral("ResultList"));
@@ -159,6 +160,8 @@ QWidget* frmSearchArtistsTitles::mainWindow()
 void frmSearchArtistsTitles::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A frame that sized this window while it was hidden sent no resize notice that counted.
+    Form_Resize();
     if (positioned_)
         return;
     positioned_ = true;

@@ -1,9 +1,9 @@
 #include "catalogue/searchexport.h"
 
-#include "catalogue/exportfile.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
+#include "shell/fileservices.h"
 #include "shell/uitext.h"
 
 QString ExportLine(const QStringList& texts)
@@ -22,14 +22,16 @@ void ExportSearchRows(const QList<QStringList>& rows, QWidget* window)
     const QString path = dialogs::FileDialogs().SaveFile({}, {}, {});
     if (path.isEmpty())
         return;
-    if (ExportFileExists(path) &&
+    if (FileExists(path) &&
         dialogs::MsgBox(UIText("FileAlreadyExists"), dialogs::Icon::Question, dialogs::Buttons::YesNo) ==
             dialogs::Answer::No)
         return;
     forms::HourglassGuard hourglass(window);
-    QStringList lines;
-    lines.reserve(rows.size());
+    int file = 0;
+    if (!OpenFileForOutput(path, &file))
+        return; // the file services have said why
     for (const QStringList& row : rows)
-        lines << ExportLine(row);
-    WriteExportFile(path, lines);
+        if (!WriteTextLine(file, ExportLine(row)))
+            break; // said as well; the lines after it would fail the same way
+    CloseFile(file);
 }

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -27,6 +29,7 @@ protected:
     void SetUp() override
     {
         SearchTest::SetUp();
+        SetLanguageCode(LanguageEnglish);
         window.reset(new frmSearchArtistsTitles);
         window->show();
     }
@@ -55,8 +58,11 @@ TEST_F(SearchWindowTest, OpensEmptyAndRegistered)
 {
     EXPECT_EQ(forms::FindWindow("frmSearchArtistsTitles"), window.get());
     EXPECT_EQ(window->windowTitle(), UIText("frmSearchArtistsTitlesCaption"));
-    EXPECT_EQ(window->lblArtist->text(), UIText("Artiest") + ":");
-    EXPECT_EQ(window->lblAnd->text(), UIText("And"));
+    EXPECT_EQ(window->windowTitle(), "Search for artists/titles");
+    EXPECT_EQ(window->lblArtist->text(), "Artist:");
+    EXPECT_EQ(window->lblHityearbetween->text(), "Hityear between:");
+    EXPECT_EQ(window->lblAnd->text(), "and");
+    EXPECT_EQ(window->optFullWord->text(), "Fu&ll name of artist, title and/or genre");
     EXPECT_TRUE(window->optPartWord->isChecked());
     EXPECT_FALSE(window->cmdExport->isEnabled());
     EXPECT_EQ(window->cmdExport->toolTip(), "Export");
@@ -65,15 +71,14 @@ TEST_F(SearchWindowTest, OpensEmptyAndRegistered)
 TEST_F(SearchWindowTest, FoundRowsEnableTheListAndNoRowsDisableIt)
 {
     window->RunSearch();
-    EXPECT_EQ(window->StatusText(), UIText("NumberFound") + "9");
+    EXPECT_EQ(window->StatusText(), "Number of titles found: 9");
     EXPECT_EQ(window->ResultList->topLevelItemCount(), 9);
     EXPECT_TRUE(window->ResultList->isEnabled());
     EXPECT_TRUE(window->cmdExport->isEnabled());
     EXPECT_EQ(window->focusWidget(), window->ResultList);
     EXPECT_EQ(forms::MousePointer(window.get()), forms::vbDefault);
     EXPECT_EQ(forms::FrozenWindow(), nullptr);
-    const QStringList headers = {UIText("Artiest"), UIText("Titel"), UIText("Disc"), UIText("Track"),
-                                 UIText("CD-Titel"), UIText("Genre"), UIText("HitYear"), UIText("Type")};
+    const QStringList headers = {"Artist", "Title", "Disc", "Track", "CD-title", "Genre", "Hityear", "Type"};
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(window->ResultList->headerItem()->text(c), headers[c]);
     // The shares of the width: 3, 3, 1, 1, 2, 1, 1, 1 thirteenths.
@@ -223,6 +228,24 @@ TEST_F(SearchWindowTest, TheWindowKeepsItsLeastSize)
     EXPECT_EQ(window->StatusBar->width(), listWidth);
     EXPECT_EQ(window->StatusBar->y(), window->ResultList->geometry().bottom() + 1);
     EXPECT_EQ(window->frmSearch->width(), listWidth);
+}
+
+TEST_F(SearchWindowTest, InsideTheMainWindowItsFrameKeepsTheLeastSize)
+{
+    window.reset();
+    QMdiArea area;
+    area.resize(1200, 900);
+    auto* search = new frmSearchArtistsTitles;
+    QMdiSubWindow* sub = area.addSubWindow(search);
+    area.show();
+    sub->show();
+    const QSize least(forms::TwipsToPixels(10500), forms::TwipsToPixels(7000));
+    EXPECT_EQ(search->size(), least);
+    EXPECT_EQ(search->ResultList->width(), forms::TwipsToPixels(10500 - 200));
+    sub->resize(400, 300);
+    EXPECT_EQ(search->size(), least);
+    search->cmdCancel_Click(); // closes its frame
+    EXPECT_FALSE(sub->isVisible());
 }
 
 } // namespace
