@@ -2,12 +2,13 @@
 
 #include "listview/controlerror.h"
 #include "listview/innerlistview.h"
+#include "listview/listmodel.h"
 
 namespace rowscope {
 
-QString ColumnHeader::Text() const { return list_->headerItem()->text(index_ - 1); }
+QString ColumnHeader::Text() const { return list_->Model().Caption(index_ - 1); }
 
-void ColumnHeader::SetText(const QString& caption) { list_->headerItem()->setText(index_ - 1, caption); }
+void ColumnHeader::SetText(const QString& caption) { list_->Model().SetCaption(index_ - 1, caption); }
 
 void ColumnHeader::SetWidth(float twips)
 {

@@ -1,7 +1,7 @@
 #include "listview/innerlistview.h"
 
 #include "listview/controlerror.h"
-#include "listview/listorder.h"
+#include "listview/listmodel.h"
 #include "listview/olecolor.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
@@ -94,13 +94,18 @@ void Require(bool valid)
         ThrowInvalidValue();
 }
 
+QFont boldFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
 InnerListView::InnerListView(QWidget* parent)
-    : QTreeWidget(parent), backColor_(kSystemWindow), foreColor_(kSystemWindowText),
-      order_(std::make_unique<ListOrder>(false))
+    : QTreeView(parent), model_(new ListModel(this)), backColor_(kSystemWindow), foreColor_(kSystemWindowText)
 {
-    setColumnCount(0);
+    setModel(model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -117,12 +122,13 @@ InnerListView::InnerListView(QWidget* parent)
     head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(head, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applyingWidths_ && logical < columns_.Count())
-            columns_.columns_[logical]->width_ = float(forms::PixelsToTwips(size));
+            columns_.columns_[size_t(logical)]->width_ = float(forms::PixelsToTwips(size));
     });
     connect(head, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (logical < columns_.Count())
             emit ColumnClick(columns_.Item(logical + 1));
     });
+    model_->SetBoldFont(boldFont(font()));
     applyFrame();
     applyPalette();
 }
@@ -133,34 +139,27 @@ InnerListView::~InnerListView() = default;
 
 void InnerListView::RemoveAll()
 {
-    pressedItem_ = nullptr;
-    dropHighlight_ = QPersistentModelIndex();
-    clear();
-    columns_.Clear();
-    setColumnCount(0);
+    Fill({}, {}, {});
 }
 
-void InnerListView::SetColumns(const QStringList& captions, const std::vector<float>& widths)
+void InnerListView::Fill(const QStringList& captions, const std::vector<float>& widths, std::vector<QStringList> rows)
 {
-    setColumnCount(int(captions.size()));
-    setHeaderLabels(captions);
+    pressed_ = QPersistentModelIndex();
+    dropHighlight_ = QPersistentModelIndex();
+    std::vector<std::unique_ptr<ListItem>> items;
+    items.reserve(rows.size());
+    for (QStringList& cells : rows)
+        items.push_back(std::unique_ptr<ListItem>(new ListItem(this, std::move(cells))));
+    model_->Reset(captions, std::move(items));
     columns_.Rebuild(widths);
     for (int column = 0; column < columns_.Count(); ++column)
         applyColumnWidth(column);
-}
-
-void InnerListView::AddItems(const QList<QTreeWidgetItem*>& items)
-{
-    if (checkboxes_)
-        for (QTreeWidgetItem* item : items)
-            item->setCheckState(0, Qt::Unchecked);
-    addTopLevelItems(items);
     sortNow();
 }
 
 void InnerListView::applyColumnWidth(int column)
 {
-    const int pixels = forms::TwipsToPixels(columns_.columns_[column]->width_);
+    const int pixels = forms::TwipsToPixels(columns_.columns_[size_t(column)]->width_);
     QScopedValueRollback<bool> applying(applyingWidths_, true);
     header()->setSectionHidden(column, pixels <= 0);
     if (pixels > 0)
@@ -169,41 +168,57 @@ void InnerListView::applyColumnWidth(int column)
 
 // ---- rows ----
 
-int InnerListView::RowOf(const QTreeWidgetItem* item) const
+int InnerListView::Count() const { return model_->Count(); }
+
+ListItem* InnerListView::Item(int row) const { return model_->Row(row); }
+
+QModelIndex InnerListView::IndexOf(const ListItem* item, int column) const
 {
-    return indexFromItem(item).row(); // O(1): the model remembers where an item last was
+    return model_->index(item->row_, column);
+}
+
+void InnerListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // Each row keeps its own mark, so asking a row whether it is selected costs nothing.
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
+            Item(row)->selected_ = false;
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
+            Item(row)->selected_ = true;
+    QTreeView::selectionChanged(selected, deselected);
 }
 
 ListItem* InnerListView::SelectedItem() const
 {
-    QTreeWidgetItem* current = currentItem();
-    if (current && current->isSelected())
-        return static_cast<ListItem*>(current);
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? nullptr : static_cast<ListItem*>(selected.first());
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && Item(current.row())->selected_)
+        return Item(current.row());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : Item(rows.first().row());
 }
 
 void InnerListView::SetSelectedItem(ListItem* item)
 {
     if (!item) {
         clearSelection();
-        setCurrentItem(nullptr);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
     const auto command = (MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
                          QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(indexFromItem(item), command);
+    selectionModel()->setCurrentIndex(IndexOf(item), command);
 }
 
 void InnerListView::SetDropHighlight(ListItem* item)
 {
-    dropHighlight_ = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+    dropHighlight_ = item ? QPersistentModelIndex(IndexOf(item)) : QPersistentModelIndex();
     viewport()->update();
 }
 
 bool InnerListView::IsDropHighlight(const QModelIndex& index) const
 {
-    return dropHighlight_.isValid() && index.row() == dropHighlight_.row() && !index.parent().isValid();
+    return dropHighlight_.isValid() && index.row() == dropHighlight_.row();
 }
 
 int InnerListView::rowAt(int viewportY) const
@@ -242,20 +257,20 @@ ListItem* InnerListView::FindItem(const QString& sz, const QVariant& where, cons
     const int match = partial.isValid() ? partial.toInt() : lvwWholeWord;
     const int start = index.isValid() ? index.toInt() : 1;
     Require(in >= lvwText && in <= lvwTag && (match == lvwWholeWord || match == lvwPartial));
-    Require(start >= 1 && (start <= topLevelItemCount() || topLevelItemCount() == 0));
+    Require(start >= 1 && (start <= Count() || Count() == 0));
     auto matches = [&](const QString& text) {
         return match == lvwPartial ? text.startsWith(sz, Qt::CaseInsensitive)
                                    : text.compare(sz, Qt::CaseInsensitive) == 0;
     };
     if (in == lvwTag)
         return nullptr; // rows carry no tags
-    for (int row = start - 1; row < topLevelItemCount(); ++row) {
-        ListItem* item = Item(row);
-        if (in == lvwText && matches(item->text(0)))
-            return item;
-        for (int column = 1; in == lvwSubItem && column < columnCount(); ++column)
-            if (matches(item->text(column)))
-                return item;
+    for (int row = start - 1; row < Count(); ++row) {
+        const QStringList& cells = Item(row)->cells_;
+        if (in == lvwText && matches(cells.value(0)))
+            return Item(row);
+        for (qsizetype column = 1; in == lvwSubItem && column < cells.size(); ++column)
+            if (matches(cells[column]))
+                return Item(row);
     }
     return nullptr;
 }
@@ -269,19 +284,8 @@ void InnerListView::OLEDrag()
 
 void InnerListView::sortNow()
 {
-    if (!sorted_ || sortKey_ >= columnCount() || topLevelItemCount() < 2)
-        return;
-    bool numbers = false;
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        const QString text = topLevelItem(row)->text(sortKey_);
-        if (text.trimmed().isEmpty())
-            continue;
-        numbers = IsWholeNumberText(text);
-        if (!numbers)
-            break;
-    }
-    order_ = std::make_unique<ListOrder>(numbers);
-    sortItems(sortKey_, sortOrder_ == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (sorted_ && sortKey_ < model_->columnCount() && Count() > 1)
+        model_->Sort(sortKey_, sortOrder_ == lvwDescending);
 }
 
 void InnerListView::SetSorted(bool value)
@@ -388,13 +392,7 @@ void InnerListView::SetBorderStyle(int value)
 void InnerListView::SetCheckboxes(bool value)
 {
     checkboxes_ = value;
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        if (value)
-            item->setCheckState(0, item->checkState(0));
-        else
-            item->setData(0, Qt::CheckStateRole, QVariant());
-    }
+    model_->SetCheckboxes(value);
 }
 
 void InnerListView::SetForeColor(quint32 value)
@@ -532,11 +530,11 @@ void InnerListView::keyPressEvent(QKeyEvent* event)
         text = QString(QChar(char16_t(keyAscii)));
     }
     if (key == event->key() && modifiers == event->modifiers() && text == event->text()) {
-        QTreeWidget::keyPressEvent(event);
+        QTreeView::keyPressEvent(event);
         return;
     }
     QKeyEvent changed(QEvent::KeyPress, key, modifiers, text, event->isAutoRepeat(), ushort(event->count()));
-    QTreeWidget::keyPressEvent(&changed);
+    QTreeView::keyPressEvent(&changed);
     event->setAccepted(changed.isAccepted());
 }
 
@@ -554,7 +552,7 @@ void InnerListView::keyReleaseEvent(QKeyEvent* event)
             return;
         }
     }
-    QTreeWidget::keyReleaseEvent(event);
+    QTreeView::keyReleaseEvent(event);
 }
 
 void InnerListView::mouseEvent(QMouseEvent* event, int button, void (InnerListView::*signal)(int&, int&, float&, float&))
@@ -567,9 +565,9 @@ void InnerListView::mouseEvent(QMouseEvent* event, int button, void (InnerListVi
 
 void InnerListView::mousePressEvent(QMouseEvent* event)
 {
-    pressedItem_ = itemAt(event->position().toPoint());
+    pressed_ = indexAt(event->position().toPoint());
     QPointer<InnerListView> alive(this);
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     if (alive)
         mouseEvent(event, ButtonNumber(event->button()), &InnerListView::MouseDown);
 }
@@ -577,31 +575,31 @@ void InnerListView::mousePressEvent(QMouseEvent* event)
 void InnerListView::mouseMoveEvent(QMouseEvent* event)
 {
     QPointer<InnerListView> alive(this);
-    QTreeWidget::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
     if (!alive)
         return;
     if (hoverSelection_ && event->buttons() == Qt::NoButton) {
-        QTreeWidgetItem* item = itemAt(event->position().toPoint());
-        if (item && !item->isSelected())
-            setCurrentItem(item);
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && !Item(index.row())->selected_)
+            setCurrentIndex(index);
     }
     mouseEvent(event, ButtonNumber(event->buttons()), &InnerListView::MouseMove);
 }
 
 void InnerListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidgetItem* pressed = pressedItem_;
-    pressedItem_ = nullptr;
+    const int pressedRow = pressed_.isValid() ? pressed_.row() : -1;
+    pressed_ = QPersistentModelIndex();
     QPointer<InnerListView> alive(this);
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     if (!alive)
         return;
     mouseEvent(event, ButtonNumber(event->button()), &InnerListView::MouseUp);
     if (!alive || event->button() != Qt::LeftButton)
         return;
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    if (item && item == pressed) {
-        emit ItemClick(static_cast<ListItem*>(item));
+    const QModelIndex released = indexAt(event->position().toPoint());
+    if (released.isValid() && released.row() == pressedRow) {
+        emit ItemClick(Item(released.row()));
         if (!alive)
             return;
     }
@@ -611,14 +609,21 @@ void InnerListView::mouseReleaseEvent(QMouseEvent* event)
 void InnerListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPointer<InnerListView> alive(this);
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
     if (alive && event->button() == Qt::LeftButton)
         emit DblClick();
 }
 
+void InnerListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        model_->SetBoldFont(boldFont(font()));
+    QTreeView::changeEvent(event);
+}
+
 void InnerListView::focusOutEvent(QFocusEvent* event)
 {
-    QTreeWidget::focusOutEvent(event);
+    QTreeView::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     QWidget* next = QApplication::focusWidget();
@@ -649,12 +654,12 @@ void InnerListView::paintEvent(QPaintEvent* event)
         default: painter.drawTiledPixmap(area, picture_); break;
         }
     }
-    QTreeWidget::paintEvent(event);
+    QTreeView::paintEvent(event);
 }
 
 void InnerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QTreeWidget::drawRow(painter, option, index);
+    QTreeView::drawRow(painter, option, index);
     if (!gridLines_)
         return;
     painter->save();

@@ -6,11 +6,13 @@
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <memory>
+#include <vector>
 
 namespace rowscope {
 
-class ListOrder;
+class ListModel;
 
 // The list's own numbers for its settings.
 constexpr int ccFlat = 0, cc3D = 1;
@@ -31,7 +33,7 @@ constexpr int lvwWholeWord = 0, lvwPartial = 1;          // how FindItem matches
 // selection, sort settings and the list's own settings, each refused (ControlError 380) when it
 // is not one of the list's numbers. It reports its events with by-reference arguments and acts
 // on what a receiver wrote into them once the signal returns.
-class InnerListView : public QTreeWidget {
+class InnerListView : public QTreeView {
     Q_OBJECT
 
 public:
@@ -41,13 +43,15 @@ public:
     rowscope::ColumnHeaders& ColumnHeaders() { return columns_; }
     rowscope::ListItems& ListItems() { return items_; }
 
-    // Filling: every row and column goes, then the new columns and rows arrive in one step.
+    // Filling: every row and column goes, then the new columns (widths in twips) and rows
+    // (the cells of each) arrive in one step.
     void RemoveAll();
-    void SetColumns(const QStringList& captions, const std::vector<float>& widths);
-    void AddItems(const QList<QTreeWidgetItem*>& items);
+    void Fill(const QStringList& captions, const std::vector<float>& widths, std::vector<QStringList> rows);
 
-    ListItem* Item(int row) const { return static_cast<ListItem*>(topLevelItem(row)); }
-    int RowOf(const QTreeWidgetItem* item) const;
+    int Count() const;
+    ListItem* Item(int row) const; // 0-based
+    ListModel& Model() const { return *model_; }
+    QModelIndex IndexOf(const ListItem* item, int column = 0) const;
     ListItem* SelectedItem() const;
     void SetSelectedItem(ListItem* item);
     void SetDropHighlight(ListItem* item);
@@ -120,8 +124,6 @@ public:
     bool FullRowSelect() const { return fullRowSelect_; }
     void SetFullRowSelect(bool value);
 
-    // The order of the sort column while the list sorts itself.
-    const ListOrder& Order() const { return *order_; }
 
 signals:
     void ItemClick(rowscope::ListItem* Item);
@@ -146,24 +148,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     friend class rowscope::ColumnHeader;
+    friend class rowscope::ListItem;
     void applyColumnWidth(int column);
     void sortNow();
     void applyFrame();
     void applyPalette();
     void applyCursor();
     void mouseEvent(QMouseEvent* event, int button, void (InnerListView::*signal)(int&, int&, float&, float&));
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     int rowAt(int viewportY) const;
 
+    ListModel* model_;
     rowscope::ColumnHeaders columns_{this};
     rowscope::ListItems items_{this};
     bool applyingWidths_ = false;
     QPersistentModelIndex dropHighlight_;
-    QTreeWidgetItem* pressedItem_ = nullptr;
+    QPersistentModelIndex pressed_;
 
     bool allowColumnReorder_ = false;
     int appearance_ = cc3D;
@@ -195,7 +201,6 @@ private:
     qint32 whatsThisHelpId_ = 0;
     bool fullRowSelect_ = false;
 
-    std::unique_ptr<ListOrder> order_;
 };
 
 } // namespace rowscope

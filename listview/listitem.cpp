@@ -2,82 +2,67 @@
 
 #include "listview/controlerror.h"
 #include "listview/innerlistview.h"
-#include "listview/listorder.h"
+#include "listview/listmodel.h"
 #include "listview/olecolor.h"
 
 #include <QItemSelectionModel>
 
 namespace rowscope {
 
-ListItem::ListItem() : QTreeWidgetItem(UserType)
+void ListItem::changed() { list_->Model().RowChanged(row_); }
+
+QString ListItem::SubItems(int index) const
 {
-    setFlags(flags() | Qt::ItemIsEditable); // the list's label-edit setting decides whether it happens
+    if (index < 1 || index >= list_->Model().columnCount())
+        ThrowInvalidValue();
+    return cells_.value(index);
 }
 
-InnerListView* ListItem::list() const { return static_cast<InnerListView*>(treeWidget()); }
-
-int ListItem::Index() const
+void ListItem::SetSubItems(int index, const QString& text)
 {
-    const InnerListView* view = list();
-    return view ? view->RowOf(this) + 1 : 0;
+    if (index < 1 || index >= list_->Model().columnCount())
+        ThrowInvalidValue();
+    while (cells_.size() <= index)
+        cells_ << QString();
+    cells_[index] = text;
+    changed();
 }
 
 void ListItem::SetSelected(bool selected)
 {
-    InnerListView* view = list();
-    if (!view)
-        return;
-    if (selected && !view->MultiSelect()) { // one selected row at most
-        const QModelIndex index = view->model()->index(view->RowOf(this), 0);
-        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        return;
-    }
-    setSelected(selected);
+    // A list without multiple selection keeps one selected row at most.
+    const auto command = !selected                ? QItemSelectionModel::Deselect
+                         : list_->MultiSelect() ? QItemSelectionModel::Select
+                                                : QItemSelectionModel::ClearAndSelect;
+    list_->selectionModel()->select(list_->IndexOf(this), command | QItemSelectionModel::Rows);
 }
 
 void ListItem::SetChecked(bool checked)
 {
-    if (list() && list()->Checkboxes())
-        setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (!list_->Checkboxes())
+        return;
+    checked_ = checked;
+    changed();
 }
 
 void ListItem::SetBold(bool bold)
 {
-    InnerListView* view = list();
-    if (!view)
-        return;
-    QFont font = view->font();
-    font.setBold(true);
-    for (int column = 0; column < view->columnCount(); ++column)
-        setData(column, Qt::FontRole, bold ? QVariant(font) : QVariant());
+    bold_ = bold;
+    changed();
 }
 
 void ListItem::SetForeColor(quint32 colorNumber)
 {
-    InnerListView* view = list();
-    if (!view)
-        return;
-    const QColor color = ColorFromNumber(colorNumber, view->palette());
+    const QColor color = ColorFromNumber(colorNumber, list_->palette());
     if (!color.isValid())
         ThrowInvalidValue();
-    for (int column = 0; column < view->columnCount(); ++column)
-        setForeground(column, color);
+    foreColor_ = color;
+    changed();
 }
 
-void ListItem::EnsureVisible()
-{
-    if (InnerListView* view = list())
-        view->scrollToItem(this);
-}
+void ListItem::EnsureVisible() { list_->scrollTo(list_->IndexOf(this)); }
 
-bool ListItem::operator<(const QTreeWidgetItem& other) const
-{
-    const InnerListView* view = list();
-    const int column = view->SortKey();
-    return view->Order().Less(text(column), other.text(column));
-}
-
-int ListItems::Count() const { return list_->topLevelItemCount(); }
+int ListItems::Count() const { return list_->Count(); }
 
 ListItem* ListItems::Item(int index) const
 {

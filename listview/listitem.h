@@ -1,36 +1,45 @@
 #pragma once
 
-#include <QTreeWidgetItem>
+#include <QColor>
+#include <QStringList>
 
 namespace rowscope {
 
 class InnerListView;
 
 // One row of the list: its own text is the first column, its sub-items 1..n-1 the others.
-class ListItem : public QTreeWidgetItem {
+// Rows belong to the list and live until the next Refresh.
+class ListItem {
 public:
-    ListItem();
+    QString Text() const { return cells_.value(0); }
+    QString SubItems(int index) const;               // 1..columns-1, else ControlError
+    void SetSubItems(int index, const QString& text); // 1..columns-1, else ControlError
+    int Index() const { return row_ + 1; }           // 1-based position, as the list is sorted now
 
-    QString Text() const { return text(0); }
-    QString SubItems(int index) const { return text(index); }
-    void SetSubItems(int index, const QString& value) { setText(index, value); }
-    int Index() const; // 1-based position in the list, as it is sorted now
-
-    bool Selected() const { return isSelected(); }
+    bool Selected() const { return selected_; }
     void SetSelected(bool selected);
     // The check mark; rows carry one only while the list shows check boxes.
-    bool Checked() const { return checkState(0) == Qt::Checked; }
+    bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     // The look of the whole row.
-    bool Bold() const { return font(0).bold(); }
+    bool Bold() const { return bold_; }
     void SetBold(bool bold);
     void SetForeColor(quint32 colorNumber);
     void EnsureVisible();
 
-    bool operator<(const QTreeWidgetItem& other) const override;
-
 private:
-    InnerListView* list() const;
+    friend class ListModel;
+    friend class InnerListView;
+    ListItem(InnerListView* list, QStringList cells) : list_(list), cells_(std::move(cells)) {}
+    void changed();
+
+    InnerListView* list_;
+    QStringList cells_;
+    QColor foreColor_; // invalid: the list's own
+    int row_ = 0;
+    bool selected_ = false;
+    bool checked_ = false;
+    bool bold_ = false;
 };
 
 // The list's rows, item 1 first.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCollator>
-#include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace rowscope {
 
@@ -10,14 +10,8 @@ bool IsWholeNumberText(const QString& text);
 
 // The order of a list column: text without regard to case in the user's locale order, or, for
 // a column whose cells are all whole numbers (empty cells allowed, they come first), by value.
-class ListOrder {
-public:
-    explicit ListOrder(bool numeric);
-    bool Less(const QString& a, const QString& b) const;
-
-private:
-    bool numeric_;
-    QCollator collator_;
-};
+// Gives the positions of `texts` in their new order; equal texts keep their order, ascending
+// and descending alike.
+std::vector<int> SortedPositions(const QStringList& texts, bool descending);
 
 } // namespace rowscope

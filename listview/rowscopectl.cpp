@@ -28,7 +28,9 @@ double CharacterWidth(const QFont& font)
 QString CellText(const QVariant& value, const QLocale& locale)
 {
     switch (value.typeId()) {
-    case QMetaType::QString: return value.toString();
+    case QMetaType::QString: return *static_cast<const QString*>(value.constData());
+    case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Int: return QString::number(*static_cast<const int*>(value.constData()));
     case QMetaType::Double: return locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate: return locale.toString(value.toDate(), QLocale::ShortFormat);
     case QMetaType::QDateTime: return locale.toString(value.toDateTime(), QLocale::ShortFormat);
@@ -94,24 +96,23 @@ void RowscopeCTL::Refresh()
         widths.push_back(float(double(rows.FieldName(field).size()) * charWidth));
     }
     const QLocale locale;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rowCount);
+    std::vector<QStringList> cells(static_cast<size_t>(rowCount));
     for (int row = 0; row < rowCount; ++row) {
-        auto* item = new ListItem;
+        QStringList& texts = cells[size_t(row)];
+        texts.reserve(fieldCount);
         for (int field = 0; field < fieldCount; ++field) {
             const QVariant value = rows.ValueAt(row, field);
-            if (!value.isValid())
-                continue; // NULL: an empty cell that never widens its column
-            const QString text = CellText(value, locale);
-            const auto width = float(double(text.size()) * charWidth);
+            if (!value.isValid()) { // NULL: an empty cell that never widens its column
+                texts << QString();
+                continue;
+            }
+            texts << CellText(value, locale);
+            const auto width = float(double(texts.back().size()) * charWidth);
             if (width > widths[size_t(field)])
                 widths[size_t(field)] = width;
-            item->setText(field, text);
         }
-        items.push_back(item);
     }
-    listView_->SetColumns(captions, widths);
-    listView_->AddItems(items);
+    listView_->Fill(captions, widths, std::move(cells));
     emit PostRefresh();
 }
 

@@ -19,7 +19,7 @@ protected:
         list->SetSelectedItem(list->ListItems().Item(1));
     }
 
-    QString Current() const { return list->ListView()->currentItem()->text(0); }
+    QString Current() const { return list->ListView()->currentIndex().siblingAtColumn(0).data().toString(); }
 
     QLineEdit* Editor() const { return list->ListView()->findChild<QLineEdit*>(); }
 };
@@ -103,7 +103,7 @@ TEST_F(EventTest, AfterLabelEditDecidesTheNewText)
     };
     for (const Case& c : {Case{false, "APRICOT"}, Case{true, "apple"}}) {
         SCOPED_TRACE(c.cancel);
-        list->ListItems().Item(1)->setText(0, "apple");
+        Fill({"naam"}, {{"apple"}, {"banana"}});
         list->SetSelectedItem(list->ListItems().Item(1));
         auto connection = QObject::connect(list, &RowscopeCTL::AfterLabelEdit, [&](int& cancel, QString& newString) {
             EXPECT_EQ(newString, "apricot");
@@ -124,8 +124,8 @@ TEST_F(EventTest, AfterLabelEditDecidesTheNewText)
 TEST_F(EventTest, OnlyTheFirstColumnIsEdited)
 {
     list->SetLabelEdit(rowscope::lvwAutomatic);
-    QTreeWidget* view = list->ListView();
-    view->setCurrentItem(view->topLevelItem(0), 1);
+    rowscope::InnerListView* view = list->ListView();
+    view->setCurrentIndex(view->model()->index(0, 1));
     QTest::keyClick(view, Qt::Key_F2);
     EXPECT_EQ(Editor(), nullptr);
 }
@@ -133,8 +133,8 @@ TEST_F(EventTest, OnlyTheFirstColumnIsEdited)
 TEST_F(EventTest, MouseDownComesAfterTheListSelectedAndHitTestFindsTheRow)
 {
     ListItem* third = list->ListItems().Item(3);
-    QTreeWidget* view = list->ListView();
-    const QPoint point = view->visualItemRect(third).center();
+    rowscope::InnerListView* view = list->ListView();
+    const QPoint point = view->visualRect(view->IndexOf(third)).center();
     QStringList order;
     ListItem* hit = nullptr;
     QObject::connect(list, &RowscopeCTL::MouseDown, [&](int& button, int& shift, float& x, float& y) {
@@ -159,7 +159,7 @@ TEST_F(EventTest, MouseDownComesAfterTheListSelectedAndHitTestFindsTheRow)
 TEST_F(EventTest, DoubleClickIsPassedOn)
 {
     QSignalSpy doubleClicks(list, &RowscopeCTL::DblClick);
-    QTreeWidget* view = list->ListView();
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(1)).center());
+    rowscope::InnerListView* view = list->ListView();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     EXPECT_EQ(doubleClicks.count(), 1);
 }

@@ -30,7 +30,7 @@ inline QStringList ColumnTexts(rowscope::RowscopeCTL& list, int column)
 {
     QStringList texts;
     for (int i = 1; i <= list.ListItems().Count(); ++i)
-        texts << list.ListItems().Item(i)->SubItems(column);
+        texts << (column == 0 ? list.ListItems().Item(i)->Text() : list.ListItems().Item(i)->SubItems(column));
     return texts;
 }
 

@@ -43,16 +43,17 @@ TEST_F(RowsTest, CheckMarksOnlyWithCheckboxes)
     ListItem* first = list->ListItems().Item(1);
     first->SetChecked(true);
     EXPECT_FALSE(first->Checked());
-    EXPECT_FALSE(first->data(0, Qt::CheckStateRole).isValid()); // no box drawn
+    QAbstractItemModel* rows = list->ListView()->model();
+    EXPECT_FALSE(rows->index(0, 0).data(Qt::CheckStateRole).isValid()); // no box drawn
 
     list->SetCheckboxes(true);
-    EXPECT_TRUE(first->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(rows->index(0, 0).data(Qt::CheckStateRole).isValid());
     first->SetChecked(true);
     EXPECT_TRUE(first->Checked());
     EXPECT_FALSE(list->ListItems().Item(2)->Checked());
 
     Fill({"file"}, {{"c.mp3"}}); // rows of a new fill carry boxes too, unchecked
-    EXPECT_TRUE(list->ListItems().Item(1)->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(rows->index(0, 0).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
     EXPECT_FALSE(list->ListItems().Item(1)->Checked());
 }
 
@@ -62,9 +63,11 @@ TEST_F(RowsTest, BoldAndColourMarkTheWholeRow)
     ListItem* missing = list->ListItems().Item(1);
     missing->SetBold(true);
     missing->SetForeColor(255); // pure red
+    QAbstractItemModel* rows = list->ListView()->model();
     for (int column = 0; column < 3; ++column) {
-        EXPECT_TRUE(missing->font(column).bold());
-        EXPECT_EQ(missing->foreground(column).color(), QColor(255, 0, 0));
+        EXPECT_TRUE(rows->index(0, column).data(Qt::FontRole).value<QFont>().bold());
+        EXPECT_EQ(rows->index(0, column).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        EXPECT_FALSE(rows->index(1, column).data(Qt::FontRole).isValid());
     }
     EXPECT_TRUE(missing->Bold());
     EXPECT_FALSE(list->ListItems().Item(2)->Bold());
@@ -90,8 +93,8 @@ TEST_F(RowsTest, EnsureVisibleBringsARowIntoView)
     EXPECT_EQ(list->GetFirstVisible(), list->ListItems().Item(1));
     ListItem* row = list->ListItems().Item(400);
     row->EnsureVisible();
-    QTreeWidget* view = list->ListView();
-    EXPECT_TRUE(view->viewport()->rect().contains(view->visualItemRect(row)));
+    rowscope::InnerListView* view = list->ListView();
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->IndexOf(row))));
     EXPECT_GT(list->GetFirstVisible()->Index(), 300);
 }
 
@@ -100,8 +103,8 @@ TEST_F(RowsTest, GetFirstVisibleAndHitTestIgnoreAHiddenFirstColumn)
     Fill({"id", "titel"}, {{"1", "a"}, {"2", "b"}});
     list->ColumnHeaders().Item(1)->SetWidth(0);
     EXPECT_EQ(list->GetFirstVisible(), list->ListItems().Item(1));
-    QTreeWidget* view = list->ListView();
-    const QPoint centre = view->viewport()->mapTo(view, view->visualItemRect(view->topLevelItem(1)).center());
+    rowscope::InnerListView* view = list->ListView();
+    const QPoint centre = view->viewport()->mapTo(view, view->visualRect(view->model()->index(1, 1)).center());
     EXPECT_EQ(list->HitTest(float(centre.x() * 15), float(centre.y() * 15)), list->ListItems().Item(2));
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 using rowscope::ColumnHeader;
+using rowscope::ListItem;
 using rowscope::RowscopeCTL;
 
 namespace {
@@ -114,10 +115,39 @@ TEST_F(SortTest, SortedListPlacesRefreshedRowsAndKeepsIndexesCurrent)
         EXPECT_EQ(list->ListItems().Item(i)->Index(), i);
 }
 
+TEST_F(SortTest, SelectionStaysWithItsRowsWhenTheListSorts)
+{
+    list->SetMultiSelect(true);
+    Fill({"id", "naam"}, {{"1", "d"}, {"2", "c"}, {"3", "b"}, {"4", "a"}});
+    ListItem* b = list->ListItems().Item(3);
+    list->ListItems().Item(1)->SetSelected(true);
+    list->SetSelectedItem(b);
+    list->SetSorted(true);
+    list->SetSortKey(1);
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(b->Index(), 2);
+    EXPECT_EQ(list->SelectedItem(), b);
+    QStringList selected;
+    for (int i = 1; i <= 4; ++i)
+        if (list->ListItems().Item(i)->Selected())
+            selected << list->ListItems().Item(i)->SubItems(1);
+    EXPECT_EQ(selected, QStringList({"b", "d"}));
+    EXPECT_EQ(list->ListView()->selectionModel()->selectedRows().size(), 2);
+}
+
 TEST(ListOrder, WholeNumberText)
 {
     for (const char* yes : {"0", "-12", "+7", " 42 ", "9223372036854775807"})
         EXPECT_TRUE(rowscope::IsWholeNumberText(yes)) << yes;
     for (const char* no : {"", " ", "-", "1.0", "1e3", "12a", "0x10", "99999999999999999999"})
         EXPECT_FALSE(rowscope::IsWholeNumberText(no)) << no;
+}
+
+TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, false), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, true), (std::vector<int>{3, 0, 1, 2}));
+    QLocale::setDefault(saved);
 }
