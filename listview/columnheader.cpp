@@ -32,6 +32,4 @@ void ColumnHeaders::Rebuild(const std::vector<float>& widths)
         columns_.push_back(std::unique_ptr<ColumnHeader>(new ColumnHeader(list_, int(i) + 1, widths[i])));
 }
 
-void ColumnHeaders::Clear() { columns_.clear(); }
-
 } // namespace rowscope

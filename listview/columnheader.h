@@ -39,7 +39,6 @@ private:
     friend class InnerListView;
     // Replaces every column by one per width (twips).
     void Rebuild(const std::vector<float>& widths);
-    void Clear();
 
     InnerListView* list_;
     std::vector<std::unique_ptr<ColumnHeader>> columns_;

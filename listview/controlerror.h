@@ -32,4 +32,10 @@ constexpr int kIndexOutOfBounds = 35600;
     throw ControlError(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
 }
 
+inline void RequireValid(bool valid)
+{
+    if (!valid)
+        ThrowInvalidValue();
+}
+
 } // namespace rowscope

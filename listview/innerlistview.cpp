@@ -3,18 +3,14 @@
 #include "listview/controlerror.h"
 #include "listview/listmodel.h"
 #include "listview/olecolor.h"
-#include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
-#include <QTimer>
-#include <array>
 
 namespace rowscope {
 namespace {
@@ -70,35 +66,6 @@ private:
     InnerListView* list_;
 };
 
-int ButtonNumber(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-// Whether moving the focus to `widget` validates the control that loses it: the nearest
-// control on the way up that has the setting decides.
-bool CausesValidationAt(QWidget* widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        const QVariant setting = widget->property("CausesValidation");
-        if (setting.isValid())
-            return setting.toBool();
-    }
-    return true;
-}
-
-void Require(bool valid)
-{
-    if (!valid)
-        ThrowInvalidValue();
-}
-
-QFont boldFont(QFont font)
-{
-    font.setBold(true);
-    return font;
-}
 
 } // namespace
 
@@ -128,7 +95,7 @@ InnerListView::InnerListView(QWidget* parent)
         if (logical < columns_.Count())
             emit ColumnClick(columns_.Item(logical + 1));
     });
-    model_->SetBoldFont(boldFont(font()));
+    model_->SetListFont(font());
     applyFrame();
     applyPalette();
 }
@@ -256,8 +223,8 @@ ListItem* InnerListView::FindItem(const QString& sz, const QVariant& where, cons
     const int in = where.isValid() ? where.toInt() : lvwText;
     const int match = partial.isValid() ? partial.toInt() : lvwWholeWord;
     const int start = index.isValid() ? index.toInt() : 1;
-    Require(in >= lvwText && in <= lvwTag && (match == lvwWholeWord || match == lvwPartial));
-    Require(start >= 1 && (start <= Count() || Count() == 0));
+    RequireValid(in >= lvwText && in <= lvwTag && (match == lvwWholeWord || match == lvwPartial));
+    RequireValid(start >= 1 && (start <= Count() || Count() == 0));
     auto matches = [&](const QString& text) {
         return match == lvwPartial ? text.startsWith(sz, Qt::CaseInsensitive)
                                    : text.compare(sz, Qt::CaseInsensitive) == 0;
@@ -306,334 +273,10 @@ void InnerListView::SetSortOrder(int value)
 
 void InnerListView::SetSortState(qint16 key, int order)
 {
-    Require(key >= 0 && (order == lvwAscending || order == lvwDescending));
+    RequireValid(key >= 0 && (order == lvwAscending || order == lvwDescending));
     sortKey_ = key;
     sortOrder_ = order;
     sortNow();
-}
-
-// ---- settings ----
-
-void InnerListView::applyFrame()
-{
-    if (borderStyle_ == ccNone)
-        setFrameStyle(QFrame::NoFrame);
-    else if (appearance_ == ccFlat)
-        setFrameStyle(QFrame::Box | QFrame::Plain);
-    else
-        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-}
-
-void InnerListView::applyPalette()
-{
-    const QPalette system = QApplication::palette(this);
-    const QColor back = ColorFromNumber(backColor_, system), fore = ColorFromNumber(foreColor_, system);
-    QPalette palette = system;
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, back);
-        palette.setColor(group, QPalette::Text, fore);
-    }
-    if (hideSelection_) { // the selection shows only while the list has the focus
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, back);
-        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, fore);
-    }
-    setPalette(palette);
-}
-
-void InnerListView::applyCursor()
-{
-    static constexpr std::array<Qt::CursorShape, 16> kShapes{
-        Qt::ArrowCursor,   Qt::ArrowCursor,     Qt::CrossCursor,     Qt::IBeamCursor,
-        Qt::ArrowCursor,   Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor};
-    if (mousePointer_ == ccDefault || (mousePointer_ == ccCustom && mouseIcon_.isNull()))
-        unsetCursor();
-    else if (mousePointer_ == ccCustom)
-        setCursor(QCursor(mouseIcon_));
-    else
-        setCursor(kShapes[size_t(mousePointer_)]);
-}
-
-void InnerListView::SetAllowColumnReorder(bool value)
-{
-    allowColumnReorder_ = value;
-    header()->setSectionsMovable(value);
-    header()->setFirstSectionMovable(value);
-}
-
-void InnerListView::SetAppearance(int value)
-{
-    Require(value == ccFlat || value == cc3D);
-    appearance_ = value;
-    applyFrame();
-}
-
-void InnerListView::SetArrange(int value)
-{
-    Require(value >= lvwNone && value <= lvwAutoTop);
-    arrange_ = value; // icon views only; a report keeps its column order
-}
-
-void InnerListView::SetBackColor(quint32 value)
-{
-    Require(ColorFromNumber(value, palette()).isValid());
-    backColor_ = value;
-    applyPalette();
-}
-
-void InnerListView::SetBorderStyle(int value)
-{
-    Require(value == ccNone || value == ccFixedSingle);
-    borderStyle_ = value;
-    applyFrame();
-}
-
-void InnerListView::SetCheckboxes(bool value)
-{
-    checkboxes_ = value;
-    model_->SetCheckboxes(value);
-}
-
-void InnerListView::SetForeColor(quint32 value)
-{
-    Require(ColorFromNumber(value, palette()).isValid());
-    foreColor_ = value;
-    applyPalette();
-}
-
-void InnerListView::SetGridLines(bool value)
-{
-    gridLines_ = value;
-    viewport()->update();
-}
-
-void InnerListView::SetHideSelection(bool value)
-{
-    hideSelection_ = value;
-    applyPalette();
-}
-
-void InnerListView::SetHotTracking(bool value)
-{
-    hotTracking_ = value;
-    viewport()->setAttribute(Qt::WA_Hover, value || hoverSelection_);
-}
-
-void InnerListView::SetHoverSelection(bool value)
-{
-    hoverSelection_ = value;
-    viewport()->setAttribute(Qt::WA_Hover, value || hotTracking_);
-}
-
-void InnerListView::SetLabelEdit(int value)
-{
-    Require(value == lvwAutomatic || value == lvwManual);
-    labelEdit_ = value;
-    setEditTriggers(value == lvwAutomatic ? EditTriggers(SelectedClicked | EditKeyPressed) : NoEditTriggers);
-}
-
-void InnerListView::SetMouseIcon(const QPixmap& value)
-{
-    mouseIcon_ = value;
-    applyCursor();
-}
-
-void InnerListView::SetMousePointer(int value)
-{
-    Require((value >= 0 && value <= 15) || value == ccCustom);
-    mousePointer_ = value;
-    applyCursor();
-}
-
-void InnerListView::SetMultiSelect(bool value)
-{
-    setSelectionMode(value ? ExtendedSelection : SingleSelection);
-}
-
-void InnerListView::SetOLEDragMode(int value)
-{
-    Require(value == ccOLEDragManual || value == ccOLEDragAutomatic);
-    oleDragMode_ = value;
-    setDragEnabled(value == ccOLEDragAutomatic);
-    setDragDropMode(value == ccOLEDragAutomatic ? DragOnly : NoDragDrop);
-}
-
-void InnerListView::SetOLEDropMode(int value)
-{
-    // Drops are the host window's to handle; the list itself never takes rows from a drop.
-    Require(value == ccOLEDropNone || value == ccOLEDropManual);
-    oleDropMode_ = value;
-}
-
-void InnerListView::SetPicture(const QPixmap& value)
-{
-    picture_ = value;
-    viewport()->update();
-}
-
-void InnerListView::SetPictureAlignment(int value)
-{
-    Require(value >= lvwTopLeft && value <= lvwTile);
-    pictureAlignment_ = value;
-    viewport()->update();
-}
-
-void InnerListView::SetTextBackground(int value)
-{
-    Require(value == lvwTransparent || value == lvwOpaque);
-    textBackground_ = value;
-    viewport()->update();
-}
-
-void InnerListView::SetFullRowSelect(bool value)
-{
-    fullRowSelect_ = value;
-    setAllColumnsShowFocus(value);
-    viewport()->update();
-}
-
-// ---- events ----
-
-void InnerListView::keyPressEvent(QKeyEvent* event)
-{
-    QPointer<InnerListView> alive(this);
-    int keyCode = forms::KeyCodeFromQt(event->key());
-    int shift = forms::ShiftState(event->modifiers());
-    QString text = event->text();
-    int key = event->key();
-    Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (keyCode != 0) {
-        const int sentCode = keyCode, sentShift = shift;
-        emit KeyDown(keyCode, shift);
-        if (!alive)
-            return;
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
-        if (keyCode != sentCode || shift != sentShift) { // the receiver made it another key
-            key = forms::QtKeyFromKeyCode(keyCode);
-            modifiers = forms::ModifiersFromShift(shift);
-            text.clear();
-        }
-    }
-    if (text.size() == 1) {
-        int keyAscii = text.at(0).unicode();
-        emit KeyPress(keyAscii);
-        if (!alive)
-            return;
-        if (keyAscii == 0) {
-            event->accept();
-            return;
-        }
-        text = QString(QChar(char16_t(keyAscii)));
-    }
-    if (key == event->key() && modifiers == event->modifiers() && text == event->text()) {
-        QTreeView::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent changed(QEvent::KeyPress, key, modifiers, text, event->isAutoRepeat(), ushort(event->count()));
-    QTreeView::keyPressEvent(&changed);
-    event->setAccepted(changed.isAccepted());
-}
-
-void InnerListView::keyReleaseEvent(QKeyEvent* event)
-{
-    int keyCode = forms::KeyCodeFromQt(event->key());
-    int shift = forms::ShiftState(event->modifiers());
-    if (keyCode != 0) {
-        QPointer<InnerListView> alive(this);
-        emit KeyUp(keyCode, shift);
-        if (!alive)
-            return;
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QTreeView::keyReleaseEvent(event);
-}
-
-void InnerListView::mouseEvent(QMouseEvent* event, int button, void (InnerListView::*signal)(int&, int&, float&, float&))
-{
-    const QPoint point = viewport()->mapTo(this, event->position().toPoint());
-    int shift = forms::ShiftState(event->modifiers());
-    float x = float(forms::PixelsToTwips(point.x())), y = float(forms::PixelsToTwips(point.y()));
-    (this->*signal)(button, shift, x, y);
-}
-
-void InnerListView::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = indexAt(event->position().toPoint());
-    QPointer<InnerListView> alive(this);
-    QTreeView::mousePressEvent(event);
-    if (alive)
-        mouseEvent(event, ButtonNumber(event->button()), &InnerListView::MouseDown);
-}
-
-void InnerListView::mouseMoveEvent(QMouseEvent* event)
-{
-    QPointer<InnerListView> alive(this);
-    QTreeView::mouseMoveEvent(event);
-    if (!alive)
-        return;
-    if (hoverSelection_ && event->buttons() == Qt::NoButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid() && !Item(index.row())->selected_)
-            setCurrentIndex(index);
-    }
-    mouseEvent(event, ButtonNumber(event->buttons()), &InnerListView::MouseMove);
-}
-
-void InnerListView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int pressedRow = pressed_.isValid() ? pressed_.row() : -1;
-    pressed_ = QPersistentModelIndex();
-    QPointer<InnerListView> alive(this);
-    QTreeView::mouseReleaseEvent(event);
-    if (!alive)
-        return;
-    mouseEvent(event, ButtonNumber(event->button()), &InnerListView::MouseUp);
-    if (!alive || event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex released = indexAt(event->position().toPoint());
-    if (released.isValid() && released.row() == pressedRow) {
-        emit ItemClick(Item(released.row()));
-        if (!alive)
-            return;
-    }
-    emit Click();
-}
-
-void InnerListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QPointer<InnerListView> alive(this);
-    QTreeView::mouseDoubleClickEvent(event);
-    if (alive && event->button() == Qt::LeftButton)
-        emit DblClick();
-}
-
-void InnerListView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange)
-        model_->SetBoldFont(boldFont(font()));
-    QTreeView::changeEvent(event);
-}
-
-void InnerListView::focusOutEvent(QFocusEvent* event)
-{
-    QTreeView::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    QWidget* next = QApplication::focusWidget();
-    if (!next || !CausesValidationAt(next))
-        return;
-    QPointer<InnerListView> alive(this);
-    bool cancel = false;
-    emit Validate(cancel);
-    if (alive && cancel) // the focus stays: take it back once the move has finished
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 // ---- painting ----

@@ -154,7 +154,6 @@ protected:
 
 private:
     friend class rowscope::ColumnHeader;
-    friend class rowscope::ListItem;
     void applyColumnWidth(int column);
     void sortNow();
     void applyFrame();

@@ -24,7 +24,11 @@ public:
     QString Caption(int column) const { return captions_.value(column); }
     void SetCaption(int column, const QString& caption);
     void SetCheckboxes(bool on);
-    void SetBoldFont(const QFont& font) { boldFont_ = font; }
+    void SetListFont(QFont font)
+    {
+        font.setBold(true);
+        boldFont_ = font; // how bold rows show
+    }
     void RowChanged(int row);
     // Stable sort by one column's texts; the selection and current row follow their rows.
     void Sort(int column, bool descending);

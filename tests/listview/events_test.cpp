@@ -163,3 +163,29 @@ TEST_F(EventTest, DoubleClickIsPassedOn)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     EXPECT_EQ(doubleClicks.count(), 1);
 }
+
+TEST_F(EventTest, ValidateCancelledKeepsTheFocusInTheList)
+{
+    auto* other = new QLineEdit(&host);
+    auto* unchecked = new QLineEdit(&host);
+    unchecked->setProperty("CausesValidation", false);
+    other->show();
+    unchecked->show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    int asked = 0;
+    QObject::connect(list, &RowscopeCTL::Validate, [&](bool& cancel) {
+        ++asked;
+        cancel = true;
+    });
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ListView()->hasFocus(); }));
+    unchecked->setFocus(); // a control that does not validate: the focus simply moves
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(unchecked->hasFocus());
+
+    list->setFocus();
+    other->setFocus();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->ListView()->hasFocus(); }));
+}
