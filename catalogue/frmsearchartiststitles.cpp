@@ -1,7 +1,7 @@
 #include "catalogue/frmsearchartiststitles.h"
 
-#include "catalogue/resultlist.h"
 #include "catalogue/searchexport.h"
+#include "listview/rowscopectl.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -100,9 +100,12 @@ frmSearchArtistsTitles::frmSearchArtistsTitles(QWidget* parent) : QWidget(parent
     criteria->addLayout(buttons, 0);
     criteria->setContentsMargins(8, 8, 8, 8);
 
-    ResultList = new ResultListView(this);
+    ResultList = new rowscope::RowscopeCTL(this);
     ResultList->setObjectName(QStringLiteral("ResultList"));
-    ResultList->setEnabled(false);
+    ResultList->SetGridLines(true);
+    ResultList->SetFullRowSelect(true);
+    ResultList->SetLabelEdit(rowscope::lvwManual);
+    ResultList->SetEnabled(false);
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
     statusPanel_ = new QLabel(StatusBar);
@@ -117,7 +120,7 @@ frmSearchArtistsTitles::frmSearchArtistsTitles(QWidget* parent) : QWidget(parent
     connect(cmdSearch, &QPushButton::clicked, this, &frmSearchArtistsTitles::cmdSearch_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSearchArtistsTitles::cmdCancel_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmSearchArtistsTitles::cmdExport_Click);
-    connect(ResultList, &ResultListView::ColumnClick, this, &frmSearchArtistsTitles::ResultList_ColumnClick);
+    connect(ResultList, &rowscope::RowscopeCTL::ColumnClick, this, &frmSearchArtistsTitles::ResultList_ColumnClick);
 
     Form_Load();
     resize(px(kMinWidth), px(kMinHeight));
@@ -193,7 +196,7 @@ void frmSearchArtistsTitles::Form_Resize()
     ResultList->setGeometry(px(kEdge), px(kListTop), listWidth, listHeight);
     StatusBar->setGeometry(px(kEdge), ResultList->geometry().bottom() + 1, listWidth, px(kStatusHeight));
     frmSearch->setGeometry(px(kEdge), px(kFrameTop), listWidth, px(kListTop - kFrameTop - 60));
-    if (ResultList->ColumnCount() == 8)
+    if (ResultList->ColumnHeaders().Count() == 8)
         SizeColumns();
     forms::ReleaseDrawing();
 }
@@ -202,12 +205,15 @@ void frmSearchArtistsTitles::SizeColumns()
 {
     // The shares of the width inside the list's frame and scroll bar, so that the columns fill
     // the list without a horizontal scroll bar.
-    const int inner = ResultList->width() - 2 * ResultList->frameWidth() -
+    const int inner = ResultList->width() - 2 * ResultList->ListView()->frameWidth() -
                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ResultList);
     const double twips = forms::PixelsToTwips(inner);
-    int column = 0;
-    for (const SearchColumn& c : SearchColumns())
-        ResultList->SetColumn(column++, UIText(c.headerKey), twips * c.share / kSearchColumnShares);
+    int column = 1;
+    for (const SearchColumn& c : SearchColumns()) {
+        rowscope::ColumnHeader* header = ResultList->ColumnHeaders().Item(column++);
+        header->SetWidth(float(twips * c.share / kSearchColumnShares));
+        header->SetText(UIText(c.headerKey));
+    }
 }
 
 void frmSearchArtistsTitles::SetStatus(const QString& text) { statusPanel_->setText(text); }
@@ -252,13 +258,14 @@ void frmSearchArtistsTitles::RunSearch()
 
     try {
         forms::FreezeDrawing(mainWindow());
-        const db::Recordset rows = RunQuickSearch(DbConnection(), criteria);
+        auto rows = std::make_shared<db::Recordset>(RunQuickSearch(DbConnection(), criteria));
         ResultList->SetDataSource(rows);
+        ResultList->Refresh();
         SizeColumns();
-        SetStatus(UIText("NumberFound") + QString::number(rows.RecordCount()));
+        SetStatus(UIText("NumberFound") + QString::number(rows->RecordCount()));
         forms::SetMousePointer(this, forms::vbDefault);
-        const bool found = rows.RecordCount() > 0;
-        ResultList->setEnabled(found);
+        const bool found = rows->RecordCount() > 0;
+        ResultList->SetEnabled(found);
         cmdExport->setEnabled(found);
         if (found)
             ResultList->setFocus();
@@ -276,12 +283,27 @@ void frmSearchArtistsTitles::RunSearch()
 
 void frmSearchArtistsTitles::cmdCancel_Click() { frame()->close(); }
 
-void frmSearchArtistsTitles::cmdExport_Click() { ExportSearchRows(ResultList->RowTexts(), this); }
+void frmSearchArtistsTitles::cmdExport_Click() { ExportSearchRows(ListedRows(), this); }
 
-void frmSearchArtistsTitles::ResultList_ColumnClick(int column)
+QList<QStringList> frmSearchArtistsTitles::ListedRows() const
+{
+    QList<QStringList> rows;
+    rowscope::ListItems& items = ResultList->ListItems();
+    const int columns = ResultList->ColumnHeaders().Count();
+    for (int i = 1; i <= items.Count(); ++i) {
+        const rowscope::ListItem* item = items.Item(i);
+        QStringList texts{item->Text()};
+        for (int c = 1; c < columns; ++c)
+            texts << item->SubItems(c);
+        rows << texts;
+    }
+    return rows;
+}
+
+void frmSearchArtistsTitles::ResultList_ColumnClick(rowscope::ColumnHeader* ColumnHeader)
 {
     ResultList->SetSorted(true);
-    ResultList->SetSortKey(column);
+    ResultList->SetSortKey(qint16(ColumnHeader->Index() - 1));
 }
 
 void frmSearchArtistsTitles::keyPressEvent(QKeyEvent* event)

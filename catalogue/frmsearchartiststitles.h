@@ -10,7 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class ResultListView;
+namespace rowscope {
+class ColumnHeader;
+class RowscopeCTL;
+} // namespace rowscope
 
 // The quick search: every placement of a track on a disc, filtered by artist, title, genre and
 // hit year, shown as a sortable list and exported as a text file. It exists once and reads the
@@ -24,10 +27,12 @@ public:
     void cmdSearch_Click() { RunSearch(); }
     void cmdCancel_Click();
     void cmdExport_Click();
-    void ResultList_ColumnClick(int column);
+    void ResultList_ColumnClick(rowscope::ColumnHeader* ColumnHeader);
 
     // The criteria as the boxes and options hold them.
     SearchCriteria Criteria() const;
+    // The texts of the list's rows, in the order it shows them.
+    QList<QStringList> ListedRows() const;
     QString StatusText() const;
 
     QLabel* lblArtist;
@@ -49,7 +54,7 @@ public:
     QPushButton* cmdSearch;
     QPushButton* cmdCancel;
     QPushButton* cmdExport;
-    ResultListView* ResultList;
+    rowscope::RowscopeCTL* ResultList;
     QStatusBar* StatusBar;
 
 protected:

@@ -1,7 +1,7 @@
 // The quick search window: its states after a search, the year messages, the export and the
 // window's least size.
 #include "catalogue/frmsearchartiststitles.h"
-#include "catalogue/resultlist.h"
+#include "listview/rowscopectl.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
@@ -45,10 +45,14 @@ protected:
     }
     void clickHeader(int column)
     {
-        QHeaderView* header = window->ResultList->header();
+        QHeaderView* header = window->ResultList->ListView()->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
     }
+
+    int rowCount() { return window->ResultList->ListItems().Count(); }
+    QString header(int column) { return window->ResultList->ColumnHeaders().Item(column + 1)->Text(); }
+    float width(int column) { return window->ResultList->ColumnHeaders().Item(column + 1)->Width(); }
 
     std::unique_ptr<frmSearchArtistsTitles> window;
     QTemporaryDir dir;
@@ -72,24 +76,29 @@ TEST_F(SearchWindowTest, FoundRowsEnableTheListAndNoRowsDisableIt)
 {
     window->RunSearch();
     EXPECT_EQ(window->StatusText(), "Number of titles found: 9");
-    EXPECT_EQ(window->ResultList->topLevelItemCount(), 9);
-    EXPECT_TRUE(window->ResultList->isEnabled());
+    EXPECT_EQ(rowCount(), 9);
+    EXPECT_TRUE(window->ResultList->Enabled());
+    EXPECT_TRUE(window->ResultList->GridLines());
+    EXPECT_TRUE(window->ResultList->FullRowSelect());
     EXPECT_TRUE(window->cmdExport->isEnabled());
-    EXPECT_EQ(window->focusWidget(), window->ResultList);
+    EXPECT_EQ(window->focusWidget(), window->ResultList->ListView());
     EXPECT_EQ(forms::MousePointer(window.get()), forms::vbDefault);
     EXPECT_EQ(forms::FrozenWindow(), nullptr);
     const QStringList headers = {"Artist", "Title", "Disc", "Track", "CD-title", "Genre", "Hityear", "Type"};
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(window->ResultList->headerItem()->text(c), headers[c]);
+        EXPECT_EQ(header(c), headers[c]);
     // The shares of the width: 3, 3, 1, 1, 2, 1, 1, 1 thirteenths.
-    EXPECT_NEAR(window->ResultList->columnWidth(0), 3 * window->ResultList->columnWidth(2), 3);
-    EXPECT_NEAR(window->ResultList->columnWidth(4), 2 * window->ResultList->columnWidth(7), 2);
+    const float share = width(2);
+    EXPECT_GT(share, 0);
+    const float shares[] = {3, 3, 1, 1, 2, 1, 1, 1};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_FLOAT_EQ(width(c), shares[c] * share);
 
     window->optFullWord->setChecked(true);
     window->txtArtistKey->setText("Abb");
     window->RunSearch();
     EXPECT_EQ(window->StatusText(), UIText("NumberFound") + "0");
-    EXPECT_FALSE(window->ResultList->isEnabled());
+    EXPECT_FALSE(window->ResultList->Enabled());
     EXPECT_FALSE(window->cmdExport->isEnabled());
     EXPECT_EQ(window->focusWidget(), window->txtArtistKey);
 }
@@ -122,7 +131,7 @@ TEST_F(SearchWindowTest, ABadYearSaysSoAndKeepsTheList)
         EXPECT_EQ(Messages().shown[0].title, "");
         EXPECT_EQ(window->focusWidget(), c.focus);
         EXPECT_EQ(window->StatusText(), UIText("BusySearching"));
-        EXPECT_EQ(window->ResultList->topLevelItemCount(), 9);
+        EXPECT_EQ(rowCount(), 9);
         EXPECT_TRUE(window->cmdExport->isEnabled());
         EXPECT_EQ(forms::MousePointer(window.get()), forms::vbDefault);
     }
@@ -139,7 +148,7 @@ TEST_F(SearchWindowTest, AFailingQueryReportsItsErrorsAndKeepsTheList)
     EXPECT_EQ(Messages().shown[0].title, "");
     EXPECT_TRUE(Messages().shown[1].text.startsWith("ADO-error: "));
     EXPECT_EQ(window->StatusText(), "");
-    EXPECT_EQ(window->ResultList->topLevelItemCount(), 9);
+    EXPECT_EQ(rowCount(), 9);
     EXPECT_EQ(forms::FrozenWindow(), nullptr);
     EXPECT_EQ(forms::MousePointer(window.get()), forms::vbDefault);
 }
@@ -168,10 +177,9 @@ TEST_F(SearchWindowTest, ExportWritesTheRowsInTheListsOrder)
     clickHeader(2); // another one: by disc, as numbers, ascending
     EXPECT_EQ(window->ResultList->SortKey(), 2);
     EXPECT_EQ(window->ResultList->SortOrder(), 0);
-    const QList<QStringList> rows = window->ResultList->RowTexts();
-    EXPECT_EQ(rows.last()[2], "3");
+    EXPECT_EQ(window->ListedRows().last()[2], "3");
     window->RunSearch(); // the sort stays between searches
-    EXPECT_EQ(window->ResultList->RowTexts().last()[2], "3");
+    EXPECT_EQ(window->ListedRows().last()[2], "3");
 }
 
 TEST_F(SearchWindowTest, ExportAsksBeforeReplacingAFile)
@@ -209,7 +217,7 @@ TEST_F(SearchWindowTest, EnterSearchesAndEscapeCloses)
 {
     window->txtArtistKey->setText("cher");
     QTest::keyClick(window->txtArtistKey, Qt::Key_Return);
-    EXPECT_EQ(window->ResultList->topLevelItemCount(), 4);
+    EXPECT_EQ(rowCount(), 4);
     QTest::keyClick(window->ResultList, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
@@ -242,6 +250,7 @@ TEST_F(SearchWindowTest, InsideTheMainWindowItsFrameKeepsTheLeastSize)
     const QSize least(forms::TwipsToPixels(10500), forms::TwipsToPixels(7000));
     EXPECT_EQ(search->size(), least);
     EXPECT_EQ(search->ResultList->width(), forms::TwipsToPixels(10500 - 200));
+    EXPECT_EQ(search->ResultList->ListView()->width(), search->ResultList->width());
     sub->resize(400, 300);
     EXPECT_EQ(search->size(), least);
     search->cmdCancel_Click(); // closes its frame
