@@ -82,6 +82,7 @@ frmSearchArtistsTitles::frmSearchArtistsTitles(QWidget* parent) : QWidget(parent
     optPartWord->setChecked(true);
 
     cmdSearch = new QPushButton(frmSearch);
+    cmdSearch->setDefault(true);
     cmdCancel = new QPushButton(frmSearch);
     cmdExport = new QPushButton(frmSearch);
     cmdExport->setIcon(QIcon::fromTheme(QStringLiteral("document-export"),
