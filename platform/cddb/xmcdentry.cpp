@@ -87,6 +87,8 @@ int trackIndex(const QString& keyword, qsizetype prefixLength)
 
 XmcdEntry ParseEntry(const QStringList& lines)
 {
+    static const QRegularExpression offsetsHeading(QStringLiteral("^#\\s*Track frame offsets"),
+                                                   QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression offsetLine(QStringLiteral("^#\\s*(\\d{1,7})\\s*$"));
     static const QRegularExpression lengthLine(QStringLiteral("^#\\s*Disc length:\\s*(\\d{1,7})"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -115,7 +117,7 @@ XmcdEntry ParseEntry(const QStringList& lines)
             continue;
         }
         if (line.startsWith(u'#')) {
-            if (line.contains(QLatin1String("Track frame offsets"), Qt::CaseInsensitive)) {
+            if (offsetsHeading.match(line).hasMatch()) {
                 inOffsets = true;
                 continue;
             }
@@ -214,7 +216,7 @@ QByteArray WriteEntry(const XmcdEntry& entry)
     if (!entry.submittedVia.isEmpty()) {
         QString via = entry.submittedVia;
         via.remove(u'\n').remove(u'\r');
-        out += "# Submitted via: " + via.left(60).toUtf8() + '\n';
+        out += "# Submitted via: " + via.left(60).trimmed().toUtf8() + '\n';
     }
     out += "#\n";
     // A long list of disc ids goes on as many DISCID lines as it takes.
