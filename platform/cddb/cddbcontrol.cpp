@@ -108,7 +108,7 @@ int CDDBControl::RegistrationDialog(UserInfo& user, int)
 
 void CDDBControl::ShowAboutDialog()
 {
-    AboutDialog dialog(Language(), clientId_ + u' ' + clientTag_, ServerUrl(), owner_);
+    AboutDialog dialog(Language(), clientTag_, ServerUrl(), owner_);
     RunDialog(dialog);
 }
 

@@ -54,7 +54,13 @@ ChooseMatchDialog::ChooseMatchDialog(const MatchList& matches, int language, QWi
     setWindowTitle(Text("ChooseMatchCaption", language));
     for (int i = 1; i <= matches.Count(); ++i) {
         const DiscInfoPtr disc = matches.Item(i);
-        lstMatches_->addItem(QStringLiteral("%1 / %2   (%3)").arg(disc->Artist(), disc->Title(), GenreName(disc->IdText1(), language)));
+        QString line = disc->Artist() + QStringLiteral(" / ") + disc->Title();
+        // Discs of one set differ only in their number.
+        if (disc->NumberInSet() != QLatin1String("1") || disc->TotalInSet() != QLatin1String("1"))
+            line += QStringLiteral(" [%1 %2%3]")
+                        .arg(Text("EditDisc", language).remove(u':'), disc->NumberInSet(),
+                             disc->TotalInSet().isEmpty() ? QString() : u' ' + Text("EditOf", language) + u' ' + disc->TotalInSet());
+        lstMatches_->addItem(line + QStringLiteral("   (%1)").arg(GenreName(disc->IdText1(), language)));
     }
     if (lstMatches_->count() > 0)
         lstMatches_->setCurrentRow(0);
