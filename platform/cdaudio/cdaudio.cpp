@@ -10,19 +10,15 @@ namespace cdaudio {
 
 namespace {
 
-QString lastMessage;
-
-// libcdio's own handler ends the process on an error message; this one only remembers it.
-void keepMessage(cdio_log_level_t level, const char* message)
-{
-    if (level >= CDIO_LOG_WARN && message)
-        lastMessage = QString::fromLocal8Bit(message).trimmed();
-}
+// libcdio's own handler ends the process on an error message. A drive without a disc, or a
+// file that is no disc image, is no reason to end the program: the callers see it in the
+// results (no device, no tracks, no table), so the messages are dropped.
+void ignoreMessage(cdio_log_level_t, const char*) {}
 
 void installLogHandler()
 {
     static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(keepMessage); });
+    std::call_once(once, [] { cdio_log_set_handler(ignoreMessage); });
 }
 
 std::map<int, CdIo_t*>& openDevices()
@@ -125,11 +121,6 @@ void CloseDevice(int deviceId)
         return;
     cdio_destroy(it->second);
     openDevices().erase(it);
-}
-
-QString LastMessage()
-{
-    return lastMessage;
 }
 
 } // namespace cdaudio

@@ -29,7 +29,4 @@ int TrackCount(int deviceId);
 std::optional<TableOfContents> ReadToc(int deviceId);
 void CloseDevice(int deviceId);
 
-// The last message libcdio reported (it never ends the program: its messages are caught).
-QString LastMessage();
-
 } // namespace cdaudio

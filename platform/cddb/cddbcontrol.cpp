@@ -171,8 +171,8 @@ int CDDBControl::lookupToc(const Toc& toc)
 
 int CDDBControl::LookupByToc(const QString& toc, int)
 {
-    result_ = {};
-    return lookupToc(ParseToc(toc));
+    const Toc parsed = ParseToc(toc);
+    return lookupToc(parsed);
 }
 
 GenreList CDDBControl::GetGenreList(int) const

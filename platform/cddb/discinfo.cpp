@@ -79,16 +79,4 @@ QString GenreList::GenreName(const QString& genreId) const
     return cddb::GenreName(genreId, language_);
 }
 
-int GenreList::Count() const
-{
-    return int(Categories().size());
-}
-
-QString GenreList::Item(int number) const
-{
-    if (number < 1 || number > Count())
-        outOfRange(number, Count());
-    return Categories()[number - 1];
-}
-
 } // namespace cddb

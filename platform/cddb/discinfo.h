@@ -52,7 +52,6 @@ public:
     const DiscTrack& Item(int number) const;
 
     void Append(const DiscTrack& track) { tracks_ << track; }
-    void Clear() { tracks_.clear(); }
 
 private:
     QList<DiscTrack> tracks_;
@@ -138,9 +137,6 @@ public:
     // The shown name of a genre id (a category's name in the list's language; a free-text genre
     // as it is).
     QString GenreName(const QString& genreId) const;
-    int Count() const;
-    // The genre ids, numbered from 1 (the categories).
-    QString Item(int number) const;
 
 private:
     int language_;

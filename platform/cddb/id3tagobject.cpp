@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <unistd.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -197,6 +198,9 @@ void WriteId3Tag(const Id3TagObject& tag, const QString& path)
     if (audioBytes(after, path) != audioBefore)
         Raise(InvalidFileError, QStringLiteral("The tag of %1 cannot be written without changing its audio.").arg(shown));
     temp.setPermissions(info.permissions());
+    // On the disk before it takes the old file's place.
+    if (::fsync(temp.handle()) != 0)
+        Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written to the disk.").arg(shown));
     temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced.").arg(shown));

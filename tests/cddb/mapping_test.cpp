@@ -94,7 +94,6 @@ TEST(DiscMapping, GenreNamesInBothLanguages)
     EXPECT_EQ(dutch.GenreName(QStringLiteral("classical")), QStringLiteral("Klassiek"));
     EXPECT_EQ(english.GenreName(QStringLiteral("misc")), QStringLiteral("Other"));
     EXPECT_EQ(dutch.GenreName(QStringLiteral("Nederpop")), QStringLiteral("Nederpop"));
-    EXPECT_EQ(dutch.Count(), 11);
     EXPECT_EQ(GenreIdOfName(QStringLiteral("klassiek")), QStringLiteral("classical"));
 }
 
