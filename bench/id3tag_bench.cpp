@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -80,22 +81,26 @@ int main(int argc, char** argv)
         paths << path;
     }
 
+    // Turn about, so that a change in the machine's load meets both alike.
     size_t layerChars = 0, bareChars = 0;
-    const double layer = BestOfMs(5, [&] {
-        layerChars = 0;
-        for (const QString& path : paths) {
-            cddb::Id3TagObject tag;
-            tag.LoadFromFile(path, 1);
-            for (const QString* field : {&tag.Album, &tag.LeadArtist, &tag.Title, &tag.TrackPosition, &tag.PartOfSet,
-                                         &tag.TrackYear, &tag.Genre, &tag.CopyrightHolder, &tag.Label, &tag.Comments, &tag.ID})
-                layerChars += size_t(field->size());
-        }
-    });
-    const double bare = BestOfMs(5, [&] {
-        bareChars = 0;
-        for (const QString& path : paths)
-            bareChars += bareRead(path);
-    });
+    double layer = 1e300, bare = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        layer = std::min(layer, BestOfMs(1, [&] {
+            layerChars = 0;
+            for (const QString& path : paths) {
+                cddb::Id3TagObject tag;
+                tag.LoadFromFile(path, 1);
+                for (const QString* field : {&tag.Album, &tag.LeadArtist, &tag.Title, &tag.TrackPosition, &tag.PartOfSet,
+                                             &tag.TrackYear, &tag.Genre, &tag.CopyrightHolder, &tag.Label, &tag.Comments, &tag.ID})
+                    layerChars += size_t(field->size());
+            }
+        }));
+        bare = std::min(bare, BestOfMs(1, [&] {
+            bareChars = 0;
+            for (const QString& path : paths)
+                bareChars += bareRead(path);
+        }));
+    }
     std::printf("Id3TagObject::LoadFromFile x%d: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f (fields %zu/%zu chars)\n",
                 FileCount, layer, bare, layer / bare, layerChars, bareChars);
     return 0;

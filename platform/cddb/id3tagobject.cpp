@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2tag.h>
@@ -143,7 +144,8 @@ void Id3TagObject::LoadFromFile(const QString& path, int)
         return;
     }
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if (qint64(tag->header()->completeTagSize()) > qint64(file.length()))
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0 && qint64(tag->header()->completeTagSize()) > qint64(status.st_size))
         Raise(InvalidFileError, QStringLiteral("The file %1 is truncated: its tag runs past its end.")
                                     .arg(QDir::toNativeSeparators(path)));
     const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
