@@ -58,6 +58,9 @@ DiskBase::DiskBase(bool album, QWidget* parent) : QWidget(parent), album_(album)
     // the focus leaves it.
     connect(DiskData_, &repeater::DataRepeater::Validate, this, [this](bool*) { SynchronizeRsDisk(); });
     connect(DiskData_, &repeater::DataRepeater::MouseDown, this, [this] { SynchronizeRsDisk(); });
+    connect(DiskData_, &repeater::DataRepeater::KeyDown, this, &DiskBase::HandleListKeyDown);
+    // The list's keys are kept from the window's shortcuts and from an MDI area's Ctrl+Tab.
+    DiskData_->SetKeyClaim([](int keyCode, int shift) { return keyAction(keyCode, shift) != KeyAction::None; });
     connect(qApp, &QApplication::focusChanged, this, &DiskBase::focusChanged);
 }
 

@@ -38,6 +38,12 @@ class DiskBase : public QWidget {
 public:
     ~DiskBase() override;
 
+    // Writes the disc when it differs from the disc as loaded: its placements are replaced by one
+    // per row, artists and tracks found or added, inside a transaction of its own nested in the
+    // host's. A refused row or a failure shows its message, undoes this call's writes (its own
+    // transaction level only) and sets ErrorState.
+    Q_INVOKABLE void SaveData();
+
     // Loads disc DiskNo of title CdId. A failure shows its message, sets ErrorState and leaves
     // the component not loaded: no rows, and a save is refused until a load succeeds.
     Q_INVOKABLE void Refresh();
@@ -52,6 +58,11 @@ public:
     // "I" when the loaded disc had no tracks in the catalogue, "U" when it had; "0" unloaded.
     QString Mode() const { return mode_; }
     void setMode(const QString& value);
+
+    // Asks, then removes the disc from its title and numbers the later discs one down; the last
+    // remaining disc of a title is refused.
+    Q_INVOKABLE void DeleteData();
+
     bool ErrorState() const { return errorState_; }
     void setErrorState(bool value);
 
@@ -105,6 +116,31 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    enum class KeyAction {
+        None, FocusFirstItem, MoveDown, MoveUp, MovePageDown, MovePageUp, InsertTrackRow, DeleteTrackRow,
+        TabForward, TabBackward, NotifyCtrlS, NotifyShiftIns, NotifyShiftEnd
+    };
+    static KeyAction keyAction(int keyCode, int shift);
+    void HandleListKeyDown(int* keyCode, int shift);
+    void runAction(void (DiskBase::*action)(), const char* errorTitle);
+    void FocusFirstItem();
+    void MoveDown();
+    void MoveUp();
+    void MovePageDown();
+    void MovePageUp();
+    void InsertTrackRow();
+    void DeleteTrackRow();
+    void TabForward();
+    void TabBackward();
+    int currentTrack() const;
+    void focusField(int field);
+    QVariantList rowValues(int record) const;
+    void setRowValues(int record, const QVariantList& values);
+    void applyScrollBarRule();
+    void rollbackOwnLevel(int hostLevel);
+
+    // The failure of a component without an open connection.
+    static db::Error notOpen();
     QStringList fields() const;
     QString loadQuery() const;
     void applyMarks(db::Recordset& rs) const;
@@ -128,7 +164,8 @@ private:
     QString mode_ = QStringLiteral("0");
 
     bool loaded_ = false;
-    db::Error loadFailure_;
+    // What a save reports while no disc is loaded: at first what a missing connection reports.
+    db::Error loadFailure_ = notOpen();
     // Events let through in the middle of a load or a key action must not start another one.
     int yielding_ = 0;
     bool refreshPending_ = false;

@@ -6,8 +6,9 @@
 
 namespace rondel {
 namespace {
-// The number and text a closed connection reports; a component without a connection fails alike.
+// The number a closed connection reports; a component without a connection fails alike.
 constexpr int kClosedError = 3704;
+// The list shows 14 whole rows; a scroll bar only when there are more.
 constexpr int kMaxRowsWithoutScrollBar = 14;
 const QString kNoGenreMark = QStringLiteral("@");
 constexpr qlonglong kNoHitYearMark = -999;
@@ -17,6 +18,11 @@ bool isEmptyValue(const QVariant& value)
     return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 } // namespace
+
+db::Error DiskBase::notOpen()
+{
+    return {kClosedError, QStringLiteral("Operation is not allowed when the object is closed.")};
+}
 
 QStringList DiskBase::fields() const
 {
@@ -54,6 +60,13 @@ void DiskBase::applyMarks(db::Recordset& rs) const
     rs.MoveFirst();
 }
 
+void DiskBase::applyScrollBarRule()
+{
+    DiskData_->SetScrollBars(DiskData_->RecordCount() > kMaxRowsWithoutScrollBar
+                                 ? repeater::DataRepeater::VerticalScrollBar
+                                 : repeater::DataRepeater::NoScrollBars);
+}
+
 void DiskBase::Refresh()
 {
     if (yielding_ > 0) {
@@ -71,7 +84,7 @@ void DiskBase::Refresh()
         rsDisk_ = db::Recordset();
         rsOrig_ = db::Recordset();
         if (!connection_)
-            throw db::DbError(kClosedError, QStringLiteral("Operation is not allowed when the object is closed."));
+            throw db::DbError(notOpen().number, notOpen().description);
         const db::Params key = {cdId_, diskNo_};
         rsDisk_ = connection_->OpenRecordset(loadQuery(), key);
         loadStep = 2;
@@ -105,9 +118,7 @@ void DiskBase::Refresh()
         }
         yield();
         DiskData_->Refresh();
-        DiskData_->SetScrollBars(DiskData_->RecordCount() > kMaxRowsWithoutScrollBar
-                                     ? repeater::DataRepeater::VerticalScrollBar
-                                     : repeater::DataRepeater::NoScrollBars);
+        applyScrollBarRule();
         loaded_ = true;
     } catch (const db::DbError& e) {
         forms::SetMousePointer(this, forms::vbDefault);

@@ -41,6 +41,8 @@ void DiskBase::SynchronizeRsDisk()
     if (!row)
         return; // nothing loaded: nothing typed to keep
     try {
+        // The row being edited is the list's current record, wherever the record set last stood.
+        rsDisk_.SetAbsolutePosition(DiskData_->CurrentRecord());
         if (!album_)
             rsDisk_.SetValue(QStringLiteral("artist"), row->Artist());
         rsDisk_.SetValue(QStringLiteral("title"), row->Title());

@@ -292,6 +292,10 @@ bool TrackRow::eventFilter(QObject* watched, QEvent* event)
             break;
         if (watched == Genre->lineEdit())
             break;
+        // The caret stays at the start of the selection, so coming back selects the same text.
+        QLineEdit* edit = watched == Genre ? Genre->lineEdit() : qobject_cast<QLineEdit*>(watched);
+        if (edit && edit->hasSelectedText())
+            edit->setCursorPosition(edit->selectionStart());
         setTabitemNr(0);
         break;
     }

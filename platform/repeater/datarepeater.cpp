@@ -158,6 +158,9 @@ void DataRepeater::SetScrollBars(int setting)
 {
     scrollBars_ = setting == VerticalScrollBar ? VerticalScrollBar : NoScrollBars;
     setVerticalScrollBarPolicy(scrollBars_ == VerticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Without a scroll bar the list could not scroll far enough yet: the current row is shown now.
+    if (QWidget* row = RepeatedControl())
+        ensureWidgetVisible(row, 0, 0);
 }
 
 void DataRepeater::focusChanged(QWidget* old, QWidget* now)
@@ -219,10 +222,20 @@ bool DataRepeater::eventFilter(QObject* watched, QEvent* event)
 
     // A key goes to the focus widget and, when that one ignores it, up to its parents; the list
     // hears of it once, at the focus widget.
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
-    if (widget != focus)
-        return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
+    if (focus && widget != focus) {
+        if (widget->isAncestorOf(focus))
+            return false;
+        // A key posted to a box that has lost the focus since goes where the focus is now, as a
+        // typed key does: sent keys follow each other through the rows.
+        if (type == QEvent::KeyPress) {
+            QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                            key->count());
+            QCoreApplication::sendEvent(focus, &moved);
+        }
+        return true;
+    }
     const int code = forms::KeyCodeFromQt(key->key());
     const int shift = forms::ShiftState(key->modifiers());
     if (type == QEvent::ShortcutOverride) {

@@ -12,6 +12,7 @@
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) { *out << '{' << list.join(", ").toStdString() << '}'; }
 
 // A small host window as the CD-title editors are: a field before the disc editor, the editor,
 // and a field after it. It counts the editor's events in the order they come.

@@ -250,6 +250,9 @@ TEST_F(DiscTest, MembersAndEventsByNameInTheirOrder)
     EXPECT_EQ(methods.mid(0, 7), QStringList({"AfterKeyboardAction", "BeforeKeyboardAction", "TabbedAtEndOfList",
                                               "ShiftTabbedAtStartOfList", "CtrlSPressedAtList",
                                               "ShiftInsPressedAtList", "ShiftEndPressedAtList"}));
+    EXPECT_EQ(methods.mid(methods.indexOf("SaveData")),
+              QStringList({"SaveData", "Refresh", "DeleteData", "SynchronizeRsDisk", "HasRecordSetChanged",
+                           "SetAppString"}));
     EXPECT_EQ(memberNames(&rondel::Track::staticMetaObject, true),
               QStringList({"Trackno", "Artist", "Title", "Hityear", "Mstyle", "TabitemNr", "lngCode"}));
     EXPECT_EQ(memberNames(&rondel::TrackE::staticMetaObject, true),
