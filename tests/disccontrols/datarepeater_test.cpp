@@ -2,6 +2,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/keys.h"
 #include "platform/repeater/datarepeater.h"
+#include "tests/disccontrols/dischost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,9 +39,7 @@ protected:
         list->AddBinding("Name", "name");
         list->SetDataSource(&rs);
         window.resize(300, 200);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(ShowActive(&window));
     }
     NameRow* row(int n) { return static_cast<NameRow*>(list->Row(n)); }
 

@@ -29,6 +29,16 @@ DiscHost::DiscHost(bool album)
         QObject::connect(disk, notices[i], this, [this, name = QString(names[i])] { events << name; });
 }
 
+bool ShowActive(QWidget* window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 void DiscTest::SetUp()
 {
     CatalogueTest::SetUp();
@@ -67,9 +77,7 @@ rondel::DiskBase& DiscTest::open(bool album, int cdId, int diskNo, int lngCode)
     d.setCdId(cdId);
     d.setDiskNo(diskNo);
     d.setConnection(&conn());
-    host->show();
-    QApplication::setActiveWindow(host.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    EXPECT_TRUE(ShowActive(host.get()));
     d.Refresh();
     host->events.clear();
     return d;

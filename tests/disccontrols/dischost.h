@@ -25,6 +25,10 @@ public:
     QStringList events;
 };
 
+// Shows a window and makes it the active one, offscreen or on a display; false when it did not
+// become active.
+bool ShowActive(QWidget* window);
+
 class DiscTest : public CatalogueTest {
 protected:
     void SetUp() override;

@@ -221,11 +221,9 @@ TEST_F(DiscTest, ListInsideAnMdiAreaKeepsCtrlTab)
     area.resize(900, 700);
     auto* other = area.addSubWindow(new QLineEdit);
     QMdiSubWindow* editor = area.addSubWindow(host.release());
-    area.show();
     editor->show();
     other->show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_TRUE(ShowActive(&area));
     area.setActiveSubWindow(editor);
     disk.setFocusAtItem(2);
     ASSERT_EQ(disk.FocusAtItem(), 2);

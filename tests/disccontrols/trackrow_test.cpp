@@ -23,9 +23,7 @@ protected:
         other->setObjectName("other");
         other->move(0, 40);
         window->resize(700, 80);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(ShowActive(window.get()));
         return *row;
     }
     template <class T> T* box(const char* name) { return window->findChild<T*>(name); }
