@@ -150,12 +150,21 @@ void CdTitleEditor::PlaceTwips(QWidget* widget, int left, int top, int width, in
 
 void CdTitleEditor::PlaceDiscArea(int tabLeft, int tabTop, int tabWidth, int tabHeight)
 {
-    PlaceTwips(DiscsTab, tabLeft, tabTop, tabWidth, 0);
-    DiscsTab->resize(DiscsTab->width(), DiscsTab->sizeHint().height());
-    const int pageTop = DiscsTab->geometry().bottom();
+    // The tabs take the strip above the page, as high as the page's own top edge allows.
+    constexpr int stripHeight = 375;
+    PlaceTwips(DiscsTab, tabLeft, tabTop, tabWidth, stripHeight);
+    const int pageTop = DiscsTab->geometry().bottom() + 1;
     DiscPage->setGeometry(DiscsTab->x(), pageTop, DiscsTab->width(),
                           forms::TwipsToPixels(tabTop + tabHeight) - pageTop);
     DiscPage->lower();
+}
+
+void CdTitleEditor::PlaceToolbar(int left, int top, int width, int height)
+{
+    PlaceTwips(TheDiskToolbar, left, top, width, height);
+    // Every one of the eleven buttons stays in view, whatever the style's button size.
+    TheDiskToolbar->resize(TheDiskToolbar->width(),
+                           std::max(TheDiskToolbar->height(), TheDiskToolbar->sizeHint().height()));
 }
 
 void CdTitleEditor::PlaceLabel(QLabel* label, QWidget* field, int width)

@@ -114,6 +114,7 @@ protected:
     static void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
     // The tab strip with the page under it that holds the toolbar and the disc editor.
     void PlaceDiscArea(int tabLeft, int tabTop, int tabWidth, int tabHeight);
+    void PlaceToolbar(int left, int top, int width, int height);
     // A field's label just before it.
     static void PlaceLabel(QLabel* label, QWidget* field, int width);
 

@@ -24,7 +24,7 @@ frmCDRoot::frmCDRoot(QWidget* parent)
     PlaceLabel(lblGenre, Genre, forms::TwipsToPixels(1200));
     PlaceLabel(lblYear, txtYear, forms::TwipsToPixels(1200));
     PlaceDiscArea(120, 1140, 10995, 6405);
-    PlaceTwips(TheDiskToolbar, 240, 1740, 405, 3690);
+    PlaceToolbar(240, 1740, 405, 3690);
     PlaceTwips(TheDisk, 675, 1515, 10185, 5895);
     setTabOrder(DiscsTab, txtTitel);
     setTabOrder(txtTitel, Genre);

@@ -33,7 +33,7 @@ frmCDRootE::frmCDRootE(QWidget* parent)
     PlaceLabel(lblGenre, Genre, forms::TwipsToPixels(1500));
     PlaceLabel(lblHitYear, txtYear, forms::TwipsToPixels(1500));
     PlaceDiscArea(120, 1395, 8100, 6495);
-    PlaceTwips(TheDiskToolbar, 270, 2085, 405, 3690);
+    PlaceToolbar(270, 2085, 405, 3690);
     PlaceTwips(TheDiskE, 720, 1845, 7410, 5925);
     setTabOrder(txtArtiest, txtTitel);
     setTabOrder(txtTitel, Genre);

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
 
@@ -365,4 +367,32 @@ TEST_F(EditorTest, SaveByNameSavesEveryOpenEditor)
     EXPECT_EQ(titleRow(5), "Hits 2|V|-|Rock|1999");
     EXPECT_EQ(titleRow(6), "Album 2|E|Artist 1|Rock|1999");
     delete keep.data();
+}
+
+TEST_F(EditorTest, InsideTheMainWindowAreaClosingWorksTheSame)
+{
+    addTitle(5, "V", "Hits", 1, 1);
+    QMdiArea area;
+    area.resize(1100, 700);
+    editor = new frmCDRoot;
+    editor->setMode("U");
+    editor->setCdId(5);
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(editor);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    sub->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    forms::DoEvents();
+    EXPECT_EQ(editor->txtTitel->text(), "Hits");
+    editor->txtYear->setText("12");
+    Messages().answers = {Answer::Yes};
+    sub->close();
+    forms::DoEvents();
+    ASSERT_FALSE(sub.isNull());
+    EXPECT_EQ(messages(), (QStringList{"Do yo want to save changes?", "Invalid year!", "Window cannot be closed!"}));
+    editor->cmdCancel_Click();
+    forms::DoEvents();
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(forms::FindWindow("frmCDRoot"), nullptr);
 }
