@@ -142,6 +142,12 @@ void CdTitleEditor::showEvent(QShowEvent* event)
     }
 }
 
+void CdTitleEditor::SetDesignSize(int width, int height)
+{
+    designSize_ = QSize(forms::TwipsToPixels(width), forms::TwipsToPixels(height));
+    resize(designSize_);
+}
+
 void CdTitleEditor::PlaceTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(forms::TwipsToPixels(left), forms::TwipsToPixels(top), forms::TwipsToPixels(width),
@@ -194,9 +200,12 @@ void CdTitleEditor::PlaceWindow()
         return;
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
-    const QSize wanted = MainWindowSizeFor(main->size(), frame->size());
+    // The window at its design size, with the frame the main window's area puts around it.
+    const QSize outer = designSize_ + (frame->size() - size());
+    const QSize wanted = MainWindowSizeFor(main->size(), outer);
     if (wanted != main->size())
         main->resize(wanted);
+    frame->resize(outer);
     frame->move(int(std::nearbyint(main->width() * LeftFactor())), 0);
 }
 
@@ -479,7 +488,8 @@ bool CdTitleEditor::IsValidYear()
 
 bool CdTitleEditor::txtYear_Validate()
 {
-    if (txtYear->text().isEmpty() || IsValidYear())
+    // A window on its way out checks nothing.
+    if (!isVisible() || txtYear->text().isEmpty() || IsValidYear())
         return true;
     txtYear->clear();
     txtYear->setFocus();

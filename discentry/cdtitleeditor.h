@@ -35,6 +35,9 @@ class CdTitleEditor : public QWidget {
 public:
     ~CdTitleEditor() override;
 
+    // The design size: what the window asks of the area that holds it.
+    QSize sizeHint() const override { return designSize_; }
+
     QString Mode() const { return mode_; }
     void setMode(const QString& New_Mode) { mode_ = New_Mode; }
     int CdId() const { return cdId_; }
@@ -84,6 +87,8 @@ protected:
     CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, QWidget* parent);
 
     rondel::DiskBase& disk() const { return *disk_; }
+    // The window's inner size by design, in twips.
+    void SetDesignSize(int width, int height);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -143,6 +148,7 @@ private:
     void TheDisk_LostFocus();
 
     rondel::DiskBase* disk_;
+    QSize designSize_;
     bool loaded_ = false;
     int shownTab_ = -1;
     bool buildingTabs_ = false;

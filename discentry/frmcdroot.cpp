@@ -16,7 +16,7 @@ frmCDRoot::frmCDRoot(QWidget* parent)
     : CdTitleEditor(new rondel::Disk, QStringLiteral("frmCDRoot"), parent)
 {
     TheDisk = static_cast<rondel::Disk*>(&disk());
-    resize(forms::TwipsToPixels(11175), forms::TwipsToPixels(7590));
+    SetDesignSize(11175, 7590);
     PlaceTwips(txtTitel, 750, 225, 3705, 315);
     PlaceTwips(Genre, 6405, 225, 1515, 315);
     PlaceTwips(txtYear, 9855, 225, 1215, 315);

@@ -23,7 +23,7 @@ frmCDRootE::frmCDRootE(QWidget* parent)
     txtArtiest->setObjectName(QStringLiteral("txtArtiest"));
     lblArtist->setBuddy(txtArtiest);
     lblHitYear = lblYear;
-    resize(forms::TwipsToPixels(8250), forms::TwipsToPixels(7935));
+    SetDesignSize(8250, 7935);
     PlaceTwips(txtArtiest, 1230, 225, 3705, 315);
     PlaceTwips(txtTitel, 1230, 660, 3705, 315);
     PlaceTwips(Genre, 6660, 210, 1515, 315);

@@ -79,6 +79,37 @@ TEST_F(EditorTest, BadModeOrMissingIdClosesTheWindow)
     }
 }
 
+TEST_F(EditorTest, TitleWithoutPlacementsReportsTheFailedLoad)
+{
+    conn().Execute("insert into CDTitels (id, titel, cd_type) values (8, 'Empty', 'V')");
+    open(false, "U", 8);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.startsWith("3021 "));
+    EXPECT_EQ(Messages().shown[0].title, "System error");
+    forms::DoEvents();
+    EXPECT_FALSE(editor.isNull());
+}
+
+TEST_F(EditorTest, DatabaseFailureRollsBackAndSkipsThePurge)
+{
+    addTitle(5, "V", "Hits", 1, 1);
+    conn().Execute("insert into Artiesten (id, naam) values (50, 'Nobody')"); // what a purge would remove
+    conn().Execute("create trigger refuse before insert on CDTitels begin select raise(abort, 'refused'); end");
+    CdTitleEditor& e = open(false, "I");
+    e.txtTitel->setText("New");
+    fillRow(1, "A", "Song");
+    e.SaveAtUserRequest();
+    EXPECT_TRUE(e.SaveFailed());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.endsWith(" - refused")) << Messages().shown[0].text.toStdString();
+    EXPECT_EQ(Messages().shown[0].title, "System error");
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+    EXPECT_EQ(e.Mode(), "I");
+    EXPECT_EQ(e.CdId(), 0);
+    EXPECT_EQ(count("Artiesten where id = 50"), 1);
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+}
+
 TEST_F(EditorTest, FirstSaveInsertsTheCompilation)
 {
     CdTitleEditor& e = open(false, "I");
@@ -169,12 +200,22 @@ TEST_F(EditorTest, RefusedDiscSwitchKeepsTheDiscShown)
 {
     addTitle(5, "V", "Hits", 2, 2);
     CdTitleEditor& e = open(false, "U", 5);
+    disk().setFocus();
+    forms::DoEvents();
+    disk().setFocusAtTrack(2);
+    disk().setFocusAtItem(2);
+    row(2).setTitle("Edited");
     e.txtTitel->clear();
     e.DiscsTab->setCurrentIndex(1);
     EXPECT_EQ(messages(), (QStringList{"Please fill in the title of this compilation!",
                                        "Unable to navigate to other disc until all fields are properly filled!"}));
+    EXPECT_EQ(Messages().shown[1].icon, dialogs::Icon::Information);
     EXPECT_EQ(e.DiscsTab->currentIndex(), 0);
     EXPECT_EQ(disk().DiskNo(), 1);
+    EXPECT_EQ(row(2).Title(), "Edited");
+    EXPECT_EQ(disk().FocusAtTrack(), 2);
+    EXPECT_EQ(disk().FocusAtItem(), 2);
+    EXPECT_EQ(placements(5, 1), "Song 1.1@1 Song 1.2@2");
     e.txtTitel->setText("Hits");
     Messages().shown.clear();
     e.DiscsTab->setCurrentIndex(1);
@@ -287,6 +328,19 @@ TEST_F(EditorTest, DeletingADiscRebuildsTheWindow)
     }
 }
 
+TEST_F(EditorTest, DeletingADiscNeverSavedDropsItsTab)
+{
+    addTitle(5, "V", "Hits", 1, 1);
+    CdTitleEditor& e = open(false, "U", 5);
+    e.AddDisc();
+    ASSERT_EQ(tabs().size(), 2);
+    Messages().answers = {Answer::Yes};
+    e.DeleteDiscCommand();
+    EXPECT_EQ(messages(), QStringList{"Are you sure to delete this disc?"});
+    EXPECT_EQ(tabs(), QStringList{"Disc &1"});
+    EXPECT_EQ(placements(5, 1), "Song 1.1@1");
+}
+
 TEST_F(EditorTest, TheOnlyDiscCannotBeDeleted)
 {
     addTitle(5, "V", "Hits", 1, 1);
@@ -361,9 +415,10 @@ TEST_F(EditorTest, SaveByNameSavesEveryOpenEditor)
     first.txtTitel->setText("Hits 2");
     CdTitleEditor& second = open(true, "U", 6);
     second.txtTitel->setText("Album 2");
-    for (QWidget* w : forms::LoadedWindows())
+    for (QWidget* w : forms::LoadedWindows()) {
         if (forms::WindowName(w).startsWith("frmCDRoot"))
             EXPECT_TRUE(forms::CallMember(w, "SaveAtUserRequest"));
+    }
     EXPECT_EQ(titleRow(5), "Hits 2|V|-|Rock|1999");
     EXPECT_EQ(titleRow(6), "Album 2|E|Artist 1|Rock|1999");
     delete keep.data();
