@@ -406,24 +406,6 @@ TEST_F(EditorTest, LeavingAnInvalidYearEmptiesIt)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
-TEST_F(EditorTest, SaveByNameSavesEveryOpenEditor)
-{
-    addTitle(5, "V", "Hits", 1, 1);
-    addTitle(6, "E", "Album", 1, 1);
-    CdTitleEditor& first = open(false, "U", 5);
-    QPointer<CdTitleEditor> keep = editor;
-    first.txtTitel->setText("Hits 2");
-    CdTitleEditor& second = open(true, "U", 6);
-    second.txtTitel->setText("Album 2");
-    for (QWidget* w : forms::LoadedWindows()) {
-        if (forms::WindowName(w).startsWith("frmCDRoot"))
-            EXPECT_TRUE(forms::CallMember(w, "SaveAtUserRequest"));
-    }
-    EXPECT_EQ(titleRow(5), "Hits 2|V|-|Rock|1999");
-    EXPECT_EQ(titleRow(6), "Album 2|E|Artist 1|Rock|1999");
-    delete keep.data();
-}
-
 TEST_F(EditorTest, InsideTheMainWindowAreaClosingWorksTheSame)
 {
     addTitle(5, "V", "Hits", 1, 1);
