@@ -1,9 +1,13 @@
 #include "app/windowmakers.h"
 
 #include "catalogue/frmsearchartiststitles.h"
+#include "discentry/frmcdroot.h"
+#include "discentry/frmcdroote.h"
 #include "shell/windowfactory.h"
 
 void RegisterWindowMakers()
 {
     RegisterWindowMaker(QStringLiteral("frmSearchArtistsTitles"), [] { return NewSearchArtistsTitlesWindow(); });
+    RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
+    RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
 }
