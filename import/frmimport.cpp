@@ -54,6 +54,8 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
+QSize frmImport::sizeHint() const { return {forms::TwipsToPixels(8550), forms::TwipsToPixels(6885)}; }
+
 void frmImport::Form_Load()
 {
     forms::SetMousePointer(this, forms::vbHourglass);

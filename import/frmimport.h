@@ -26,6 +26,8 @@ public:
     QLabel* lbltext;
     QPushButton* StartDBImport;
 
+    QSize sizeHint() const override; // the design size: the controls are placed by Form_Resize
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -101,10 +101,6 @@ void frmImportDBBusy::StartImporting_Timer()
         pointers(forms::vbDefault);
         dialogs::MsgBox(UIText("MsgImpCancel"), dialogs::Icon::Information);
         break;
-    case ImportWriteResult::Outcome::IdsTaken:
-        pointers(forms::vbDefault);
-        dialogs::MsgBox(UIText("MsgImportIdsTaken"), dialogs::Icon::Critical);
-        break;
     case ImportWriteResult::Outcome::Failed:
         pointers(forms::vbDefault);
         break;

@@ -62,9 +62,11 @@ frmImportWizard::frmImportWizard(QWidget* parent) : QWidget(parent)
     cmdImport->setEnabled(false);
 
     auto* grid = new QGridLayout(frmImpFileData);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(txtFileName, 1);
+    fileRow->addWidget(cmdBrowse);
     grid->addWidget(lblLocName, 0, 0);
-    grid->addWidget(txtFileName, 0, 1);
-    grid->addWidget(cmdBrowse, 0, 2);
+    grid->addLayout(fileRow, 0, 1, 1, 2);
     grid->addWidget(lblImpType, 1, 0);
     grid->addWidget(Verzamel, 1, 1);
     grid->addWidget(Enkel, 1, 2);

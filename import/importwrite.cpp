@@ -10,21 +10,25 @@
 
 namespace {
 
-// The ids were fixed when the file was read; any that another writer has used since then would
-// turn a title or placement of this import into a duplicate.
-bool idsStillFree(db::Connection& connection, db::Recordset& rows)
+// The ids were fixed when the file was read; another writer may have used one of them since.
+// Such a write is refused as a failure of its own, before it has written anything.
+void checkIdsFree(db::Connection& connection, db::Recordset& rows)
 {
+    const auto refuse = [](const QString& table, qint64 id) {
+        throw db::DbError(19, QStringLiteral("%1 id %2 is already in use since the file was read; read the file again.")
+                                  .arg(table)
+                                  .arg(id));
+    };
     QSet<qint64> titles;
     for (int row = 0; row < rows.RecordCount(); ++row) {
         const qint64 placementId = rows.ValueAt(row, rows.FieldIndex(QStringLiteral("ListIndex"))).toLongLong();
         if (connection.Scalar(QStringLiteral("select count(*) from CompactDiscs where id = ?"), {placementId}).toLongLong() > 0)
-            return false;
+            refuse(QStringLiteral("CompactDiscs"), placementId);
         titles.insert(rows.ValueAt(row, rows.FieldIndex(QStringLiteral("MainTitleIndex"))).toLongLong());
     }
     for (qint64 titleId : titles)
         if (connection.Scalar(QStringLiteral("select count(*) from CDTitels where id = ?"), {titleId}).toLongLong() > 0)
-            return false;
-    return true;
+            refuse(QStringLiteral("CDTitels"), titleId);
 }
 
 dialogs::Answer askForCd(bool compilations, const QString& artist, const QString& mainTitle)
@@ -73,13 +77,10 @@ ImportWriteResult WriteImport(db::Connection& connection, db::Recordset& rows, b
     ImportWriteResult result;
     bool began = false;
     try {
+        connection.ClearErrors(); // only this write's errors are shown
         connection.BeginTrans();
         began = true;
-        if (!idsStillFree(connection, rows)) {
-            connection.RollbackTrans();
-            result.outcome = ImportWriteResult::Outcome::IdsTaken;
-            return result;
-        }
+        checkIdsFree(connection, rows);
         const int n = rows.RecordCount();
         if (n > 0)
             rows.MoveFirst();

@@ -14,8 +14,8 @@ struct ImportWriteResult {
     enum class Outcome {
         Written,   // committed
         Cancelled, // the user cancelled a question: rolled back
-        IdsTaken,  // another writer took an id the reading fixed: nothing written
-        Failed     // a statement failed: shown ("n - description", then the connection's errors), rolled back
+        Failed     // a statement failed, or another writer has taken an id the reading fixed: shown
+                   // ("n - description", then the connection's errors), rolled back
     };
     Outcome outcome = Outcome::Written;
     int placements = 0; // written placements

@@ -161,9 +161,12 @@ TEST_F(ImportWrite, IdsTakenSinceTheReadingWriteNothing)
 {
     auto rows = readFile(ReadVerzamelGenest, compilations);
     exec("insert into CDTitels (id, titel, cd_type) values (2, 'Meanwhile', 'V')");
-    EXPECT_EQ(WriteImport(conn(), *rows, true).outcome, Outcome::IdsTaken);
+    EXPECT_EQ(WriteImport(conn(), *rows, true).outcome, Outcome::Failed);
+    EXPECT_TRUE(ShownTexts().first().contains("CDTitels id 2 is already in use"));
     exec("delete from CDTitels; insert into CompactDiscs (id) values (3)");
-    EXPECT_EQ(WriteImport(conn(), *rows, true).outcome, Outcome::IdsTaken);
+    Messages().shown.clear();
+    EXPECT_EQ(WriteImport(conn(), *rows, true).outcome, Outcome::Failed);
+    EXPECT_TRUE(ShownTexts().first().contains("CompactDiscs id 3 is already in use"));
     EXPECT_EQ(count("Artiesten") + count("Tracks") + count("CDTitels"), 0);
     EXPECT_EQ(count("CompactDiscs"), 1);
     EXPECT_EQ(conn().TransactionLevel(), 0);
