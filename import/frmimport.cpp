@@ -81,9 +81,13 @@ bool frmImport::event(QEvent* event)
 void frmImport::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // Shown is activated, also while the program is not the desktop's active one.
+    Form_Activate();
     // Inside the main window the frame, not this window, becomes active.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !frame->property("watched").toBool()) {
-        frame->setProperty("watched", true);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                 Form_Activate();
@@ -133,7 +137,11 @@ void frmImport::Form_Resize()
         forms::ReleaseDrawing();
 }
 
-void frmImport::StartDBImport_Click() { frmImportDBBusy::Open(this); }
+void frmImport::StartDBImport_Click()
+{
+    if (!forms::FindWindow(QStringLiteral("frmImportDBBusy"))) // one write at a time
+        frmImportDBBusy::Open(this);
+}
 
 void frmImport::closeEvent(QCloseEvent* event)
 {

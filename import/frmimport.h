@@ -35,5 +35,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool shown_ = false;
     bool unloaded_ = false;
 };

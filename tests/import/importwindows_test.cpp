@@ -4,6 +4,7 @@
 #include "import/frmimportwizard.h"
 #include "import/importrules.h"
 #include "import/importstate.h"
+#include "import/importwindows.h"
 #include "listview/rowscopectl.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -16,7 +17,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -96,6 +99,18 @@ TEST(ImportWizardText, LongPathsAreShortened)
     EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/a/import.txt")), QStringLiteral("/home/u/a/import.txt"));
     EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/ab/import.txt")), QStringLiteral("/ho.......me/u/ab/import.txt"));
     EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/ab/import.txt")).size(), 28);
+}
+
+TEST(ImportProgress, BarKeepsTheFractionLabelRoundsHalfToEven)
+{
+    QProgressBar bar;
+    bar.setRange(0, 10000);
+    QLabel label;
+    ShowProgress(&bar, &label, 12.5, "PercentImported");
+    EXPECT_EQ(bar.value(), 1250);
+    EXPECT_EQ(label.text(), "12" + UIText("PercentImported"));
+    ShowProgress(&bar, &label, 37.5, "lblRead");
+    EXPECT_EQ(label.text(), "38" + UIText("lblRead"));
 }
 
 TEST_F(ImportWindows, WizardStartsFreshAndKeepsItsPairsExclusive)
@@ -192,6 +207,12 @@ TEST_F(ImportWindows, ReviewListShowsTheRowsUnderTheirCaptions)
         EXPECT_NEAR(headers.Item(c)->Width(), total * shares[c - 1] / 23, 0.5);
     EXPECT_EQ(review->ImportListView->ListItems().Count(), 2);
     EXPECT_EQ(review->StartDBImport->text(), UIText("StartDBImportCaption"));
+    EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+
+    // Minimised, the window leaves the main window's drawing free.
+    review->parentWidget()->showMinimized();
+    forms::DoEvents();
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
 
     review->Form_Unload();
     EXPECT_EQ(ImportRecordset, nullptr);
