@@ -47,8 +47,9 @@ TEST(ImportRules, CountIsNumericRoundedHalfToEven)
     for (const auto& c : cases) {
         int count = 0;
         EXPECT_EQ(ImportCount(QString::fromLatin1(c.line), &count), c.numeric) << c.line;
-        if (c.numeric)
+        if (c.numeric) {
             EXPECT_EQ(count, c.count) << c.line;
+        }
     }
     int count = 0;
     EXPECT_THROW(ImportCount(QStringLiteral("99999999999"), &count), std::runtime_error);
