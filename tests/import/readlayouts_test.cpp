@@ -13,10 +13,14 @@ using Outcome = ImportReading::Outcome;
 // One reading of a fixture file: either the rows it makes, or the line it fails at with the
 // text of the failed check (empty for a run-time failure).
 struct Case {
+    Case(const char* name, QStringList lines, QStringList rows, int failLine = 0, QString check = {})
+        : name(name), lines(std::move(lines)), rows(std::move(rows)), failLine(failLine), check(std::move(check))
+    {
+    }
     const char* name;
     QStringList lines;
     QStringList rows;
-    int failLine = 0;
+    int failLine;
     QString check;
 };
 
