@@ -3,6 +3,7 @@
 #include "catalogue/frmsearchartiststitles.h"
 #include "discentry/frmcdroot.h"
 #include "discentry/frmcdroote.h"
+#include "import/frmimportwizard.h"
 #include "shell/windowfactory.h"
 
 void RegisterWindowMakers()
@@ -10,4 +11,5 @@ void RegisterWindowMakers()
     RegisterWindowMaker(QStringLiteral("frmSearchArtistsTitles"), [] { return NewSearchArtistsTitlesWindow(); });
     RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
     RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
+    RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
 }
