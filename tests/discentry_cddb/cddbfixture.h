@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) { *out << '{' << list.join(", ").toStdString() << '}'; }
 
 // The texts of the recorded message boxes.
 QStringList ShownTexts();
