@@ -171,7 +171,11 @@ void frmDiscInfoCDDB::buildControls()
     connect(cmdUpdateInfo, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdUpdateInfo_Click); });
     connect(cmdSubmitDisc, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdSubmitDisc_Click); });
     connect(cmdImport, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdImport_Click); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdCancel_Click); });
+    // Closing waits until no handler is at work; closing is no work of its own.
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (!busy_)
+            cmdCancel_Click();
+    });
     // cmdDownload is the default button (Enter), cmdCancel the cancel button (Esc).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this,
