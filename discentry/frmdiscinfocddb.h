@@ -39,7 +39,7 @@ public:
     void cmdImport_Click();
     void cmdCancel_Click();
     // Brings the window back to the front after another window has worked.
-    Q_INVOKABLE void ReassertWindow();
+    void ReassertWindow();
 
     // The disc shown, the table of contents read last, the CDDB component in use.
     cddb::DiscInfoPtr Disc;
