@@ -3,6 +3,7 @@
 #include "catalogue/frmsearchartiststitles.h"
 #include "discentry/frmcdroot.h"
 #include "discentry/frmcdroote.h"
+#include "discentry/frmdiscinfocddb.h"
 #include "import/frmimportwizard.h"
 #include "shell/windowfactory.h"
 
@@ -12,4 +13,5 @@ void RegisterWindowMakers()
     RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
     RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
     RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
+    RegisterWindowMaker(QStringLiteral("frmDiscInfoCDDB"), [] { return new frmDiscInfoCDDB; });
 }
