@@ -41,7 +41,7 @@ void DeleteCollectionRows(db::Connection& connection, qint64 collectionId)
                         collectionId);
 }
 
-void ReportDeletionFailure(const db::DbError& error, const db::Connection& connection)
+void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection)
 {
     ShowSysError(error);
     ShowAdoErrors(connection);

@@ -17,8 +17,9 @@ void DeleteTitleRows(db::Connection& connection, qint64 titleId);
 // The collection's files, then the collection row, in one transaction; the files on disk stay.
 void DeleteCollectionRows(db::Connection& connection, qint64 collectionId);
 
-// "n - description" under MsgSysErr, then one "ADO-error: " box per error of the connection.
-void ReportDeletionFailure(const db::DbError& error, const db::Connection& connection);
+// A failed deletion or tree query: "n - description" under MsgSysErr, then one "ADO-error: " box
+// per error of the connection.
+void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);
 
 // An open editor of the record would later write rows for a record that no longer exists: when
 // there is one, says so (the text of `messageKey`), brings that editor to the front and returns

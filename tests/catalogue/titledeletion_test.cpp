@@ -36,7 +36,7 @@ TEST_F(CatalogueWindowTest, FailingSecondDeleteRollsBackTheFirst)
     try {
         DeleteTitleRows(conn(), fixture::HitsTitle);
     } catch (const db::DbError& e) {
-        ReportDeletionFailure(e, conn());
+        ReportCatalogueFailure(e, conn());
     }
     ASSERT_EQ(Messages().shown.size(), 2);
     EXPECT_TRUE(Messages().shown[0].text.endsWith(" - title locked")) << Messages().shown[0].text.toStdString();

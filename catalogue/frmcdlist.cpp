@@ -1,0 +1,789 @@
+#include "catalogue/frmcdlist.h"
+
+#include "catalogue/catalogueicons.h"
+#include "catalogue/cataloguequeries.h"
+#include "catalogue/editoropening.h"
+#include "catalogue/platenbak.h"
+#include "catalogue/titledeletion.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/cataloguefile.h"
+#include "shell/cataloguerules.h"
+#include "shell/errormessages.h"
+#include "shell/uitext.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+int Px(double twips) { return forms::TwipsToPixels(twips); }
+double Twips(int pixels) { return forms::PixelsToTwips(pixels); }
+int RoundTwips(double twips) { return int(std::nearbyint(twips)); }
+
+void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void SetTwipsSize(QWidget* w, double width, double height) { w->resize(Px(width), Px(height)); }
+
+// The report of the current tab; the reports join the build separately.
+void ShowReportOfTab(int) {}
+
+// What the window does with its lists.
+void FillList(CatalogueList* list, const db::Recordset& records)
+{
+    list->SetDataSource(records);
+    list->Refresh();
+}
+
+template <size_t N>
+void ApplyWidths(CatalogueList* list, const std::array<int, N>& widths)
+{
+    for (int column = 1; column <= int(N) && column <= list->ColumnCount(); ++column)
+        list->SetColumnWidth(column, widths[column - 1]);
+}
+
+template <size_t N>
+void KeepWidths(CatalogueList* list, std::array<int, N>& widths)
+{
+    if (list->ColumnCount() < int(N))
+        return;
+    for (int column = 1; column <= int(N); ++column)
+        widths[column - 1] = RoundTwips(list->ColumnWidth(column));
+}
+
+// Design geometry, in twips.
+constexpr double kListLeft = 570, kListTop = 645, kListWidth = 8025, kListHeight = 6585;
+constexpr double kWindowWidth = 9105, kWindowHeight = 8400;
+
+} // namespace
+
+frmCDList::frmCDList(QWidget* parent) : QWidget(parent)
+{
+    forms::RegisterWindow(this, QStringLiteral("frmCDList"));
+    setWindowTitle(QStringLiteral("Zodarer Discs"));
+
+    CDTab = new QTabWidget(this);
+    for (int tab = 0; tab < 4; ++tab)
+        CDTab->addTab(new QWidget, QString());
+    SetTwipsGeometry(CDTab, 60, 60, 8835, 7800);
+
+    ColList = new CatalogueList(CDTab);
+    SngList = new CatalogueList(CDTab);
+    Platenbak = new QTreeWidget(CDTab);
+    MP3List = new CatalogueList(CDTab);
+    Platenbak->setHeaderHidden(true);
+    Platenbak->setColumnCount(1);
+    Platenbak->setUniformRowHeights(true);
+    for (QWidget* w : {static_cast<QWidget*>(ColList), static_cast<QWidget*>(SngList), static_cast<QWidget*>(Platenbak),
+                       static_cast<QWidget*>(MP3List)}) {
+        SetTwipsGeometry(w, kListLeft, kListTop, kListWidth, kListHeight);
+        w->raise();
+    }
+    ImgPlatenbak[ImageArtist] = CatalogueIconOf(CatalogueIcon::Artist);
+    ImgPlatenbak[ImageTrack] = CatalogueIconOf(CatalogueIcon::Track);
+    ImgPlatenbak[ImageDisc] = CatalogueIconOf(CatalogueIcon::Disc);
+    ImgPlatenbak[ImageGroup] = CatalogueIconOf(CatalogueIcon::Group);
+
+    TheStatusBar = new QStatusBar(this);
+    TheStatusBar->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(TheStatusBar);
+    TheStatusBar->addWidget(statusPanel_, 1);
+    SetTwipsGeometry(TheStatusBar, 636, 7320, 8025, 330);
+    TheStatusBar->raise();
+
+    cmdCancel = new QPushButton(this);
+    SetTwipsGeometry(cmdCancel, 210, 2640, 390, 390);
+    cmdCancel->setFocusPolicy(Qt::NoFocus);
+    cmdCancel->lower();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+
+    auto button = [this](double top, CatalogueIcon icon) {
+        auto* b = new QToolButton(this);
+        SetTwipsGeometry(b, 210, top, 390, 390);
+        b->setIcon(CatalogueIconOf(icon));
+        b->setIconSize(QSize(Px(390) - 8, Px(390) - 8));
+        b->raise();
+        return b;
+    };
+    cmdStartReport = button(735, CatalogueIcon::Report);
+    cmdDelete = button(1215, CatalogueIcon::Delete);
+    cmdInsert = button(1680, CatalogueIcon::Insert);
+    cmdUpdate = button(2160, CatalogueIcon::Update);
+    cmdStartReport->setToolTip(QStringLiteral("Report"));
+
+    connect(cmdStartReport, &QToolButton::clicked, this, &frmCDList::cmdStartReport_Click);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmCDList::cmdDelete_Click);
+    connect(cmdInsert, &QToolButton::clicked, this, &frmCDList::cmdInsert_Click);
+    connect(cmdUpdate, &QToolButton::clicked, this, &frmCDList::cmdUpdate_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCDList::cmdCancel_Click);
+    connect(Platenbak, &QTreeWidget::itemExpanded, this, &frmCDList::Platenbak_Expand);
+    connect(Platenbak, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { Platenbak_NodeClick(node); });
+
+    connect(ColList, &CatalogueList::Click, this, &frmCDList::ColList_Click);
+    connect(ColList, &CatalogueList::KeyUp, this, [this](int&, int&) { ColList_KeyUp(); });
+    connect(ColList, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { ColList_KeyDown(code, shift); });
+    connect(ColList, &CatalogueList::DblClick, this, &frmCDList::ColList_DblClick);
+    connect(ColList, &CatalogueList::ColumnClick, this, &frmCDList::ColList_ColumnClick);
+    connect(SngList, &CatalogueList::Click, this, &frmCDList::SngList_Click);
+    connect(SngList, &CatalogueList::KeyUp, this, [this](int&, int&) { SngList_KeyUp(); });
+    connect(SngList, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { SngList_KeyDown(code, shift); });
+    connect(SngList, &CatalogueList::DblClick, this, &frmCDList::SngList_DblClick);
+    connect(SngList, &CatalogueList::ColumnClick, this, &frmCDList::SngList_ColumnClick);
+    connect(MP3List, &CatalogueList::Click, this, &frmCDList::MP3List_Click);
+    connect(MP3List, &CatalogueList::KeyUp, this, [this](int&, int&) { MP3List_KeyUp(); });
+    connect(MP3List, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { MP3List_KeyDown(code, shift); });
+    connect(MP3List, &CatalogueList::DblClick, this, &frmCDList::MP3List_DblClick);
+    connect(MP3List, &CatalogueList::ColumnClick, this, &frmCDList::MP3List_ColumnClick);
+    for (CatalogueList* list : {ColList, SngList, MP3List})
+        list->ListView->installEventFilter(this);
+    CDTab->tabBar()->installEventFilter(this);
+
+    Form_Load();
+
+    connect(CDTab, &QTabWidget::currentChanged, this, [this](int) {
+        const int previous = currentTab_;
+        currentTab_ = CDTab->currentIndex();
+        CDTab_Click(previous);
+    });
+}
+
+void frmCDList::Form_Load()
+{
+    forms::FreezeDrawing(this);
+    IsLoading = true;
+
+    move(0, 0);
+    SetTwipsSize(this, kWindowWidth, kWindowHeight);
+    Form_Resize();
+    for (QWidget* w : {static_cast<QWidget*>(ColList), static_cast<QWidget*>(SngList), static_cast<QWidget*>(Platenbak),
+                       static_cast<QWidget*>(MP3List)})
+        SetTwipsSize(w, kListWidth, kListHeight);
+
+    CDTab->show();
+    CDTab->setCurrentIndex(TabCompilations);
+    currentTab_ = TabCompilations;
+    ColList->show();
+    SngList->hide();
+    Platenbak->hide();
+    MP3List->hide();
+    setTabOrder(CDTab, ColList);
+    setTabOrder(ColList, SngList);
+    setTabOrder(SngList, Platenbak);
+    setTabOrder(Platenbak, MP3List);
+    ColListHasFocus = false;
+
+    ColListIndex = SngListIndex = MP3ListIndex = 1;
+
+    const auto half = [](QWidget* w) { return RoundTwips(Twips(w->width()) / 2); };
+    ColListWidths = {0, RoundTwips(Twips(ColList->width()))};
+    SngListWidths = {0, half(SngList), half(SngList)};
+    MP3ListWidths = {0, half(MP3List), half(MP3List)};
+
+    FillAll();
+
+    // Every change of the current tab runs the tab switch, as a user's click would.
+    const auto switchTo = [this](int tab) {
+        const int previous = currentTab_;
+        CDTab->blockSignals(true);
+        CDTab->setCurrentIndex(tab);
+        CDTab->blockSignals(false);
+        currentTab_ = tab;
+        CDTab_Click(previous);
+    };
+    CDTab->setTabText(TabCompilations, UIText("VerzamelCDs"));
+    switchTo(TabAlbums);
+    CDTab->setTabText(TabAlbums, UIText("EnkelCDs"));
+    switchTo(TabRecords);
+    CDTab->setTabText(TabRecords, UIText("Platenbak"));
+    switchTo(TabMP3Collections);
+    CDTab->setTabText(TabMP3Collections, UIText("MP3Collections"));
+    switchTo(TabCompilations);
+
+    cmdDelete->setToolTip(UIText("TTDeleteCD"));
+    cmdInsert->setToolTip(UIText("TTInsertCD"));
+    cmdUpdate->setToolTip(UIText("TTUpdateCD"));
+
+    IsLoading = false;
+    forms::ReleaseDrawing();
+}
+
+// ---- Rebuild -------------------------------------------------------------------------------
+
+void frmCDList::RefreshLists() { FillAll(); }
+
+void frmCDList::FillAll()
+{
+    // The main window hosts this one; its pointer shows that the program is busy.
+    QWidget* main = window();
+    forms::SetMousePointer(main, forms::vbHourglass);
+    try {
+        db::Connection& connection = DbConnection();
+        SaveColumnWidths();
+
+        FillList(ColList, OpenCompilationList(connection));
+        ApplyWidths(ColList, ColListWidths);
+        ColList->SetColumnText(2, UIText("Titel"));
+        ColList->SetSorted(true);
+        ColList->SetSortKey(1);
+        NumCompilations = ColList->ItemCount();
+        ColList->setEnabled(NumCompilations != 0);
+
+        FillList(SngList, OpenAlbumList(connection));
+        ApplyWidths(SngList, SngListWidths);
+        SngList->SetColumnText(2, UIText("Artiest"));
+        SngList->SetColumnText(3, UIText("Titel"));
+        SngList->SetSorted(true);
+        SngList->SetSortKey(1);
+        NumAlbums = SngList->ItemCount();
+        SngList->setEnabled(NumAlbums != 0);
+
+        NumTracks = CountTracks(connection);
+
+        BuildTreeGroups();
+
+        FillList(MP3List, OpenCollectionList(connection));
+        ApplyWidths(MP3List, MP3ListWidths);
+        MP3List->SetColumnText(2, UIText("Map"));
+        MP3List->SetColumnText(3, UIText("Titel"));
+        MP3List->SetSorted(true);
+        MP3List->SetSortKey(1);
+        NumMP3Collections = MP3List->ItemCount();
+        MP3List->setEnabled(NumMP3Collections != 0);
+
+        const ButtonStates buttons = ButtonsAfterFill(currentTab_, Counts());
+        cmdDelete->setEnabled(buttons.deleteEnabled);
+        cmdUpdate->setEnabled(buttons.updateEnabled);
+        cmdStartReport->setEnabled(buttons.reportEnabled);
+        SetStatusText(currentTab_);
+    } catch (const db::DbError& e) {
+        forms::SetMousePointer(main, forms::vbDefault);
+        dialogs::MsgBox(UIText("UFL"), dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
+        dialogs::MsgBox(NumberDashText(e.number(), e.description()));
+        ShowAdoErrors(DbConnection());
+        forms::ReleaseDrawing();
+        return;
+    }
+    forms::SetMousePointer(main, forms::vbDefault);
+}
+
+void frmCDList::SaveColumnWidths()
+{
+    if (IsLoading)
+        return;
+    KeepWidths(ColList, ColListWidths);
+    KeepWidths(SngList, SngListWidths);
+    KeepWidths(MP3List, MP3ListWidths);
+}
+
+CatalogueCounts frmCDList::Counts() const
+{
+    CatalogueCounts counts;
+    counts.compilations = NumCompilations;
+    counts.albums = NumAlbums;
+    counts.collections = NumMP3Collections;
+    counts.tracks = NumTracks;
+    return counts;
+}
+
+QString frmCDList::StatusText() const { return statusPanel_->text(); }
+void frmCDList::SetStatusText(int tab) { statusPanel_->setText(::StatusText(tab, Counts())); }
+
+// ---- Tabs, layout, focus ---------------------------------------------------------------------
+
+void frmCDList::ApplyTabLayout(int tab)
+{
+    const TabLayout layout = LayoutOfTab(tab, Counts());
+    ColList->setVisible(layout.colListShown);
+    SngList->setVisible(layout.sngListShown);
+    Platenbak->setVisible(layout.platenbakShown);
+    MP3List->setVisible(layout.mp3ListShown);
+    cmdDelete->setVisible(layout.deleteShown);
+    cmdInsert->setVisible(layout.insertShown);
+    cmdUpdate->setVisible(layout.updateShown);
+    cmdStartReport->setVisible(layout.reportShown);
+    cmdDelete->setEnabled(layout.enabled.deleteEnabled);
+    cmdUpdate->setEnabled(layout.enabled.updateEnabled);
+    cmdStartReport->setEnabled(layout.enabled.reportEnabled);
+    SetStatusText(tab);
+}
+
+void frmCDList::CDTab_Click(int)
+{
+    forms::FreezeDrawing(this);
+    ApplyTabLayout(CDTab->currentIndex());
+    forms::DoEvents();
+    // Input handled meanwhile may have picked another tab: the focus follows the current one.
+    switch (CDTab->currentIndex()) {
+    case TabCompilations:
+        if (NumCompilations != 0)
+            MoveFocusTo(ColList);
+        break;
+    case TabAlbums:
+        if (NumAlbums != 0)
+            MoveFocusTo(SngList);
+        break;
+    case TabRecords: MoveFocusTo(Platenbak); break;
+    case TabMP3Collections:
+        if (NumMP3Collections != 0)
+            MoveFocusTo(MP3List);
+        break;
+    }
+    forms::ReleaseDrawing();
+}
+
+void frmCDList::CDTab_GotFocus() { ApplyTabLayout(CDTab->currentIndex()); }
+
+bool frmCDList::MoveFocusTo(QWidget* target)
+{
+    if (!isVisible() || !target->isVisible() || !target->isEnabled())
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmCDList::Form_Activate()
+{
+    const int tab = CDTab->currentIndex();
+    if (tab == TabCompilations && NumCompilations != 0 && !ColListHasFocus)
+        MoveFocusTo(ColList);
+    else if (tab == TabAlbums && NumAlbums != 0)
+        MoveFocusTo(SngList);
+    else if (tab == TabRecords && Platenbak->isEnabled())
+        MoveFocusTo(Platenbak);
+    else if (tab == TabMP3Collections && NumMP3Collections != 0)
+        MoveFocusTo(MP3List);
+}
+
+void frmCDList::Form_Resize()
+{
+    SaveColumnWidths();
+    const double listTop = Twips(ColList->y());
+    double w = std::nearbyint(Twips(width()) - 152);
+    if (w < 8000)
+        w = 8000;
+    double h = std::nearbyint(Twips(height()) - 180);
+    if (h < 0)
+        h = 0;
+    SetTwipsSize(CDTab, w, h);
+    const double listWidth = std::max(0.0, w - 1000);
+    const double listHeight = std::max(0.0, h - 1900);
+    for (QWidget* list : {static_cast<QWidget*>(ColList), static_cast<QWidget*>(SngList), static_cast<QWidget*>(Platenbak),
+                          static_cast<QWidget*>(MP3List)})
+        SetTwipsSize(list, listWidth, listHeight);
+    const double barWidth = std::max(0.0, Twips(CDTab->width()) - 1000);
+    const double barTop = std::max(0.0, listTop + listHeight + 720);
+    TheStatusBar->setGeometry(TheStatusBar->x(), Px(barTop), Px(barWidth), TheStatusBar->height());
+    if (ColList->ColumnCount() == 2)
+        ApplyWidths(ColList, ColListWidths);
+    if (SngList->ColumnCount() == 3)
+        ApplyWidths(SngList, SngListWidths);
+    if (MP3List->ColumnCount() == 3)
+        ApplyWidths(MP3List, MP3ListWidths);
+}
+
+void frmCDList::resizeEvent(QResizeEvent*)
+{
+    Form_Resize();
+}
+
+void frmCDList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void frmCDList::showEvent(QShowEvent* event)
+{
+    // Hosted in the main window, the sub-window tells when this window becomes the active one.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !subWindowHooked_) {
+        subWindowHooked_ = true;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                Form_Activate();
+        });
+    }
+    QWidget::showEvent(event);
+}
+
+bool frmCDList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == ColList->ListView)
+            ColList_GotFocus();
+        else if (watched == SngList->ListView)
+            SngList_GotFocus();
+        else if (watched == MP3List->ListView)
+            MP3List_GotFocus();
+        else if (watched == CDTab->tabBar())
+            CDTab_GotFocus();
+    } else if (event->type() == QEvent::FocusOut && watched == ColList->ListView) {
+        ColList_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Remembered rows -------------------------------------------------------------------------
+
+void frmCDList::RememberSelection(CatalogueList* list, int& index)
+{
+    if (const int selected = list->SelectedIndex(); selected > 0)
+        index = selected;
+}
+
+void frmCDList::RestoreListSelection(short ListNo)
+{
+    CatalogueList* list = nullptr;
+    int* index = nullptr;
+    int count = 0;
+    switch (ListNo) {
+    case 1: list = ColList, index = &ColListIndex, count = NumCompilations; break;
+    case 2: list = SngList, index = &SngListIndex, count = NumAlbums; break;
+    case 3: list = MP3List, index = &MP3ListIndex, count = NumMP3Collections; break;
+    default: return;
+    }
+    if (count == 0)
+        return;
+    if (*index > count) {
+        list->SelectItem(count);
+        *index = count;
+    } else if (*index >= 1) {
+        list->SelectItem(*index);
+    }
+}
+
+void frmCDList::ColList_Click()
+{
+    if (ColList->isEnabled())
+        RememberSelection(ColList, ColListIndex);
+}
+void frmCDList::SngList_Click()
+{
+    if (SngList->isEnabled())
+        RememberSelection(SngList, SngListIndex);
+}
+void frmCDList::MP3List_Click()
+{
+    if (MP3List->isEnabled())
+        RememberSelection(MP3List, MP3ListIndex);
+}
+void frmCDList::ColList_KeyUp() { RememberSelection(ColList, ColListIndex); }
+void frmCDList::SngList_KeyUp() { RememberSelection(SngList, SngListIndex); }
+void frmCDList::MP3List_KeyUp() { RememberSelection(MP3List, MP3ListIndex); }
+
+void frmCDList::ColList_GotFocus()
+{
+    if (!ColList->isEnabled() || ColListHasFocus)
+        return;
+    RestoreListSelection(1);
+    ColListHasFocus = true;
+}
+void frmCDList::ColList_LostFocus() { ColListHasFocus = false; }
+void frmCDList::SngList_GotFocus()
+{
+    if (SngList->isEnabled())
+        RestoreListSelection(2);
+}
+void frmCDList::MP3List_GotFocus()
+{
+    if (MP3List->isEnabled())
+        RestoreListSelection(3);
+}
+
+// ---- Keys, double-clicks, header clicks --------------------------------------------------------
+
+void frmCDList::ListKeyDown(int KeyCode, void (frmCDList::*deleteOp)(), void (frmCDList::*updateOp)(),
+                            void (frmCDList::*insertOp)())
+{
+    switch (KeyCode) {
+    case forms::key::Delete: (this->*deleteOp)(); break;
+    case forms::key::Return: (this->*updateOp)(); break;
+    case forms::key::Insert: (this->*insertOp)(); break;
+    }
+}
+
+void frmCDList::ColList_KeyDown(int& KeyCode, int)
+{
+    ListKeyDown(KeyCode, &frmCDList::DeleteCD, &frmCDList::UpdateCompilation, &frmCDList::InsertCompilation);
+}
+void frmCDList::SngList_KeyDown(int& KeyCode, int)
+{
+    ListKeyDown(KeyCode, &frmCDList::DeleteCD, &frmCDList::UpdateAlbum, &frmCDList::InsertAlbum);
+}
+void frmCDList::MP3List_KeyDown(int& KeyCode, int)
+{
+    ListKeyDown(KeyCode, &frmCDList::DeleteMP3Collection, &frmCDList::UpdateMP3Collection,
+                &frmCDList::InsertMP3Collection);
+}
+
+void frmCDList::ColList_DblClick()
+{
+    if (ColList->isEnabled())
+        UpdateCompilation();
+}
+void frmCDList::SngList_DblClick()
+{
+    if (SngList->isEnabled())
+        UpdateAlbum();
+}
+void frmCDList::MP3List_DblClick()
+{
+    if (MP3List->isEnabled())
+        UpdateMP3Collection();
+}
+
+void frmCDList::ColList_ColumnClick(int)
+{
+    // The compilations stay sorted by title; a click on its header reverses the direction.
+    ColList->SetSorted(true);
+    ColList->SetSortKey(1);
+}
+void frmCDList::SngList_ColumnClick(int Column)
+{
+    SngList->SetSorted(true);
+    SngList->SetSortKey(Column - 1);
+}
+void frmCDList::MP3List_ColumnClick(int Column)
+{
+    MP3List->SetSorted(true);
+    MP3List->SetSortKey(Column - 1);
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void frmCDList::cmdStartReport_Click() { ShowReportOfTab(CDTab->currentIndex()); }
+
+void frmCDList::cmdDelete_Click()
+{
+    if (CDTab->currentIndex() == TabMP3Collections)
+        DeleteMP3Collection();
+    else
+        DeleteCD();
+}
+
+void frmCDList::cmdInsert_Click()
+{
+    switch (CDTab->currentIndex()) {
+    case TabCompilations: InsertCompilation(); break;
+    case TabAlbums: InsertAlbum(); break;
+    case TabMP3Collections: InsertMP3Collection(); break;
+    }
+}
+
+void frmCDList::cmdUpdate_Click()
+{
+    switch (CDTab->currentIndex()) {
+    case TabCompilations: UpdateCompilation(); break;
+    case TabAlbums: UpdateAlbum(); break;
+    case TabMP3Collections: UpdateMP3Collection(); break;
+    }
+}
+
+void frmCDList::cmdCancel_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- Opening and deleting --------------------------------------------------------------------
+
+std::optional<qint64> frmCDList::SelectedId(CatalogueList* list) const
+{
+    const int selected = list->SelectedIndex();
+    if (selected < 1)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = list->ItemText(selected, 1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void frmCDList::UpdateCompilation()
+{
+    if (const auto id = SelectedId(ColList))
+        ShowEditorOf(CompilationEditor, *id);
+}
+void frmCDList::UpdateAlbum()
+{
+    if (const auto id = SelectedId(SngList))
+        ShowEditorOf(AlbumEditor, *id);
+}
+void frmCDList::UpdateMP3Collection()
+{
+    if (const auto id = SelectedId(MP3List))
+        ShowEditorOf(CollectionEditor, *id);
+}
+void frmCDList::InsertCompilation() { OpenNewEditor(CompilationEditor); }
+void frmCDList::InsertAlbum() { OpenNewEditor(AlbumEditor); }
+void frmCDList::InsertMP3Collection() { OpenNewEditor(CollectionEditor); }
+
+void frmCDList::DeleteCD()
+{
+    const int tab = CDTab->currentIndex();
+    if (tab != TabCompilations && tab != TabAlbums)
+        return;
+    const bool compilation = tab == TabCompilations;
+    const auto id = SelectedId(compilation ? ColList : SngList);
+    if (!id)
+        return;
+    if (RefuseWhileEditorOpen(compilation ? CompilationEditor : AlbumEditor, *id, "MsgCloseEditorFirst"))
+        return;
+    db::Connection& connection = DbConnection();
+    if (dialogs::MsgBox(UIText("QuestDelete"), dialogs::Icon::Question, dialogs::Buttons::YesNo, UIText("Delete")) ==
+        dialogs::Answer::Yes) {
+        forms::SetMousePointer(this, forms::vbHourglass);
+        forms::FreezeDrawing(this);
+        try {
+            DeleteTitleRows(connection, *id);
+        } catch (const db::DbError& e) {
+            forms::SetMousePointer(this, forms::vbDefault);
+            ReportCatalogueFailure(e, connection);
+            forms::ReleaseDrawing();
+            return;
+        }
+        // Purged first, so the rebuilt lists and counts leave out what the title took with it.
+        PurgeUnreferenced(connection);
+        FillAll();
+        forms::DoEvents();
+        if (CDTab->currentIndex() == TabCompilations && ColList->isEnabled())
+            ColList->setFocus(Qt::OtherFocusReason);
+        else if (CDTab->currentIndex() == TabAlbums && SngList->isEnabled())
+            SngList->setFocus(Qt::OtherFocusReason);
+        forms::SetMousePointer(this, forms::vbDefault);
+    } else {
+        PurgeUnreferenced(connection);
+    }
+    forms::ReleaseDrawing();
+}
+
+void frmCDList::DeleteMP3Collection()
+{
+    const auto id = SelectedId(MP3List);
+    if (!id)
+        return;
+    if (RefuseWhileEditorOpen(CollectionEditor, *id, "MsgCloseMP3EditorFirst"))
+        return;
+    if (dialogs::MsgBox(UIText("QuestDeleteMP3"), dialogs::Icon::Question, dialogs::Buttons::YesNo,
+                        UIText("Delete")) == dialogs::Answer::Yes) {
+        db::Connection& connection = DbConnection();
+        forms::SetMousePointer(this, forms::vbHourglass);
+        forms::FreezeDrawing(this);
+        try {
+            DeleteCollectionRows(connection, *id);
+        } catch (const db::DbError& e) {
+            forms::SetMousePointer(this, forms::vbDefault);
+            ReportCatalogueFailure(e, connection);
+            forms::ReleaseDrawing();
+            return;
+        }
+        FillAll();
+        forms::DoEvents();
+        MP3List->setFocus(Qt::OtherFocusReason);
+        forms::SetMousePointer(this, forms::vbDefault);
+    }
+    forms::ReleaseDrawing();
+}
+
+// ---- The artist tree -------------------------------------------------------------------------
+
+QString frmCDList::NodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
+
+QTreeWidgetItem* frmCDList::AddNode(QTreeWidgetItem* parent, const PlatenbakNode& node)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Platenbak);
+    item->setText(0, node.text);
+    item->setData(0, Qt::UserRole, node.key);
+    if (node.image != ImageNone)
+        item->setIcon(0, ImgPlatenbak[node.image]);
+    nodes_.insert(node.key, item);
+    return item;
+}
+
+void frmCDList::BuildTreeGroups()
+{
+    Platenbak->clear();
+    nodes_.clear();
+    const QList<PlatenbakNode> groups = GroupNodes();
+    QList<QTreeWidgetItem*> items;
+    for (const PlatenbakNode& group : groups)
+        items << AddNode(nullptr, group);
+    for (int i = 0; i < groups.size(); ++i)
+        AddNode(items[i], GroupPlaceholder(groups[i].key));
+}
+
+void frmCDList::FillNode(const QString& key, const QList<PlatenbakNode>& children, bool withPlaceholders)
+{
+    QTreeWidgetItem* parent = nodes_.value(key);
+    if (!parent)
+        return;
+    const QString placeholder = PlaceholderKeyOf(key);
+    if (QTreeWidgetItem* dummy = nodes_.take(placeholder))
+        delete dummy;
+    for (const PlatenbakNode& child : children) {
+        QTreeWidgetItem* item = AddNode(parent, child);
+        if (withPlaceholders)
+            AddNode(item, LevelOfKey(child.key) == PlatenbakLevel::Artist ? ArtistPlaceholder(child.key)
+                                                                          : TrackPlaceholder(child.key));
+    }
+}
+
+// The level is read before its placeholder goes, so a failing query leaves the node expandable.
+void frmCDList::FillArtistNode(QTreeWidget*, const QString& TheKey)
+{
+    FillNode(TheKey, ArtistNodes(DbConnection(), TheKey), true);
+}
+
+void frmCDList::FillTrackNode(QTreeWidget*, const QString& TheKey)
+{
+    FillNode(TheKey, TrackNodes(DbConnection(), TheKey), true);
+}
+
+void frmCDList::FillCDNode(QTreeWidget*, const QString& TheKey)
+{
+    FillNode(TheKey, DiscNodes(DbConnection(), TheKey), false);
+}
+
+void frmCDList::Platenbak_Expand(QTreeWidgetItem* Node)
+{
+    if (!Node || Node->childCount() == 0 || !IsPlaceholderKey(NodeKey(Node->child(0))))
+        return;
+    const QString key = NodeKey(Node);
+    try {
+        switch (LevelOfKey(key)) {
+        case PlatenbakLevel::Group: FillArtistNode(Platenbak, key); break;
+        case PlatenbakLevel::Artist: FillTrackNode(Platenbak, key); break;
+        case PlatenbakLevel::Track: FillCDNode(Platenbak, key); break;
+        case PlatenbakLevel::None: break;
+        }
+    } catch (const db::DbError& e) {
+        ReportCatalogueFailure(e, DbConnection());
+    }
+}
+
+void frmCDList::Platenbak_NodeClick(QTreeWidgetItem* Node)
+{
+    try {
+        if (const auto title = TitleOfDiscNode(DbConnection(), NodeKey(Node)))
+            ShowEditorOf(title->editorName == QLatin1String("frmCDRoot") ? CompilationEditor : AlbumEditor, title->cdId);
+    } catch (const db::DbError& e) {
+        ReportCatalogueFailure(e, DbConnection());
+    }
+}
