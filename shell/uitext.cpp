@@ -11,8 +11,12 @@ const QHash<QString, const UITextEntry*>& index()
         QHash<QString, const UITextEntry*> h;
         int count = 0;
         const UITextEntry* entries = UITextTable(&count);
-        for (int i = 0; i < count; ++i)
-            h.insert(QString::fromUtf8(entries[i].key), &entries[i]);
+        // The first entry of a key wins.
+        for (int i = 0; i < count; ++i) {
+            const QString key = QString::fromUtf8(entries[i].key);
+            if (!h.contains(key))
+                h.insert(key, &entries[i]);
+        }
         return h;
     }();
     return table;

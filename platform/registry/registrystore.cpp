@@ -1,0 +1,235 @@
+#include "platform/registry/registrystore.h"
+
+#include "platform/registry/settingsfolder.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+namespace registry {
+namespace {
+
+QString rootName(int root)
+{
+    switch (root) {
+    case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case HKEY_USERS: return QStringLiteral("HKEY_USERS");
+    case HKEY_CURRENT_CONFIG: return QStringLiteral("HKEY_CURRENT_CONFIG");
+    }
+    return {};
+}
+
+// Key paths as the store keeps them: backslashes between the names, none at either end, so
+// that the readers' trailing backslash reaches the same key as the writers' form.
+QString normalised(const QString& key) { return key.split(u'\\', Qt::SkipEmptyParts).join(u'\\'); }
+
+// The member of `object` whose name equals `name` without regard to case; a null text if none.
+QString member(const QJsonObject& object, const QString& name)
+{
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return {};
+}
+
+void warnDamaged(const QString& path)
+{
+    // Once per file and run: the store stays untouched so that nothing in it is lost.
+    static QSet<QString> warned;
+    if (!warned.contains(path)) {
+        warned.insert(path);
+        qWarning("The settings file %s is damaged; settings are neither read from it nor written to it.",
+                 qUtf8Printable(path));
+    }
+}
+
+long load(int root, QJsonObject* keys)
+{
+    const QString path = RootFile(root);
+    if (path.isEmpty())
+        return ERROR_INVALID_HANDLE;
+    *keys = {};
+    QFile file(path);
+    if (!file.exists())
+        return ERROR_SUCCESS;
+    if (!file.open(QIODevice::ReadOnly))
+        return ERROR_CANTREAD;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        warnDamaged(path);
+        return ERROR_BADDB;
+    }
+    *keys = document.object();
+    for (auto it = keys->begin(); it != keys->end(); ++it)
+        if (!it.value().isObject()) {
+            warnDamaged(path);
+            return ERROR_BADDB;
+        }
+    return ERROR_SUCCESS;
+}
+
+long save(int root, const QJsonObject& keys)
+{
+    if (!MakeSettingsFolder())
+        return ERROR_CANTWRITE;
+    const QString path = RootFile(root);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ERROR_CANTWRITE;
+    file.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return ERROR_CANTWRITE;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return ERROR_SUCCESS;
+}
+
+// Loads the root and finds the key in it; `actual` receives the key's stored name.
+long findKey(int root, const QString& key, QJsonObject* keys, QString* actual)
+{
+    if (const long result = load(root, keys))
+        return result;
+    const QString path = normalised(key);
+    *actual = member(*keys, path);
+    if (actual->isNull() && !path.isEmpty())
+        return ERROR_FILE_NOT_FOUND;
+    if (actual->isNull())
+        *actual = path; // the root key itself always exists
+    return ERROR_SUCCESS;
+}
+
+long storeValue(int root, const QString& key, const QString& name, const QJsonValue& value)
+{
+    QJsonObject keys;
+    QString actual;
+    if (const long result = findKey(root, key, &keys, &actual))
+        return result;
+    QJsonObject values = keys.value(actual).toObject();
+    const QString existing = member(values, name);
+    values.insert(existing.isNull() ? name : existing, value);
+    keys.insert(actual, values);
+    return save(root, keys);
+}
+
+} // namespace
+
+QString ResultDescription(long result)
+{
+    switch (result) {
+    case ERROR_SUCCESS: return QStringLiteral("The operation completed successfully.");
+    case ERROR_FILE_NOT_FOUND: return QStringLiteral("The system cannot find the file specified.");
+    case ERROR_ACCESS_DENIED: return QStringLiteral("Access is denied.");
+    case ERROR_INVALID_HANDLE: return QStringLiteral("The handle is invalid.");
+    case ERROR_BADDB: return QStringLiteral("The configuration registry database is corrupt.");
+    case ERROR_CANTREAD: return QStringLiteral("The configuration registry key could not be read.");
+    case ERROR_CANTWRITE: return QStringLiteral("The configuration registry key could not be written.");
+    }
+    return QStringLiteral("Unknown error %1.").arg(result);
+}
+
+QString RootFile(int root)
+{
+    const QString name = rootName(root);
+    return name.isEmpty() ? QString() : SettingsFolder() + u'/' + name + QStringLiteral(".json");
+}
+
+long CreateKey(int root, const QString& key)
+{
+    QJsonObject keys;
+    if (const long result = load(root, &keys))
+        return result;
+    bool changed = false;
+    QString path;
+    for (const QString& name : key.split(u'\\', Qt::SkipEmptyParts)) {
+        const QString wanted = path.isEmpty() ? name : path + u'\\' + name;
+        path = member(keys, wanted);
+        if (path.isNull()) {
+            path = wanted;
+            keys.insert(path, QJsonObject());
+            changed = true;
+        }
+    }
+    return changed ? save(root, keys) : ERROR_SUCCESS;
+}
+
+long OpenKey(int root, const QString& key)
+{
+    QJsonObject keys;
+    QString actual;
+    return findKey(root, key, &keys, &actual);
+}
+
+long QueryValue(int root, const QString& key, const QString& name, Value* value)
+{
+    *value = {};
+    QJsonObject keys;
+    QString actual;
+    if (const long result = findKey(root, key, &keys, &actual))
+        return result;
+    const QJsonObject values = keys.value(actual).toObject();
+    const QString stored = member(values, name);
+    if (stored.isNull())
+        return ERROR_FILE_NOT_FOUND;
+    const QJsonValue v = values.value(stored);
+    if (v.isString()) {
+        value->type = ValueType::Text;
+        value->text = v.toString();
+    } else if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()) {
+            value->type = ValueType::Number;
+            value->number = qint32(d);
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+long SetValue(int root, const QString& key, const QString& name, const QString& text)
+{
+    return storeValue(root, key, name, QJsonValue(text));
+}
+
+long SetValue(int root, const QString& key, const QString& name, qint32 number)
+{
+    return storeValue(root, key, name, QJsonValue(number));
+}
+
+long DeleteKey(int root, const QString& key, const QString& subKey)
+{
+    QJsonObject keys;
+    QString parent;
+    if (const long result = findKey(root, key, &keys, &parent))
+        return result;
+    const QString sub = normalised(subKey);
+    const QString child = member(keys, parent.isEmpty() ? sub : parent + u'\\' + sub);
+    if (sub.isEmpty() || child.isNull())
+        return ERROR_FILE_NOT_FOUND;
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        if (it.key().startsWith(child + u'\\', Qt::CaseInsensitive))
+            return ERROR_ACCESS_DENIED;
+    keys.remove(child);
+    return save(root, keys);
+}
+
+long DeleteValue(int root, const QString& key, const QString& name)
+{
+    QJsonObject keys;
+    QString actual;
+    if (const long result = findKey(root, key, &keys, &actual))
+        return result;
+    QJsonObject values = keys.value(actual).toObject();
+    const QString stored = member(values, name);
+    if (stored.isNull())
+        return ERROR_FILE_NOT_FOUND;
+    values.remove(stored);
+    keys.insert(actual, values);
+    return save(root, keys);
+}
+
+} // namespace registry

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The file and folder services the windows use. They show their own message boxes where a
+// failure is worth telling, so that callers only test the result.
+
+// True when the file system finds an entry for the path: a file, a folder, or, when the last
+// part holds * or ?, any entry that matches it (letter case ignored). False for the empty text.
+bool FileExists(const QString& path);
+
+// True when the path, blanks around it and one trailing "/" left out, names an existing folder.
+// False for an empty or blank path.
+bool FolderExists(const QString& path);
+
+// Text files by number. A file is read as UTF-8 when its bytes are valid UTF-8 (a byte order
+// mark skipped), else as Windows-1252; a line ends at CR LF, at LF or at CR. A written line is
+// UTF-8 ended by CR LF. Each open file has its own number (from 1) until it is closed.
+
+// Opens a file for reading from its start. A failure shows "number : description" (critical,
+// the program's title) and gives False; the number is then not usable.
+bool OpenFileForInput(const QString& fileName, int* fileNumber);
+// Opens a file for writing: an existing file is emptied, a missing one created. Failures as
+// OpenFileForInput.
+bool OpenFileForOutput(const QString& fileName, int* fileNumber);
+// The next line without its end. Reading past the end or from a number that is not open for
+// reading shows "number : description" (critical, titled "File Error") and gives the empty text.
+QString ReadTextLine(int fileNumber);
+// True when no line is left to read (also for a number that is not open).
+bool EndOfFile(int fileNumber);
+// Writes the text and CR LF, through to the file. A failure shows the message of ReadTextLine
+// and gives False.
+bool WriteTextLine(int fileNumber, const QString& text);
+// Closes the file; always True.
+bool CloseFile(int fileNumber);
+
+// Moves or renames a file, replacing a file of the target name, and returns once the move is on
+// the disk. The result is True when the move FAILED; a failed move leaves both files as they
+// were and shows nothing.
+bool MoveFile(const QString& source, const QString& target);
+
+// The full path of every regular file matching the pattern (letter case ignored, "*" and "?")
+// in the folder and its subfolders, depth first: a folder's own files, in name order, before
+// those of its subfolders. A subfolder whose full path holds "Processed" is not searched and a
+// file whose full path holds "SYSTEM FILES" is not taken (both with case). Every real folder is
+// searched once, so a link that leads back up the tree ends there. A folder that does not exist,
+// or cannot be read, gives nothing.
+QStringList ScanFolder(const QString& folder, const QString& pattern);
+
+// The folder picker (through the dialog service), starting in `startFolder`: the chosen folder
+// without a trailing "/" (the root keeps its own), or the empty text when the user cancels.
+QString BrowseForFolder(const QString& title, const QString& startFolder);

@@ -1,0 +1,16 @@
+#include "shell/help.h"
+
+#include "platform/forms/windowregistry.h"
+#include "shell/frmhelp.h"
+
+void ShowHelp()
+{
+    QWidget* window = forms::FindWindow(QStringLiteral("frmHelp"));
+    if (!window) {
+        window = new frmHelp;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

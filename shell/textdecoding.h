@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The text of a text file: UTF-8 when the bytes are valid UTF-8 (a leading byte order mark is
+// skipped), else Windows-1252, the code page of files written on the program's older platform.
+QString DecodeTextFile(const QByteArray& bytes);
+
+// Windows-1252: Latin-1 apart from 0x80-0x9F; the five bytes the code page leaves undefined
+// stand for the control characters of the same number.
+QString DecodeWindows1252(const QByteArray& bytes);

@@ -1,0 +1,177 @@
+#include "platform/registry/registrystore.h"
+#include "platform/registry/settingsfolder.h"
+#include "tests/settings/settings_fixture.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+struct Reported {
+    QString kind; // "regFout" or "vbFout"
+    int number;
+    QString source, action, key, valName;
+};
+
+// Records what a clsRegistry instance reports.
+struct EventLog {
+    explicit EventLog(clsRegistry& registry)
+    {
+        QObject::connect(&registry, &clsRegistry::regFout,
+                         [this](const RegistryError& e, const QString& bron, const QString& action, const QString& key,
+                                const QString& valName) {
+                             events.push_back({"regFout", e.Number, bron, action, key, valName});
+                         });
+        QObject::connect(&registry, &clsRegistry::vbFout, [this](const RegistryError& e, const QString& bron) {
+            events.push_back({"vbFout", e.Number, bron, {}, {}, {}});
+        });
+    }
+    std::vector<Reported> events;
+};
+
+const QString kKey = QStringLiteral("Software\\Quarvel Software\\SongVault");
+
+} // namespace
+
+using Registry = SettingsTest;
+
+TEST_F(Registry, ValuesKeepTheirTypeAndNamesIgnoreCase)
+{
+    clsRegistry registry;
+    EXPECT_EQ(registry.MainKey(), registry::HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(registry.ysnFailSoftRead());
+    EventLog log(registry);
+    registry.CreateKey(kKey);
+    registry.SetValue(kKey, "Session", 12);
+    registry.SetValue(kKey, "ProxyServer", QString("proxy.example.org"));
+    registry.SetValue(kKey, "ProxyServerPort", QString("8080"));
+    registry.SetValue(kKey, "PROXYSERVER", QString("other.example.org")); // the same value
+
+    const QString reader = "SOFTWARE\\quarvel software\\SongVault\\";
+    const QVariant session = registry.GetValue(reader, "session");
+    EXPECT_EQ(session.typeId(), QMetaType::Int);
+    EXPECT_EQ(session.toInt(), 12);
+    const QVariant server = registry.GetValue(reader, "ProxyServer");
+    EXPECT_EQ(server.typeId(), QMetaType::QString);
+    EXPECT_EQ(server.toString(), "other.example.org");
+    EXPECT_EQ(registry.GetValue(kKey, "ProxyServerPort").typeId(), QMetaType::QString);
+    EXPECT_TRUE(log.events.empty());
+
+    // One readable file per root key: every key on the path, the values typed, nothing else left.
+    const QJsonObject keys = QJsonDocument::fromJson(storeBytes()).object();
+    EXPECT_EQ(keys.keys(), QStringList({"Software", "Software\\Quarvel Software", kKey}));
+    const QJsonObject values = keys.value(kKey).toObject();
+    EXPECT_EQ(values.keys(), QStringList({"ProxyServer", "ProxyServerPort", "Session"}));
+    EXPECT_TRUE(values.value("Session").isDouble());
+    EXPECT_TRUE(values.value("ProxyServerPort").isString());
+    EXPECT_EQ(QDir(settingsDir.path()).entryList(QDir::Files), QStringList({"HKEY_LOCAL_MACHINE.json"}));
+    EXPECT_EQ(QFile::permissions(storeFile()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // Another root is another file.
+    registry.setMainKey(registry::HKEY_CURRENT_USER);
+    EXPECT_FALSE(registry.GetValue(kKey, "Session").isValid());
+}
+
+TEST_F(Registry, FailuresAreReportedOnlyThroughEventsAndWriteNothing)
+{
+    clsRegistry registry;
+    EventLog log(registry);
+    const int base = clsRegistry::vbObjectError;
+
+    // No key yet: reads give empty, writes write nothing, not even the key.
+    EXPECT_FALSE(registry.GetValue(kKey, "Session").isValid());
+    registry.SetValue(kKey, "Session", 1);
+    EXPECT_FALSE(QFile::exists(storeFile()));
+    registry.setYsnFailSoftRead(true);
+    EXPECT_FALSE(registry.GetValue(kKey, "Language").isValid()); // silent
+    registry.setYsnFailSoftRead(false);
+
+    registry.CreateKey(kKey);
+    registry.SetValue(kKey, "Ratio", 1.5);               // neither text nor 32-bit number
+    registry.SetValue(kKey, "Big", qint64(1) << 40);
+    EXPECT_FALSE(registry.GetValue(kKey, "Ratio").isValid());
+    registry.CreateKey(kKey + "\\Sub\\Deeper");
+    registry.DeleteKey(kKey, "Sub");                      // still has a subkey
+    registry.DeleteValue(kKey, "Missing");
+    registry.DeleteKey(kKey + "\\Sub", "Deeper");
+    registry.DeleteKey(kKey, "sub");
+    registry.setMainKey(0);
+    registry.CreateKey(kKey);
+
+    const std::vector<Reported> expected = {
+        {"regFout", base + 2, "clsRegistry", "GetValue", kKey, "Session"},
+        {"regFout", base + 2, "clsRegistry", "SetValue", kKey, "Session"},
+        {"vbFout", 13, "clsRegistry", {}, {}, {}},
+        {"vbFout", 13, "clsRegistry", {}, {}, {}},
+        {"regFout", base + 2, "clsRegistry", "GetValue", kKey, "Ratio"},
+        {"regFout", base + 5, "clsRegistry", "DeleteKey", kKey, "Sub"},
+        {"regFout", base + 2, "clsRegistry", "DeleteValue", kKey, "Missing"},
+        {"regFout", base + 6, "clsRegistry", "CreateKey", kKey, ""},
+    };
+    ASSERT_EQ(log.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Reported& e = expected[i];
+        const Reported& r = log.events[i];
+        EXPECT_EQ(r.kind, e.kind) << i;
+        EXPECT_EQ(r.number, e.number) << i;
+        EXPECT_EQ(r.source, e.source) << i;
+        EXPECT_EQ(r.action, e.action) << i;
+        EXPECT_EQ(r.key, e.key) << i;
+        EXPECT_EQ(r.valName, e.valName) << i;
+    }
+    const QJsonObject keys = QJsonDocument::fromJson(storeBytes()).object();
+    EXPECT_EQ(keys.value(kKey).toObject().keys(), QStringList());
+    EXPECT_FALSE(keys.contains(kKey + "\\Sub"));
+}
+
+TEST_F(Registry, ADamagedStoreIsNeitherReadNorOverwritten)
+{
+    const QByteArray damaged = "{ \"Software\\\\Quarvel Software\\\\SongVault\": { \"Session\": 4 ";
+    {
+        QFile f(storeFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    clsRegistry registry;
+    EventLog log(registry);
+    EXPECT_FALSE(registry.GetValue(kKey, "Session").isValid());
+    registry.CreateKey(kKey);
+    registry.SetValue(kKey, "Session", 5);
+    ASSERT_EQ(log.events.size(), 3u);
+    EXPECT_EQ(log.events[0].number, clsRegistry::vbObjectError + 1009);
+
+    // The start runs on first-run values and leaves the file for the user to mend.
+    const StartupSettings s = ReadStartupSettings();
+    EXPECT_EQ(s.SessionCount, 1);
+    EXPECT_EQ(s.LanguageCode, 1);
+    EXPECT_EQ(storeBytes(), damaged);
+}
+
+TEST(SettingsFolder, MovedByTheEnvironment)
+{
+    const QByteArray savedDir = qgetenv("SONGVAULT_SETTINGS_DIR");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* settingsDir;
+        const char* configHome;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/srv/portable/settings/", "/home/anne/.cfg", "/srv/portable/settings"},
+        {"", "/home/anne/.cfg", "/home/anne/.cfg/songvault"},
+        {"", "", QDir::homePath() + "/.config/songvault"},
+        {"", "relative/cfg", QDir::homePath() + "/.config/songvault"},
+    };
+    for (const Case& c : cases) {
+        qputenv("SONGVAULT_SETTINGS_DIR", c.settingsDir);
+        qputenv("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(registry::SettingsFolder(), c.expected) << c.settingsDir << " " << c.configHome;
+    }
+    for (const auto& [name, saved] : {std::pair{"SONGVAULT_SETTINGS_DIR", savedDir}, std::pair{"XDG_CONFIG_HOME", savedConfig}}) {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
+}

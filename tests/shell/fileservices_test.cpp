@@ -1,0 +1,231 @@
+#include "shell/fileservices.h"
+#include "tests/support/message_recorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Messages().shown.clear();
+        FileDialogAnswers().answers.clear();
+    }
+    QString path(const QString& relative) const { return dir.path() + '/' + relative; }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile f(path(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Every line of a file, read the way the import reads it.
+    QStringList lines(const QString& relative) const
+    {
+        int n = 0;
+        QStringList result;
+        if (!OpenFileForInput(path(relative), &n))
+            return {"<not opened>"};
+        while (!EndOfFile(n))
+            result << ReadTextLine(n);
+        CloseFile(n);
+        return result;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FileServices, ScanFolderListsFilesBeforeSubfoldersAndSkipsWhatItMust)
+{
+    for (const char* f : {"b.mp3", "A.MP3", "notes.txt", "sub/c.mp3", "sub/deeper/d.mp3", "sub/x.mp3.txt",
+                          "folder.mp3/e.mp3", "Processed 2001/skipped.mp3", "processed/kept.mp3",
+                          "SYSTEM FILES/hidden.mp3", "zz/.dot.mp3"})
+        write(f, "x");
+    // A link back up the tree, a link to a file and a link to nothing.
+    ASSERT_TRUE(QFile::link(dir.path(), path("sub/loop")));
+    ASSERT_TRUE(QFile::link(path("b.mp3"), path("zz/linked.mp3")));
+    ASSERT_TRUE(QFile::link(path("gone.mp3"), path("zz/broken.mp3")));
+
+    const QString root = dir.path();
+    const QStringList expected = {
+        root + "/A.MP3",
+        root + "/b.mp3",
+        root + "/folder.mp3/e.mp3", // a folder named like a file is searched, not listed
+        root + "/processed/kept.mp3",
+        root + "/sub/c.mp3",
+        root + "/sub/deeper/d.mp3",
+        root + "/zz/.dot.mp3",
+        root + "/zz/linked.mp3",
+    };
+    EXPECT_EQ(ScanFolder(root, "*.mp3"), expected);
+    EXPECT_EQ(ScanFolder(root + "/", "*.mp3"), expected);
+    // From below, the link up the tree leads to folders not yet searched, once each.
+    EXPECT_EQ(ScanFolder(root + "/sub", "*.MP3"),
+              QStringList({root + "/sub/c.mp3", root + "/sub/deeper/d.mp3", root + "/sub/loop/A.MP3",
+                           root + "/sub/loop/b.mp3", root + "/sub/loop/folder.mp3/e.mp3",
+                           root + "/sub/loop/processed/kept.mp3", root + "/sub/loop/zz/.dot.mp3",
+                           root + "/sub/loop/zz/linked.mp3"}));
+    EXPECT_TRUE(ScanFolder(root + "/missing", "*.mp3").isEmpty());
+    EXPECT_TRUE(ScanFolder(root + "/SYSTEM FILES", "*.mp3").isEmpty());
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(FileServices, ReadTextLineEndsLinesAtCrLfLfOrCrAndDecodesBothEncodings)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        {"lf", "one\nt\xC3\xA9o\n", {"one", "t\u00E9o"}},
+        {"cr", "one\rtwo", {"one", "two"}},
+        {"mixed, empty lines kept", "a\r\n\nb\r\r\n", {"a", "", "b", ""}},
+        {"no end on the last line", "a\r\nlast", {"a", "last"}},
+        {"utf-8 with byte order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9 \xE2\x82\xAC\r\n", {"Caf\u00E9 \u20AC"}},
+        {"windows-1252", "Caf\xE9 \x80 \x93quoted\x94 \x8A\x9F\r\nna\xEFve\r\n",
+         {"Caf\u00E9 \u20AC \u201Cquoted\u201D \u0160\u0178", "na\u00EFve"}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        write("in.txt", c.bytes);
+        EXPECT_EQ(lines("in.txt"), c.expected) << c.name;
+    }
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(FileServices, ReadingPastTheEndOrFromAClosedNumberIsReported)
+{
+    write("in.txt", "only\r\n");
+    int n = 0;
+    ASSERT_TRUE(OpenFileForInput(path("in.txt"), &n));
+    EXPECT_EQ(ReadTextLine(n), "only");
+    EXPECT_TRUE(EndOfFile(n));
+    EXPECT_EQ(ReadTextLine(n), "");
+    EXPECT_TRUE(CloseFile(n));
+    EXPECT_EQ(ReadTextLine(n), "");
+    EXPECT_TRUE(CloseFile(n));
+    ASSERT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[0].text, "62 : Input past end of file");
+    EXPECT_EQ(Messages().shown[1].text, "52 : Bad file name or number");
+    for (const dialogs::Message& m : Messages().shown) {
+        EXPECT_EQ(m.title, "File Error");
+        EXPECT_EQ(m.icon, dialogs::Icon::Critical);
+    }
+}
+
+TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
+{
+    struct Case {
+        bool input;
+        QString file;
+        QString text;
+    };
+    const Case cases[] = {
+        {true, path("missing.txt"), "53 : File not found"},
+        {true, path("nofolder/in.txt"), "76 : Path not found"},
+        {true, dir.path(), "75 : Path/File access error"},
+        {true, "", "75 : Path/File access error"},
+        {false, path("nofolder/out.txt"), "76 : Path not found"},
+        {false, dir.path(), "75 : Path/File access error"},
+    };
+    for (const Case& c : cases) {
+        Messages().shown.clear();
+        int n = -1;
+        EXPECT_FALSE(c.input ? OpenFileForInput(c.file, &n) : OpenFileForOutput(c.file, &n)) << qPrintable(c.file);
+        EXPECT_EQ(n, 0);
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, c.text);
+        EXPECT_EQ(Messages().shown[0].title, "");
+        EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+    }
+}
+
+TEST_F(FileServices, WriteTextLineWritesUtf8WithCrLfIntoAnEmptiedFile)
+{
+    write("out.txt", "old content that must go\r\n");
+    int out = 0, in = 0;
+    ASSERT_TRUE(OpenFileForOutput(path("out.txt"), &out));
+    write("in.txt", "x");
+    ASSERT_TRUE(OpenFileForInput(path("in.txt"), &in));
+    EXPECT_NE(in, out); // each open file has its own number
+    EXPECT_TRUE(WriteTextLine(out, "\"Abc\",\"1999\""));
+    EXPECT_TRUE(WriteTextLine(out, QString::fromUtf8("\xC3\x89\xC3\xA9n \xE2\x82\xAC")));
+    EXPECT_TRUE(WriteTextLine(out, ""));
+    EXPECT_EQ(read("out.txt"), QByteArray("\"Abc\",\"1999\"\r\n\xC3\x89\xC3\xA9n \xE2\x82\xAC\r\n\r\n"));
+    EXPECT_FALSE(WriteTextLine(in, "not into an input file"));
+    CloseFile(out);
+    CloseFile(in);
+    EXPECT_FALSE(WriteTextLine(out, "closed"));
+    ASSERT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[0].text, "54 : Bad file mode");
+    EXPECT_EQ(Messages().shown[1].text, "52 : Bad file name or number");
+    EXPECT_EQ(Messages().shown[1].title, "File Error");
+}
+
+TEST_F(FileServices, ExistenceTests)
+{
+    write("folder/song.mp3", "x");
+    const QString folder = path("folder");
+    struct Case {
+        QString path;
+        bool file;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"   ", false, false},
+        {folder, true, true},
+        {folder + "/", true, true},
+        {"  " + folder + "/ ", false, true},
+        {folder + "/song.mp3", true, false},
+        {folder + "/*.MP3", true, false},
+        {folder + "/s?ng.mp3", true, false},
+        {folder + "/*.txt", false, false},
+        {folder + "/missing", false, false},
+        {"/", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(c.path), c.file) << "FileExists " << qPrintable(c.path);
+        EXPECT_EQ(FolderExists(c.path), c.folder) << "FolderExists " << qPrintable(c.path);
+    }
+}
+
+TEST_F(FileServices, MoveFileAnswersTrueOnFailureAndLeavesBothFiles)
+{
+    write("old.mp3", "new content");
+    write("taken.mp3", "old content");
+    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3"))); // replaces the target
+    EXPECT_FALSE(QFile::exists(path("old.mp3")));
+    EXPECT_EQ(read("taken.mp3"), "new content");
+
+    EXPECT_TRUE(MoveFile(path("gone.mp3"), path("taken.mp3")));
+    EXPECT_TRUE(MoveFile(path("taken.mp3"), path("nofolder/x.mp3")));
+    QDir().mkpath(path("adir"));
+    EXPECT_TRUE(MoveFile(path("taken.mp3"), path("adir")));
+    EXPECT_EQ(read("taken.mp3"), "new content");
+    EXPECT_TRUE(QFileInfo(path("adir")).isDir());
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(FileServices, BrowseForFolderGoesThroughTheDialogService)
+{
+    FileDialogAnswers().answers = {dir.path() + "/music/", "/", ""};
+    FileDialogAnswers().asked = 0;
+    EXPECT_EQ(BrowseForFolder("Find folder", dir.path()), dir.path() + "/music");
+    EXPECT_EQ(BrowseForFolder("Find folder", dir.path()), "/");
+    EXPECT_EQ(BrowseForFolder("Find folder", dir.path()), ""); // cancelled
+    EXPECT_EQ(FileDialogAnswers().asked, 3);
+}
