@@ -2,16 +2,13 @@
 
 #include "catalogue/catalogueicons.h"
 #include "catalogue/cataloguequeries.h"
-#include "catalogue/editoropening.h"
 #include "catalogue/platenbak.h"
-#include "catalogue/titledeletion.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
-#include "shell/cataloguerules.h"
 #include "shell/errormessages.h"
 #include "shell/uitext.h"
 
@@ -155,13 +152,13 @@ frmCDList::frmCDList(QWidget* parent) : QWidget(parent)
         list->ListView->installEventFilter(this);
     CDTab->tabBar()->installEventFilter(this);
 
-    Form_Load();
-
     connect(CDTab, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = currentTab_;
         currentTab_ = CDTab->currentIndex();
         CDTab_Click(previous);
     });
+
+    Form_Load();
 }
 
 void frmCDList::Form_Load()
@@ -178,7 +175,6 @@ void frmCDList::Form_Load()
 
     CDTab->show();
     CDTab->setCurrentIndex(TabCompilations);
-    currentTab_ = TabCompilations;
     ColList->show();
     SngList->hide();
     Platenbak->hide();
@@ -198,23 +194,16 @@ void frmCDList::Form_Load()
 
     FillAll();
 
-    // Every change of the current tab runs the tab switch, as a user's click would.
-    const auto switchTo = [this](int tab) {
-        const int previous = currentTab_;
-        CDTab->blockSignals(true);
-        CDTab->setCurrentIndex(tab);
-        CDTab->blockSignals(false);
-        currentTab_ = tab;
-        CDTab_Click(previous);
-    };
+    // Every change of the current tab runs the tab switch, as a user's click would; the first
+    // one ends the freeze above.
     CDTab->setTabText(TabCompilations, UIText("VerzamelCDs"));
-    switchTo(TabAlbums);
+    CDTab->setCurrentIndex(TabAlbums);
     CDTab->setTabText(TabAlbums, UIText("EnkelCDs"));
-    switchTo(TabRecords);
+    CDTab->setCurrentIndex(TabRecords);
     CDTab->setTabText(TabRecords, UIText("Platenbak"));
-    switchTo(TabMP3Collections);
+    CDTab->setCurrentIndex(TabMP3Collections);
     CDTab->setTabText(TabMP3Collections, UIText("MP3Collections"));
-    switchTo(TabCompilations);
+    CDTab->setCurrentIndex(TabCompilations);
 
     cmdDelete->setToolTip(UIText("TTDeleteCD"));
     cmdInsert->setToolTip(UIText("TTInsertCD"));
@@ -602,188 +591,4 @@ void frmCDList::cmdCancel_Click()
         sub->close();
     else
         close();
-}
-
-// ---- Opening and deleting --------------------------------------------------------------------
-
-std::optional<qint64> frmCDList::SelectedId(CatalogueList* list) const
-{
-    const int selected = list->SelectedIndex();
-    if (selected < 1)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 id = list->ItemText(selected, 1).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-void frmCDList::UpdateCompilation()
-{
-    if (const auto id = SelectedId(ColList))
-        ShowEditorOf(CompilationEditor, *id);
-}
-void frmCDList::UpdateAlbum()
-{
-    if (const auto id = SelectedId(SngList))
-        ShowEditorOf(AlbumEditor, *id);
-}
-void frmCDList::UpdateMP3Collection()
-{
-    if (const auto id = SelectedId(MP3List))
-        ShowEditorOf(CollectionEditor, *id);
-}
-void frmCDList::InsertCompilation() { OpenNewEditor(CompilationEditor); }
-void frmCDList::InsertAlbum() { OpenNewEditor(AlbumEditor); }
-void frmCDList::InsertMP3Collection() { OpenNewEditor(CollectionEditor); }
-
-void frmCDList::DeleteCD()
-{
-    const int tab = CDTab->currentIndex();
-    if (tab != TabCompilations && tab != TabAlbums)
-        return;
-    const bool compilation = tab == TabCompilations;
-    const auto id = SelectedId(compilation ? ColList : SngList);
-    if (!id)
-        return;
-    if (RefuseWhileEditorOpen(compilation ? CompilationEditor : AlbumEditor, *id, "MsgCloseEditorFirst"))
-        return;
-    db::Connection& connection = DbConnection();
-    if (dialogs::MsgBox(UIText("QuestDelete"), dialogs::Icon::Question, dialogs::Buttons::YesNo, UIText("Delete")) ==
-        dialogs::Answer::Yes) {
-        forms::SetMousePointer(this, forms::vbHourglass);
-        forms::FreezeDrawing(this);
-        try {
-            DeleteTitleRows(connection, *id);
-        } catch (const db::DbError& e) {
-            forms::SetMousePointer(this, forms::vbDefault);
-            ReportCatalogueFailure(e, connection);
-            forms::ReleaseDrawing();
-            return;
-        }
-        // Purged first, so the rebuilt lists and counts leave out what the title took with it.
-        PurgeUnreferenced(connection);
-        FillAll();
-        forms::DoEvents();
-        if (CDTab->currentIndex() == TabCompilations && ColList->isEnabled())
-            ColList->setFocus(Qt::OtherFocusReason);
-        else if (CDTab->currentIndex() == TabAlbums && SngList->isEnabled())
-            SngList->setFocus(Qt::OtherFocusReason);
-        forms::SetMousePointer(this, forms::vbDefault);
-    } else {
-        PurgeUnreferenced(connection);
-    }
-    forms::ReleaseDrawing();
-}
-
-void frmCDList::DeleteMP3Collection()
-{
-    const auto id = SelectedId(MP3List);
-    if (!id)
-        return;
-    if (RefuseWhileEditorOpen(CollectionEditor, *id, "MsgCloseMP3EditorFirst"))
-        return;
-    if (dialogs::MsgBox(UIText("QuestDeleteMP3"), dialogs::Icon::Question, dialogs::Buttons::YesNo,
-                        UIText("Delete")) == dialogs::Answer::Yes) {
-        db::Connection& connection = DbConnection();
-        forms::SetMousePointer(this, forms::vbHourglass);
-        forms::FreezeDrawing(this);
-        try {
-            DeleteCollectionRows(connection, *id);
-        } catch (const db::DbError& e) {
-            forms::SetMousePointer(this, forms::vbDefault);
-            ReportCatalogueFailure(e, connection);
-            forms::ReleaseDrawing();
-            return;
-        }
-        FillAll();
-        forms::DoEvents();
-        MP3List->setFocus(Qt::OtherFocusReason);
-        forms::SetMousePointer(this, forms::vbDefault);
-    }
-    forms::ReleaseDrawing();
-}
-
-// ---- The artist tree -------------------------------------------------------------------------
-
-QString frmCDList::NodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
-
-QTreeWidgetItem* frmCDList::AddNode(QTreeWidgetItem* parent, const PlatenbakNode& node)
-{
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Platenbak);
-    item->setText(0, node.text);
-    item->setData(0, Qt::UserRole, node.key);
-    if (node.image != ImageNone)
-        item->setIcon(0, ImgPlatenbak[node.image]);
-    nodes_.insert(node.key, item);
-    return item;
-}
-
-void frmCDList::BuildTreeGroups()
-{
-    Platenbak->clear();
-    nodes_.clear();
-    const QList<PlatenbakNode> groups = GroupNodes();
-    QList<QTreeWidgetItem*> items;
-    for (const PlatenbakNode& group : groups)
-        items << AddNode(nullptr, group);
-    for (int i = 0; i < groups.size(); ++i)
-        AddNode(items[i], GroupPlaceholder(groups[i].key));
-}
-
-void frmCDList::FillNode(const QString& key, const QList<PlatenbakNode>& children, bool withPlaceholders)
-{
-    QTreeWidgetItem* parent = nodes_.value(key);
-    if (!parent)
-        return;
-    const QString placeholder = PlaceholderKeyOf(key);
-    if (QTreeWidgetItem* dummy = nodes_.take(placeholder))
-        delete dummy;
-    for (const PlatenbakNode& child : children) {
-        QTreeWidgetItem* item = AddNode(parent, child);
-        if (withPlaceholders)
-            AddNode(item, LevelOfKey(child.key) == PlatenbakLevel::Artist ? ArtistPlaceholder(child.key)
-                                                                          : TrackPlaceholder(child.key));
-    }
-}
-
-// The level is read before its placeholder goes, so a failing query leaves the node expandable.
-void frmCDList::FillArtistNode(QTreeWidget*, const QString& TheKey)
-{
-    FillNode(TheKey, ArtistNodes(DbConnection(), TheKey), true);
-}
-
-void frmCDList::FillTrackNode(QTreeWidget*, const QString& TheKey)
-{
-    FillNode(TheKey, TrackNodes(DbConnection(), TheKey), true);
-}
-
-void frmCDList::FillCDNode(QTreeWidget*, const QString& TheKey)
-{
-    FillNode(TheKey, DiscNodes(DbConnection(), TheKey), false);
-}
-
-void frmCDList::Platenbak_Expand(QTreeWidgetItem* Node)
-{
-    if (!Node || Node->childCount() == 0 || !IsPlaceholderKey(NodeKey(Node->child(0))))
-        return;
-    const QString key = NodeKey(Node);
-    try {
-        switch (LevelOfKey(key)) {
-        case PlatenbakLevel::Group: FillArtistNode(Platenbak, key); break;
-        case PlatenbakLevel::Artist: FillTrackNode(Platenbak, key); break;
-        case PlatenbakLevel::Track: FillCDNode(Platenbak, key); break;
-        case PlatenbakLevel::None: break;
-        }
-    } catch (const db::DbError& e) {
-        ReportCatalogueFailure(e, DbConnection());
-    }
-}
-
-void frmCDList::Platenbak_NodeClick(QTreeWidgetItem* Node)
-{
-    try {
-        if (const auto title = TitleOfDiscNode(DbConnection(), NodeKey(Node)))
-            ShowEditorOf(title->editorName == QLatin1String("frmCDRoot") ? CompilationEditor : AlbumEditor, title->cdId);
-    } catch (const db::DbError& e) {
-        ReportCatalogueFailure(e, DbConnection());
-    }
 }
