@@ -2,6 +2,7 @@
 
 #include "platform/forms/windowregistry.h"
 #include "shell/frmhelp.h"
+#include "shell/mainscreen.h"
 
 void ShowHelp()
 {
@@ -10,7 +11,5 @@ void ShowHelp()
         window = new frmHelp;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowWindow(window);
 }

@@ -46,6 +46,8 @@ const UITextEntry kTexts[] = {
     {"lblProxyUserName", "Gebruikersnaam:", "User name:"},
     {"cmdCancel", "&Annuleren", "&Cancel"},
     {"ProxyInfoCaption", "Proxyserver instellingen", "Proxy server settings"},
+    {"MsgProxyPortInvalid", "De poort van de proxyserver moet een geheel getal van 1 tot en met 65535 zijn.",
+     "The proxy port must be a whole number from 1 to 65535."},
     {"chkUseProxy", "Proxy server gebruiken?", "Use proxy?"},
     {"MsgLanguageNotStored",
      "De taalinstelling kon niet worden opgeslagen.",

@@ -1,0 +1,7 @@
+#include "app/windowmakers.h"
+
+#include "shell/windowfactory.h"
+
+void RegisterWindowMakers()
+{
+}

@@ -1,0 +1,373 @@
+#include "shell/mainscreen.h"
+
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/cataloguefile.h"
+#include "shell/cddbcommands.h"
+#include "shell/help.h"
+#include "shell/proxyinfo.h"
+#include "shell/proxysettings.h"
+#include "shell/settings.h"
+#include "shell/splash.h"
+#include "shell/uitext.h"
+#include "shell/windowfactory.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+MainScreen* gMainScreen = nullptr;
+
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+} // namespace
+
+MainScreen* TheMainScreen() { return gMainScreen; }
+
+void ShowWindow(QWidget* window)
+{
+    if (gMainScreen)
+        gMainScreen->ShowChild(window);
+    else
+        window->show();
+}
+
+MainScreen::MainScreen(QWidget* parent) : QMainWindow(parent)
+{
+    gMainScreen = this;
+    forms::RegisterWindow(this, QStringLiteral("MainScreen"));
+    area_ = new QMdiArea(this);
+    area_->setBackground(QColor(0x8a, 0x94, 0xa6));
+    setCentralWidget(area_);
+    statusBar();
+    buildMenus();
+    buildToolbar();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &MainScreen::Timer1_Timer);
+    setWindowIcon(themeIcon("media-optical-audio", QStyle::SP_DriveCDIcon));
+    resize(800, 600);
+}
+
+MainScreen::~MainScreen()
+{
+    if (gMainScreen == this)
+        gMainScreen = nullptr;
+}
+
+void MainScreen::buildMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QKeySequence& shortcut, void (MainScreen::*handler)()) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    File = menuBar()->addMenu(QString());
+    File->setObjectName(QStringLiteral("File"));
+    Import = action(File, "Import", QKeySequence(Qt::CTRL | Qt::Key_Insert), &MainScreen::Import_Click);
+    mnuSave = action(File, "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S), &MainScreen::mnuSave_Click);
+    mnuConvertDatabase = action(File, "mnuConvertDatabase", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                                &MainScreen::mnuConvertDatabase_Click);
+
+    mnuLiedkluis = menuBar()->addMenu(QString());
+    mnuLiedkluis->setObjectName(QStringLiteral("mnuLiedkluis"));
+    mnuSearchArtistsTitles = action(mnuLiedkluis, "mnuSearchArtistsTitles", QKeySequence(Qt::CTRL | Qt::Key_F1),
+                                    &MainScreen::mnuSearchArtistsTitles_Click);
+    mnuCDInsert = action(mnuLiedkluis, "mnuCDInsert", QKeySequence(Qt::Key_F2), &MainScreen::mnuCDInsert_Click);
+    mnuInsertEnkelCD = action(mnuLiedkluis, "mnuInsertEnkelCD", QKeySequence(Qt::Key_F3), &MainScreen::mnuInsertEnkelCD_Click);
+    mnuMP3 = action(mnuLiedkluis, "mnuMP3", QKeySequence(Qt::Key_F4), &MainScreen::mnuMP3_Click);
+    mnuUpdate = action(mnuLiedkluis, "mnuUpdate", QKeySequence(Qt::Key_F5), &MainScreen::mnuUpdate_Click);
+    mnuCDDB = action(mnuLiedkluis, "mnuCDDB", QKeySequence(Qt::Key_F6), &MainScreen::mnuCDDB_Click);
+
+    mnuInstellingen = menuBar()->addMenu(QString());
+    mnuInstellingen->setObjectName(QStringLiteral("mnuInstellingen"));
+    mnuRegisterCDDB = action(mnuInstellingen, "mnuRegisterCDDB", QKeySequence(Qt::Key_F7), &MainScreen::mnuRegisterCDDB_Click);
+    mnuProxy = action(mnuInstellingen, "mnuProxy", QKeySequence(Qt::Key_F8), &MainScreen::mnuProxy_Click);
+    mnuProxy->setText(QStringLiteral("Pro&xy server"));
+    mnuTaal = mnuInstellingen->addMenu(QString());
+    mnuTaal->setObjectName(QStringLiteral("mnuTaal"));
+    mnuEngels = action(mnuTaal, "mnuEngels", {}, &MainScreen::mnuEngels_Click);
+    mnuNederlands = action(mnuTaal, "mnuNederlands", {}, &MainScreen::mnuNederlands_Click);
+    mnuEngels->setCheckable(true);
+    mnuNederlands->setCheckable(true);
+
+    MnuInfo = menuBar()->addMenu(QStringLiteral("Inf&o"));
+    MnuInfo->setObjectName(QStringLiteral("MnuInfo"));
+    mnuHelp = action(MnuInfo, "mnuHelp", QKeySequence(Qt::Key_F1), &MainScreen::mnuHelp_Click);
+    mnuHelp->setText(QStringLiteral("&Help"));
+    Over = action(MnuInfo, "Over", QKeySequence(Qt::CTRL | Qt::Key_I), &MainScreen::Over_Click);
+    mnuOverCDDB = action(MnuInfo, "mnuOverCDDB", QKeySequence(Qt::CTRL | Qt::Key_G), &MainScreen::mnuOverCDDB_Click);
+}
+
+void MainScreen::buildToolbar()
+{
+    MainToolbar = addToolBar(QStringLiteral("MainToolbar"));
+    MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    MainToolbar->setMovable(false);
+    MainToolbar->setIconSize(QSize(24, 24));
+    const std::pair<const char*, QStyle::StandardPixmap> pictures[] = {
+        {"document-import", QStyle::SP_FileDialogDetailedView}, {"document-save", QStyle::SP_DialogSaveButton},
+        {"edit-find", QStyle::SP_FileDialogContentsView},       {"media-optical-audio", QStyle::SP_DriveCDIcon},
+        {"help-about", QStyle::SP_MessageBoxInformation},       {"help-contents", QStyle::SP_DialogHelpButton},
+        {"network-server", QStyle::SP_DriveNetIcon},
+    };
+    for (int i = 0; i < 7; ++i) {
+        QAction* button = MainToolbar->addAction(themeIcon(pictures[i].first, pictures[i].second), QString());
+        button->setObjectName(QStringLiteral("MainToolbarButton%1").arg(i + 1));
+        connect(button, &QAction::triggered, this, [this, i] { MainToolbar_ButtonClick(i + 1); });
+        ToolbarButtons << button;
+        if (i == 1 || i == 3 || i == 5)
+            MainToolbar->addSeparator();
+    }
+    // The import button follows the Import menu item, which a running import switches off.
+    connect(Import, &QAction::changed, this, [this] { ToolbarButtons[0]->setEnabled(Import->isEnabled()); });
+}
+
+void MainScreen::setCaptions()
+{
+    setWindowTitle(UIText("MainScreen.Caption"));
+    File->setTitle(UIText("File"));
+    Import->setText(UIText("Import"));
+    mnuSave->setText(UIText("mnuSave"));
+    mnuConvertDatabase->setText(UIText("frmAutoUpdateUtilityCaption"));
+    mnuLiedkluis->setTitle(UIText("mnuLiedkluis"));
+    mnuSearchArtistsTitles->setText(UIText("mnuSearchArtistsTitles"));
+    mnuCDInsert->setText(UIText("mnuCDInsert"));
+    mnuInsertEnkelCD->setText(UIText("mnuInsertEnkelCD"));
+    mnuUpdate->setText(UIText("mnuUpdate"));
+    mnuMP3->setText(UIText("mnuInsertMP3Collection"));
+    mnuCDDB->setText(UIText("mnuCDDB"));
+    mnuInstellingen->setTitle(UIText("mnuInstellingen"));
+    mnuRegisterCDDB->setText(UIText("mnuRegisterCDDB"));
+    mnuTaal->setTitle(UIText("mnuTaal"));
+    mnuEngels->setText(UIText("mnuEngels"));
+    mnuNederlands->setText(UIText("mnuNederlands"));
+    Over->setText(UIText("Over"));
+    mnuOverCDDB->setText(UIText("OverCDDB"));
+    const char* tips[] = {"TTekstImport", "TTSave", "TTQuicksearch", "TTYourcollection", "TTCredits", "TTHelp", "TTCDDB"};
+    for (int i = 0; i < 7; ++i)
+        ToolbarButtons[i]->setToolTip(UIText(tips[i]));
+}
+
+bool MainScreen::Form_Load()
+{
+    DatabaseMissing = false;
+    splash_ = new frmSplash;
+    splash_->setAttribute(Qt::WA_DeleteOnClose);
+    splash_->show();
+    forms::DoEvents();
+    SetSplashPhaseOver(false);
+
+    const StartupSettings settings = ReadStartupSettings();
+    SessionCount = settings.SessionCount;
+    mnuNederlands->setChecked(LanguageCode() == LanguageDutch);
+    mnuEngels->setChecked(LanguageCode() == LanguageEnglish);
+    ConversionPending = settings.ConversionPending; // the proxy settings are loaded with them
+    SetDatabasePath({});
+
+    setCaptions();
+
+    const OpenResult opened = OpenCatalogue();
+    DatabaseMissing = opened == OpenResult::Missing;
+    if (DatabaseMissing)
+        return false;
+    Timer1->start();
+    return true;
+}
+
+void MainScreen::SetSplashPhaseOver(bool over)
+{
+    splashPhaseOver_ = over;
+    setVisible(over);
+}
+
+bool MainScreen::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &MainScreen::Form_Activate);
+    return QMainWindow::event(e);
+}
+
+void MainScreen::Form_Activate()
+{
+    if (!ConversionPending)
+        return;
+    ConversionPending = false; // an activation while the conversion is up must not offer it again
+    mnuConvertDatabase_Click();
+}
+
+void MainScreen::Timer1_Timer()
+{
+    forms::FreezeDrawing(this);
+    if (splash_)
+        splash_->close();
+    Timer1->stop();
+    setWindowState(Qt::WindowNoState);
+    setGeometry(forms::TwipsToPixels(100), forms::TwipsToPixels(100), forms::TwipsToPixels(15000),
+                forms::TwipsToPixels(10000));
+    forms::ReleaseDrawing();
+    SetSplashPhaseOver(true);
+    // The start-up's keystrokes go to the main window's own commands, whichever window is active.
+    QTimer::singleShot(0, mnuUpdate, &QAction::trigger);
+    if (SessionCount == 1)
+        QTimer::singleShot(0, mnuHelp, &QAction::trigger);
+}
+
+void MainScreen::ShowChild(QWidget* window)
+{
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() == window) {
+            sub->show();
+            area_->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    if (qobject_cast<QDialog*>(window)) {
+        window->show();
+        return;
+    }
+    QMdiSubWindow* sub = area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
+    window->show();
+    sub->show();
+    area_->setActiveSubWindow(sub);
+}
+
+void MainScreen::Import_Click() { ShowChild(SingleWindow(QStringLiteral("frmImportWizard"))); }
+
+void MainScreen::mnuSave_Click()
+{
+    forms::SetMousePointer(this, forms::vbHourglass);
+    const QList<QWidget*> windows = forms::LoadedWindows();
+    for (QWidget* window : windows) {
+        const QString name = forms::WindowName(window);
+        if (name == QLatin1String("frmCDRoot") || name == QLatin1String("frmCDRootE")) {
+            forms::CallMember(window, "SaveAtUserRequest");
+            forms::DoEvents();
+        }
+    }
+    forms::SetMousePointer(this, forms::vbDefault);
+}
+
+void MainScreen::mnuConvertDatabase_Click()
+{
+    QWidget* window = SingleWindow(QStringLiteral("frmAutoUpdateUtility"));
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+    } else {
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+    }
+}
+
+void MainScreen::mnuSearchArtistsTitles_Click() { ShowChild(SingleWindow(QStringLiteral("frmSearchArtistsTitles"))); }
+
+void MainScreen::openEditor(const QString& windowName)
+{
+    QWidget* editor = MakeWindow(windowName);
+    forms::SetMember(editor, "Mode", QStringLiteral("I"));
+    ShowChild(editor);
+}
+
+void MainScreen::mnuCDInsert_Click() { openEditor(QStringLiteral("frmCDRoot")); }
+void MainScreen::mnuInsertEnkelCD_Click() { openEditor(QStringLiteral("frmCDRootE")); }
+void MainScreen::mnuMP3_Click() { openEditor(QStringLiteral("frmCDRootMP3")); }
+void MainScreen::mnuUpdate_Click() { ShowChild(SingleWindow(QStringLiteral("frmCDList"))); }
+void MainScreen::mnuCDDB_Click() { ShowChild(SingleWindow(QStringLiteral("frmDiscInfoCDDB"))); }
+
+void MainScreen::mnuRegisterCDDB_Click() { RunCddbCommand(this, CddbCommand::Registration); }
+void MainScreen::mnuOverCDDB_Click() { RunCddbCommand(this, CddbCommand::About); }
+
+void MainScreen::mnuProxy_Click()
+{
+    ShowProxyDialog(this);
+    forms::DoEvents();
+    LoadProxySettings();
+}
+
+void MainScreen::chooseLanguage(QAction* chosen, QAction* other, int code)
+{
+    // The action toggled its own check mark on the click; the rule is about the mark before it.
+    if (!chosen->isChecked()) {
+        chosen->setChecked(true);
+        return;
+    }
+    other->setChecked(false);
+    SetLanguage(code);
+}
+
+void MainScreen::mnuEngels_Click() { chooseLanguage(mnuEngels, mnuNederlands, LanguageEnglish); }
+void MainScreen::mnuNederlands_Click() { chooseLanguage(mnuNederlands, mnuEngels, LanguageDutch); }
+
+void MainScreen::mnuHelp_Click() { ShowHelp(); }
+
+void MainScreen::showAbout()
+{
+    auto* about = new frmSplash(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->exec();
+}
+
+void MainScreen::Over_Click() { showAbout(); }
+
+void MainScreen::MainToolbar_ButtonClick(int index)
+{
+    switch (index) {
+    case 1:
+        if (Import->isEnabled())
+            Import_Click();
+        break;
+    case 2: mnuSave_Click(); break;
+    case 3: mnuSearchArtistsTitles_Click(); break;
+    case 4: mnuUpdate_Click(); break;
+    case 5:
+        showAbout();
+        mnuOverCDDB_Click();
+        break;
+    case 6: mnuHelp_Click(); break;
+    case 7: mnuCDDB_Click(); break;
+    default: break;
+    }
+}
+
+void MainScreen::closeEvent(QCloseEvent* event)
+{
+    // The child windows close first; an editor that wants to keep its changes can refuse.
+    area_->closeAllSubWindows();
+    if (!area_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void MainScreen::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    forms::SetMousePointer(this, forms::vbHourglass);
+    CloseCatalogue(this);
+    if (splash_)
+        splash_->close();
+}

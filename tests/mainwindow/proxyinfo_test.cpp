@@ -1,0 +1,97 @@
+#include "shell/clsregistry.h"
+#include "shell/proxyinfo.h"
+#include "shell/proxysettings.h"
+#include "shell/settings.h"
+#include "shell/uitext.h"
+#include "tests/support/message_recorder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class ProxyDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("SONGVAULT_SETTINGS_DIR", dir.path().toUtf8());
+        clsRegistry().CreateKey(SettingsKey);
+        Messages().shown.clear();
+        SetLanguageCode(LanguageEnglish);
+    }
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(ProxyDialogTest, OkIsEnabledByTheInputRules)
+{
+    struct Case { const char* server; const char* port; const char* user; const char* password; bool ok; };
+    const Case cases[] = {
+        {"proxy.local", "8080", "", "", true},
+        {"proxy.local", "8080", "user", "", false},
+        {"proxy.local", "8080", "", "secret", false},
+        {"proxy.local", "8080", "user", "secret", true},
+        {"proxy.local", "80a", "", "", false},
+        {"proxy.local", "", "", "", false},
+        {"", "8080", "", "", false},
+    };
+    ProxyInfo dialog;
+    EXPECT_FALSE(dialog.cmdOK->isEnabled()); // nothing stored
+    EXPECT_FALSE(dialog.chkUseProxy->isChecked());
+    for (const Case& c : cases) {
+        dialog.ProxyServer->setText(c.server);
+        dialog.ProxyServerPort->setText(c.port);
+        dialog.ProxyUserName->setText(c.user);
+        dialog.ProxyPassword->setText(c.password);
+        EXPECT_EQ(dialog.cmdOK->isEnabled(), c.ok) << c.server << "|" << c.port << "|" << c.user << "|" << c.password;
+    }
+}
+
+TEST_F(ProxyDialogTest, OkStoresTheValuesAndThePasswordProtected)
+{
+    const QString password = QString::fromUtf8("gëheim-wåchtwoord");
+    {
+        ProxyInfo dialog;
+        dialog.ProxyServer->setText("proxy.local");
+        dialog.ProxyServerPort->setText("3128");
+        dialog.ProxyUserName->setText("jan");
+        dialog.ProxyPassword->setText(password);
+        dialog.chkUseProxy->setChecked(true);
+        dialog.cmdOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    LoadProxySettings();
+    EXPECT_EQ(ProxySettings().ProxyServer, "proxy.local");
+    EXPECT_EQ(ProxySettings().ProxyServerPort, "3128");
+    EXPECT_EQ(ProxySettings().ProxyPassword, password);
+    clsRegistry settings;
+    EXPECT_NE(SettingText(settings.GetValue(SettingsKey, "ProxyPassword")), password);
+
+    // Reopened, the dialog shows what was stored; switched off, the values stay stored but unused.
+    ProxyInfo again;
+    EXPECT_EQ(again.ProxyPassword->text(), password);
+    EXPECT_TRUE(again.chkUseProxy->isChecked());
+    again.chkUseProxy->setChecked(false);
+    again.cmdOK->click();
+    LoadProxySettings();
+    EXPECT_EQ(ProxySettings().ProxyServer, "");
+    EXPECT_EQ(ProxySettings().ProxyServerPort, "0");
+    EXPECT_EQ(SettingText(settings.GetValue(SettingsKey, "ProxyServer")), "proxy.local");
+}
+
+TEST_F(ProxyDialogTest, APortNoProxyCanHaveIsRefusedWhenTheProxyIsOn)
+{
+    ProxyInfo dialog;
+    dialog.ProxyServer->setText("proxy.local");
+    dialog.ProxyServerPort->setText("70000");
+    dialog.chkUseProxy->setChecked(true);
+    ASSERT_TRUE(dialog.cmdOK->isEnabled());
+    dialog.cmdOK->click();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown.front().text, "The proxy port must be a whole number from 1 to 65535.");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(clsRegistry().GetValue(SettingsKey, "ProxyServer").isValid());
+
+}
