@@ -1,6 +1,7 @@
 #include "catalogue/editoropening.h"
 
 #include "platform/forms/windowregistry.h"
+#include "shell/mainscreen.h"
 #include "shell/windowfactory.h"
 
 #include <QMdiArea>
@@ -41,7 +42,7 @@ QWidget* ShowEditorOf(const EditorKind& kind, qint64 id)
     QWidget* editor = MakeWindow(QString::fromLatin1(kind.windowName));
     forms::SetMember(editor, "Mode", QStringLiteral("U"));
     forms::SetMember(editor, kind.idMember, int(id));
-    ShowOpenedWindow(editor);
+    ShowWindow(editor);
     return editor;
 }
 
@@ -49,9 +50,6 @@ QWidget* OpenNewEditor(const EditorKind& kind)
 {
     QWidget* editor = MakeWindow(QString::fromLatin1(kind.windowName));
     forms::SetMember(editor, "Mode", QStringLiteral("I"));
-    ShowOpenedWindow(editor);
+    ShowWindow(editor);
     return editor;
 }
-
-// Until the main window hosts its child windows, a window shows on its own.
-void ShowOpenedWindow(QWidget* window) { window->show(); }

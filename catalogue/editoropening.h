@@ -25,6 +25,3 @@ void BringEditorToFront(QWidget* editor);
 QWidget* ShowEditorOf(const EditorKind& kind, qint64 id);
 // Opens a new, empty editor in mode "I"; every call opens one more.
 QWidget* OpenNewEditor(const EditorKind& kind);
-
-// Shows a window the catalogue window opened, modeless.
-void ShowOpenedWindow(QWidget* window);

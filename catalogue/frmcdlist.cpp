@@ -10,6 +10,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/errormessages.h"
+#include "shell/mainscreen.h"
 #include "shell/uitext.h"
 
 #include <QEvent>
@@ -219,8 +220,7 @@ void frmCDList::RefreshLists() { FillAll(); }
 
 void frmCDList::FillAll()
 {
-    // The main window hosts this one; its pointer shows that the program is busy.
-    QWidget* main = window();
+    QWidget* main = TheMainScreen() ? static_cast<QWidget*>(TheMainScreen()) : window();
     forms::SetMousePointer(main, forms::vbHourglass);
     try {
         db::Connection& connection = DbConnection();
@@ -364,10 +364,11 @@ void frmCDList::Form_Resize()
 {
     SaveColumnWidths();
     const double listTop = Twips(ColList->y());
-    double w = std::nearbyint(Twips(width()) - 152);
+    const QSize outer = OuterSize();
+    double w = std::nearbyint(Twips(outer.width()) - 152);
     if (w < 8000)
         w = 8000;
-    double h = std::nearbyint(Twips(height()) - 180);
+    double h = std::nearbyint(Twips(outer.height()) - 180);
     if (h < 0)
         h = 0;
     SetTwipsSize(CDTab, w, h);
@@ -387,6 +388,13 @@ void frmCDList::Form_Resize()
         ApplyWidths(MP3List, MP3ListWidths);
 }
 
+QSize frmCDList::OuterSize() const
+{
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget()))
+        return sub->size();
+    return size();
+}
+
 void frmCDList::resizeEvent(QResizeEvent*)
 {
     Form_Resize();
@@ -401,9 +409,11 @@ void frmCDList::changeEvent(QEvent* event)
 
 void frmCDList::showEvent(QShowEvent* event)
 {
-    // Hosted in the main window, the sub-window tells when this window becomes the active one.
+    // Hosted in the main window, the sub-window is the window's frame: it takes the outer size
+    // at the top left corner, and tells when this window becomes the active one.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !subWindowHooked_) {
         subWindowHooked_ = true;
+        sub->setGeometry(0, 0, Px(kWindowWidth), Px(kWindowHeight));
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                 Form_Activate();

@@ -121,6 +121,7 @@ protected:
 
 private:
     void Form_Load();
+    QSize OuterSize() const;
     void ApplyTabLayout(int tab);
     void SetStatusText(int tab);
     void BuildTreeGroups();
