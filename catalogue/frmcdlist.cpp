@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <cmath>
 
+using rowscope::RowscopeCTL;
+
 namespace {
 
 int Px(double twips) { return forms::TwipsToPixels(twips); }
@@ -42,28 +44,32 @@ void SetTwipsSize(QWidget* w, double width, double height) { w->resize(Px(width)
 // The report of the current tab; the reports join the build separately.
 void ShowReportOfTab(int) {}
 
-// What the window does with its lists.
-void FillList(CatalogueList* list, const db::Recordset& records)
+// Hands the rows to the list, which keeps copies of its own.
+void FillList(RowscopeCTL* list, db::Recordset records)
 {
-    list->SetDataSource(records);
+    list->SetDataSource(std::make_shared<db::Recordset>(std::move(records)));
     list->Refresh();
 }
 
+int ColumnCount(RowscopeCTL* list) { return list->ColumnHeaders().Count(); }
+
 template <size_t N>
-void ApplyWidths(CatalogueList* list, const std::array<int, N>& widths)
+void ApplyWidths(RowscopeCTL* list, const std::array<int, N>& widths)
 {
-    for (int column = 1; column <= int(N) && column <= list->ColumnCount(); ++column)
-        list->SetColumnWidth(column, widths[column - 1]);
+    for (int column = 1; column <= int(N) && column <= ColumnCount(list); ++column)
+        list->ColumnHeaders().Item(column)->SetWidth(float(widths[column - 1]));
 }
 
 template <size_t N>
-void KeepWidths(CatalogueList* list, std::array<int, N>& widths)
+void KeepWidths(RowscopeCTL* list, std::array<int, N>& widths)
 {
-    if (list->ColumnCount() < int(N))
+    if (ColumnCount(list) < int(N))
         return;
     for (int column = 1; column <= int(N); ++column)
-        widths[column - 1] = RoundTwips(list->ColumnWidth(column));
+        widths[column - 1] = RoundTwips(list->ColumnHeaders().Item(column)->Width());
 }
+
+void SetHeader(RowscopeCTL* list, int column, const QString& text) { list->ColumnHeaders().Item(column)->SetText(text); }
 
 // Design geometry, in twips.
 constexpr double kListLeft = 570, kListTop = 645, kListWidth = 8025, kListHeight = 6585;
@@ -81,10 +87,10 @@ frmCDList::frmCDList(QWidget* parent) : QWidget(parent)
         CDTab->addTab(new QWidget, QString());
     SetTwipsGeometry(CDTab, 60, 60, 8835, 7800);
 
-    ColList = new CatalogueList(CDTab);
-    SngList = new CatalogueList(CDTab);
+    ColList = new RowscopeCTL(CDTab);
+    SngList = new RowscopeCTL(CDTab);
     Platenbak = new QTreeWidget(CDTab);
-    MP3List = new CatalogueList(CDTab);
+    MP3List = new RowscopeCTL(CDTab);
     Platenbak->setHeaderHidden(true);
     Platenbak->setColumnCount(1);
     Platenbak->setUniformRowHeights(true);
@@ -134,23 +140,23 @@ frmCDList::frmCDList(QWidget* parent) : QWidget(parent)
     connect(Platenbak, &QTreeWidget::itemExpanded, this, &frmCDList::Platenbak_Expand);
     connect(Platenbak, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { Platenbak_NodeClick(node); });
 
-    connect(ColList, &CatalogueList::Click, this, &frmCDList::ColList_Click);
-    connect(ColList, &CatalogueList::KeyUp, this, [this](int&, int&) { ColList_KeyUp(); });
-    connect(ColList, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { ColList_KeyDown(code, shift); });
-    connect(ColList, &CatalogueList::DblClick, this, &frmCDList::ColList_DblClick);
-    connect(ColList, &CatalogueList::ColumnClick, this, &frmCDList::ColList_ColumnClick);
-    connect(SngList, &CatalogueList::Click, this, &frmCDList::SngList_Click);
-    connect(SngList, &CatalogueList::KeyUp, this, [this](int&, int&) { SngList_KeyUp(); });
-    connect(SngList, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { SngList_KeyDown(code, shift); });
-    connect(SngList, &CatalogueList::DblClick, this, &frmCDList::SngList_DblClick);
-    connect(SngList, &CatalogueList::ColumnClick, this, &frmCDList::SngList_ColumnClick);
-    connect(MP3List, &CatalogueList::Click, this, &frmCDList::MP3List_Click);
-    connect(MP3List, &CatalogueList::KeyUp, this, [this](int&, int&) { MP3List_KeyUp(); });
-    connect(MP3List, &CatalogueList::KeyDown, this, [this](int& code, int& shift) { MP3List_KeyDown(code, shift); });
-    connect(MP3List, &CatalogueList::DblClick, this, &frmCDList::MP3List_DblClick);
-    connect(MP3List, &CatalogueList::ColumnClick, this, &frmCDList::MP3List_ColumnClick);
-    for (CatalogueList* list : {ColList, SngList, MP3List})
-        list->ListView->installEventFilter(this);
+    connect(ColList, &RowscopeCTL::Click, this, &frmCDList::ColList_Click);
+    connect(ColList, &RowscopeCTL::KeyUp, this, [this](int&, int&) { ColList_KeyUp(); });
+    connect(ColList, &RowscopeCTL::KeyDown, this, [this](int& code, int& shift) { ColList_KeyDown(code, shift); });
+    connect(ColList, &RowscopeCTL::DblClick, this, &frmCDList::ColList_DblClick);
+    connect(ColList, &RowscopeCTL::ColumnClick, this, &frmCDList::ColList_ColumnClick);
+    connect(SngList, &RowscopeCTL::Click, this, &frmCDList::SngList_Click);
+    connect(SngList, &RowscopeCTL::KeyUp, this, [this](int&, int&) { SngList_KeyUp(); });
+    connect(SngList, &RowscopeCTL::KeyDown, this, [this](int& code, int& shift) { SngList_KeyDown(code, shift); });
+    connect(SngList, &RowscopeCTL::DblClick, this, &frmCDList::SngList_DblClick);
+    connect(SngList, &RowscopeCTL::ColumnClick, this, &frmCDList::SngList_ColumnClick);
+    connect(MP3List, &RowscopeCTL::Click, this, &frmCDList::MP3List_Click);
+    connect(MP3List, &RowscopeCTL::KeyUp, this, [this](int&, int&) { MP3List_KeyUp(); });
+    connect(MP3List, &RowscopeCTL::KeyDown, this, [this](int& code, int& shift) { MP3List_KeyDown(code, shift); });
+    connect(MP3List, &RowscopeCTL::DblClick, this, &frmCDList::MP3List_DblClick);
+    connect(MP3List, &RowscopeCTL::ColumnClick, this, &frmCDList::MP3List_ColumnClick);
+    for (RowscopeCTL* list : {ColList, SngList, MP3List})
+        list->ListView()->installEventFilter(this);
     CDTab->tabBar()->installEventFilter(this);
 
     connect(CDTab, &QTabWidget::currentChanged, this, [this](int) {
@@ -228,20 +234,20 @@ void frmCDList::FillAll()
 
         FillList(ColList, OpenCompilationList(connection));
         ApplyWidths(ColList, ColListWidths);
-        ColList->SetColumnText(2, UIText("Titel"));
+        SetHeader(ColList, 2, UIText("Titel"));
         ColList->SetSorted(true);
         ColList->SetSortKey(1);
-        NumCompilations = ColList->ItemCount();
-        ColList->setEnabled(NumCompilations != 0);
+        NumCompilations = ColList->ListItems().Count();
+        ColList->SetEnabled(NumCompilations != 0);
 
         FillList(SngList, OpenAlbumList(connection));
         ApplyWidths(SngList, SngListWidths);
-        SngList->SetColumnText(2, UIText("Artiest"));
-        SngList->SetColumnText(3, UIText("Titel"));
+        SetHeader(SngList, 2, UIText("Artiest"));
+        SetHeader(SngList, 3, UIText("Titel"));
         SngList->SetSorted(true);
         SngList->SetSortKey(1);
-        NumAlbums = SngList->ItemCount();
-        SngList->setEnabled(NumAlbums != 0);
+        NumAlbums = SngList->ListItems().Count();
+        SngList->SetEnabled(NumAlbums != 0);
 
         NumTracks = CountTracks(connection);
 
@@ -249,12 +255,12 @@ void frmCDList::FillAll()
 
         FillList(MP3List, OpenCollectionList(connection));
         ApplyWidths(MP3List, MP3ListWidths);
-        MP3List->SetColumnText(2, UIText("Map"));
-        MP3List->SetColumnText(3, UIText("Titel"));
+        SetHeader(MP3List, 2, UIText("Map"));
+        SetHeader(MP3List, 3, UIText("Titel"));
         MP3List->SetSorted(true);
         MP3List->SetSortKey(1);
-        NumMP3Collections = MP3List->ItemCount();
-        MP3List->setEnabled(NumMP3Collections != 0);
+        NumMP3Collections = MP3List->ListItems().Count();
+        MP3List->SetEnabled(NumMP3Collections != 0);
 
         const ButtonStates buttons = ButtonsAfterFill(currentTab_, Counts());
         cmdDelete->setEnabled(buttons.deleteEnabled);
@@ -341,7 +347,8 @@ void frmCDList::CDTab_GotFocus() { ApplyTabLayout(CDTab->currentIndex()); }
 
 bool frmCDList::MoveFocusTo(QWidget* target)
 {
-    if (!isVisible() || !target->isVisible() || !target->isEnabled())
+    const QWidget* taker = target->focusProxy() ? target->focusProxy() : target;
+    if (!isVisible() || !target->isVisible() || !taker->isEnabled())
         return false;
     target->setFocus(Qt::OtherFocusReason);
     return true;
@@ -380,11 +387,11 @@ void frmCDList::Form_Resize()
     const double barWidth = std::max(0.0, Twips(CDTab->width()) - 1000);
     const double barTop = std::max(0.0, listTop + listHeight + 720);
     TheStatusBar->setGeometry(TheStatusBar->x(), Px(barTop), Px(barWidth), TheStatusBar->height());
-    if (ColList->ColumnCount() == 2)
+    if (ColumnCount(ColList) == 2)
         ApplyWidths(ColList, ColListWidths);
-    if (SngList->ColumnCount() == 3)
+    if (ColumnCount(SngList) == 3)
         ApplyWidths(SngList, SngListWidths);
-    if (MP3List->ColumnCount() == 3)
+    if (ColumnCount(MP3List) == 3)
         ApplyWidths(MP3List, MP3ListWidths);
 }
 
@@ -425,15 +432,15 @@ void frmCDList::showEvent(QShowEvent* event)
 bool frmCDList::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == ColList->ListView)
+        if (watched == ColList->ListView())
             ColList_GotFocus();
-        else if (watched == SngList->ListView)
+        else if (watched == SngList->ListView())
             SngList_GotFocus();
-        else if (watched == MP3List->ListView)
+        else if (watched == MP3List->ListView())
             MP3List_GotFocus();
         else if (watched == CDTab->tabBar())
             CDTab_GotFocus();
-    } else if (event->type() == QEvent::FocusOut && watched == ColList->ListView) {
+    } else if (event->type() == QEvent::FocusOut && watched == ColList->ListView()) {
         ColList_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
@@ -441,15 +448,15 @@ bool frmCDList::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Remembered rows -------------------------------------------------------------------------
 
-void frmCDList::RememberSelection(CatalogueList* list, int& index)
+void frmCDList::RememberSelection(RowscopeCTL* list, int& index)
 {
-    if (const int selected = list->SelectedIndex(); selected > 0)
-        index = selected;
+    if (const rowscope::ListItem* selected = list->SelectedItem())
+        index = selected->Index();
 }
 
 void frmCDList::RestoreListSelection(short ListNo)
 {
-    CatalogueList* list = nullptr;
+    RowscopeCTL* list = nullptr;
     int* index = nullptr;
     int count = 0;
     switch (ListNo) {
@@ -460,27 +467,32 @@ void frmCDList::RestoreListSelection(short ListNo)
     }
     if (count == 0)
         return;
+    const auto select = [list](int position) {
+        rowscope::ListItem* item = list->ListItems().Item(position);
+        list->SetSelectedItem(item);
+        item->EnsureVisible();
+    };
     if (*index > count) {
-        list->SelectItem(count);
+        select(count);
         *index = count;
     } else if (*index >= 1) {
-        list->SelectItem(*index);
+        select(*index);
     }
 }
 
 void frmCDList::ColList_Click()
 {
-    if (ColList->isEnabled())
+    if (ColList->Enabled())
         RememberSelection(ColList, ColListIndex);
 }
 void frmCDList::SngList_Click()
 {
-    if (SngList->isEnabled())
+    if (SngList->Enabled())
         RememberSelection(SngList, SngListIndex);
 }
 void frmCDList::MP3List_Click()
 {
-    if (MP3List->isEnabled())
+    if (MP3List->Enabled())
         RememberSelection(MP3List, MP3ListIndex);
 }
 void frmCDList::ColList_KeyUp() { RememberSelection(ColList, ColListIndex); }
@@ -489,7 +501,7 @@ void frmCDList::MP3List_KeyUp() { RememberSelection(MP3List, MP3ListIndex); }
 
 void frmCDList::ColList_GotFocus()
 {
-    if (!ColList->isEnabled() || ColListHasFocus)
+    if (!ColList->Enabled() || ColListHasFocus)
         return;
     RestoreListSelection(1);
     ColListHasFocus = true;
@@ -497,12 +509,12 @@ void frmCDList::ColList_GotFocus()
 void frmCDList::ColList_LostFocus() { ColListHasFocus = false; }
 void frmCDList::SngList_GotFocus()
 {
-    if (SngList->isEnabled())
+    if (SngList->Enabled())
         RestoreListSelection(2);
 }
 void frmCDList::MP3List_GotFocus()
 {
-    if (MP3List->isEnabled())
+    if (MP3List->Enabled())
         RestoreListSelection(3);
 }
 
@@ -534,35 +546,35 @@ void frmCDList::MP3List_KeyDown(int& KeyCode, int)
 
 void frmCDList::ColList_DblClick()
 {
-    if (ColList->isEnabled())
+    if (ColList->Enabled())
         UpdateCompilation();
 }
 void frmCDList::SngList_DblClick()
 {
-    if (SngList->isEnabled())
+    if (SngList->Enabled())
         UpdateAlbum();
 }
 void frmCDList::MP3List_DblClick()
 {
-    if (MP3List->isEnabled())
+    if (MP3List->Enabled())
         UpdateMP3Collection();
 }
 
-void frmCDList::ColList_ColumnClick(int)
+void frmCDList::ColList_ColumnClick(rowscope::ColumnHeader*)
 {
     // The compilations stay sorted by title; a click on its header reverses the direction.
     ColList->SetSorted(true);
     ColList->SetSortKey(1);
 }
-void frmCDList::SngList_ColumnClick(int Column)
+void frmCDList::SngList_ColumnClick(rowscope::ColumnHeader* ColumnHeader)
 {
     SngList->SetSorted(true);
-    SngList->SetSortKey(Column - 1);
+    SngList->SetSortKey(qint16(ColumnHeader->Index() - 1));
 }
-void frmCDList::MP3List_ColumnClick(int Column)
+void frmCDList::MP3List_ColumnClick(rowscope::ColumnHeader* ColumnHeader)
 {
     MP3List->SetSorted(true);
-    MP3List->SetSortKey(Column - 1);
+    MP3List->SetSortKey(qint16(ColumnHeader->Index() - 1));
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/cataloguetabs.h"
-#include "catalogue/standinlist.h"
+#include "listview/rowscopectl.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -16,8 +16,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct PlatenbakNode;
-
-using CatalogueList = RowscopeStandIn;
 
 // The catalogue window: the compilations, the albums, the collection as a tree of artists and
 // the MP3 collections on four tabs, with the count of the current tab in the status line. Other
@@ -66,19 +64,19 @@ public:
     void ColList_LostFocus();
     void ColList_KeyDown(int& KeyCode, int Shift);
     void ColList_DblClick();
-    void ColList_ColumnClick(int Column);
+    void ColList_ColumnClick(rowscope::ColumnHeader* ColumnHeader);
     void SngList_Click();
     void SngList_KeyUp();
     void SngList_GotFocus();
     void SngList_KeyDown(int& KeyCode, int Shift);
     void SngList_DblClick();
-    void SngList_ColumnClick(int Column);
+    void SngList_ColumnClick(rowscope::ColumnHeader* ColumnHeader);
     void MP3List_Click();
     void MP3List_KeyUp();
     void MP3List_GotFocus();
     void MP3List_KeyDown(int& KeyCode, int Shift);
     void MP3List_DblClick();
-    void MP3List_ColumnClick(int Column);
+    void MP3List_ColumnClick(rowscope::ColumnHeader* ColumnHeader);
 
     // The tree's node keys (tests and the events read them).
     static QString NodeKey(const QTreeWidgetItem* node);
@@ -87,10 +85,10 @@ public:
 
     // Controls.
     QTabWidget* CDTab;
-    CatalogueList* ColList;
-    CatalogueList* SngList;
+    rowscope::RowscopeCTL* ColList;
+    rowscope::RowscopeCTL* SngList;
     QTreeWidget* Platenbak;
-    CatalogueList* MP3List;
+    rowscope::RowscopeCTL* MP3List;
     QStatusBar* TheStatusBar;
     QToolButton* cmdStartReport;
     QToolButton* cmdDelete;
@@ -127,10 +125,10 @@ private:
     void BuildTreeGroups();
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const PlatenbakNode& node);
     void FillNode(const QString& key, const QList<PlatenbakNode>& children, bool withPlaceholders);
-    void RememberSelection(CatalogueList* list, int& index);
+    void RememberSelection(rowscope::RowscopeCTL* list, int& index);
     void ListKeyDown(int KeyCode, void (frmCDList::*deleteOp)(), void (frmCDList::*updateOp)(),
                      void (frmCDList::*insertOp)());
-    std::optional<qint64> SelectedId(CatalogueList* list) const;
+    std::optional<qint64> SelectedId(rowscope::RowscopeCTL* list) const;
     bool MoveFocusTo(QWidget* target);
 
     QLabel* statusPanel_;

@@ -13,13 +13,13 @@
 
 // Opening the editors of the selected row and deleting it.
 
-std::optional<qint64> frmCDList::SelectedId(CatalogueList* list) const
+std::optional<qint64> frmCDList::SelectedId(rowscope::RowscopeCTL* list) const
 {
-    const int selected = list->SelectedIndex();
-    if (selected < 1)
+    const rowscope::ListItem* selected = list->SelectedItem();
+    if (!selected)
         return std::nullopt;
     bool ok = false;
-    const qint64 id = list->ItemText(selected, 1).toLongLong(&ok);
+    const qint64 id = selected->Text().toLongLong(&ok);
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
@@ -70,9 +70,9 @@ void frmCDList::DeleteCD()
         PurgeUnreferenced(connection);
         FillAll();
         forms::DoEvents();
-        if (CDTab->currentIndex() == TabCompilations && ColList->isEnabled())
+        if (CDTab->currentIndex() == TabCompilations && ColList->Enabled())
             ColList->setFocus(Qt::OtherFocusReason);
-        else if (CDTab->currentIndex() == TabAlbums && SngList->isEnabled())
+        else if (CDTab->currentIndex() == TabAlbums && SngList->Enabled())
             SngList->setFocus(Qt::OtherFocusReason);
         forms::SetMousePointer(this, forms::vbDefault);
     } else {

@@ -127,7 +127,7 @@ TEST_F(CatalogueWindowTest, DeletingTheLastRowDisablesTheListButLeavesItShown)
         w->DeleteCD();
     }
     EXPECT_EQ(w->NumCompilations, 0);
-    EXPECT_FALSE(w->ColList->isEnabled());
+    EXPECT_FALSE(w->ColList->Enabled());
     EXPECT_TRUE(w->ColList->isVisible());
     EXPECT_FALSE(w->cmdDelete->isEnabled());
     EXPECT_FALSE(w->cmdUpdate->isEnabled());

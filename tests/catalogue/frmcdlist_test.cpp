@@ -23,20 +23,20 @@ TEST_F(CatalogueWindowTest, LoadFillsTheListsWithHiddenIdsAndCounts)
 
     EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Best Of Decade", "Hits 1990"}));
     EXPECT_EQ(ListColumn(w->ColList, 1), QStringList({"2", "1"}));
-    EXPECT_EQ(w->ColList->ColumnText(2), "Title");
-    EXPECT_EQ(w->ColList->ColumnWidth(1), 0);
-    EXPECT_EQ(w->ColList->ColumnWidth(2), 8025);
+    EXPECT_EQ(HeaderText(w->ColList, 2), "Title");
+    EXPECT_EQ(ColumnWidth(w->ColList, 1), 0);
+    EXPECT_EQ(ColumnWidth(w->ColList, 2), 8025);
 
     EXPECT_EQ(ListColumn(w->SngList, 2), QStringList({"Abba", "abel"}));
-    EXPECT_EQ(w->SngList->ColumnText(2), "Artist");
-    EXPECT_EQ(w->SngList->ColumnText(3), "Title");
-    EXPECT_EQ(w->SngList->ColumnWidth(2), 4012);
-    EXPECT_EQ(w->SngList->ColumnWidth(3), 4012);
+    EXPECT_EQ(HeaderText(w->SngList, 2), "Artist");
+    EXPECT_EQ(HeaderText(w->SngList, 3), "Title");
+    EXPECT_EQ(ColumnWidth(w->SngList, 2), 4012);
+    EXPECT_EQ(ColumnWidth(w->SngList, 3), 4012);
 
     EXPECT_EQ(ListColumn(w->MP3List, 3), QStringList({"Mix"}));
-    EXPECT_EQ(w->MP3List->ColumnText(2), "Folder");
-    EXPECT_EQ(w->MP3List->ColumnText(3), "Title");
-    EXPECT_EQ(w->MP3List->ColumnWidth(1), 0);
+    EXPECT_EQ(HeaderText(w->MP3List, 2), "Folder");
+    EXPECT_EQ(HeaderText(w->MP3List, 3), "Title");
+    EXPECT_EQ(ColumnWidth(w->MP3List, 1), 0);
 
     EXPECT_EQ(w->CDTab->currentIndex(), 0);
     EXPECT_EQ(w->CDTab->tabText(0), "&Compilations");
@@ -90,9 +90,9 @@ TEST_F(CatalogueWindowTest, EmptyCatalogueDisablesListsAndRefreshTurnsReportOff)
     exec("delete from CompactDiscs; delete from CDTitels; delete from Tracks; delete from Artiesten;"
          "delete from MP3Files; delete from MP3Collections");
     frmCDList* w = OpenCatalogueWindow();
-    EXPECT_FALSE(w->ColList->isEnabled());
-    EXPECT_FALSE(w->SngList->isEnabled());
-    EXPECT_FALSE(w->MP3List->isEnabled());
+    EXPECT_FALSE(w->ColList->Enabled());
+    EXPECT_FALSE(w->SngList->Enabled());
+    EXPECT_FALSE(w->MP3List->Enabled());
     EXPECT_FALSE(w->ColList->isVisible());
     EXPECT_FALSE(w->cmdDelete->isEnabled());
     EXPECT_FALSE(w->cmdUpdate->isEnabled());
@@ -105,7 +105,7 @@ TEST_F(CatalogueWindowTest, EmptyCatalogueDisablesListsAndRefreshTurnsReportOff)
     exec("insert into CDTitels (id, titel, cd_type) values (1, 'New', 'V');"
          "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 1)");
     w->RefreshLists();
-    EXPECT_TRUE(w->ColList->isEnabled());
+    EXPECT_TRUE(w->ColList->Enabled());
     EXPECT_FALSE(w->ColList->isVisible());
     w->Form_Activate();
     EXPECT_FALSE(ListFocusWidget(w->ColList)->hasFocus());
@@ -115,8 +115,8 @@ TEST_F(CatalogueWindowTest, EmptyCatalogueDisablesListsAndRefreshTurnsReportOff)
 TEST_F(CatalogueWindowTest, RefreshListsByNameKeepsTabWidthsAndCutsTheTreeBack)
 {
     frmCDList* w = OpenCatalogueWindow();
-    w->ColList->SetColumnWidth(2, 3000);
-    w->ColList->SetColumnWidth(1, 600); // the user dragged the id column open
+    SetColumnWidth(w->ColList, 2, 3000);
+    SetColumnWidth(w->ColList, 1, 600); // the user dragged the id column open
     w->CDTab->setCurrentIndex(2);
     FindNode(w->Platenbak, "A")->setExpanded(true);
     ASSERT_NE(FindNode(w->Platenbak, "A1"), nullptr);
@@ -127,8 +127,8 @@ TEST_F(CatalogueWindowTest, RefreshListsByNameKeepsTabWidthsAndCutsTheTreeBack)
     EXPECT_EQ(w->NumCompilations, 3);
     EXPECT_EQ(w->CDTab->currentIndex(), 2);
     EXPECT_EQ(w->StatusText(), "Number of different tracks in your collection: 5");
-    EXPECT_EQ(w->ColList->ColumnWidth(2), 3000);
-    EXPECT_EQ(w->ColList->ColumnWidth(1), 600);
+    EXPECT_EQ(ColumnWidth(w->ColList, 2), 3000);
+    EXPECT_EQ(ColumnWidth(w->ColList, 1), 600);
     ASSERT_EQ(w->Platenbak->topLevelItemCount(), 27);
     for (int i = 0; i < 27; ++i) {
         QTreeWidgetItem* group = w->Platenbak->topLevelItem(i);
@@ -172,18 +172,18 @@ TEST_F(CatalogueWindowTest, RememberedRowIsPutBackOrClampedToTheLastRow)
     w->SngList_Click(); // no selected row: the position stays
     EXPECT_EQ(w->SngListIndex, 2);
     w->RestoreListSelection(2);
-    EXPECT_EQ(w->SngList->SelectedIndex(), 2);
+    EXPECT_EQ(SelectedRow(w->SngList), 2);
 
     exec("delete from CDTitels where id = 4");
     w->RefreshLists();
     w->RestoreListSelection(2);
-    EXPECT_EQ(w->SngList->SelectedIndex(), 1);
+    EXPECT_EQ(SelectedRow(w->SngList), 1);
     EXPECT_EQ(w->SngListIndex, 1);
 
     w->MP3ListIndex = 0; // below 1 selects nothing
     ClearSelection(w->MP3List);
     w->RestoreListSelection(3);
-    EXPECT_EQ(w->MP3List->SelectedIndex(), 0);
+    EXPECT_EQ(SelectedRow(w->MP3List), 0);
     w->RestoreListSelection(7); // no such list
 }
 
@@ -214,11 +214,11 @@ TEST_F(CatalogueWindowTest, LayoutFollowsResizeWithinItsLimits)
     EXPECT_EQ(w->ColListWidths, (std::array<int, 2>{0, 8025}));
     EXPECT_EQ(w->SngListWidths, (std::array<int, 3>{0, 4012, 4012}));
 
-    w->SngList->SetColumnWidth(2, 2500);
+    SetColumnWidth(w->SngList, 2, 2500);
     w->resize(400, 560); // narrower than 8152 twips: the tab control keeps 8000
     EXPECT_EQ(w->CDTab->width(), forms::TwipsToPixels(8000));
     EXPECT_EQ(w->ColList->width(), forms::TwipsToPixels(7000));
-    EXPECT_EQ(w->SngList->ColumnWidth(2), 2500); // a resize never re-proportions the columns
+    EXPECT_EQ(ColumnWidth(w->SngList, 2), 2500); // a resize never re-proportions the columns
 
     w->resize(700, 900);
     const double h = std::nearbyint(forms::PixelsToTwips(900) - 180);

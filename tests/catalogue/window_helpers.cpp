@@ -3,6 +3,7 @@
 #include "platform/forms/screen.h"
 
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeWidget>
 
 frmCDList* OpenCatalogueWindow()
@@ -14,18 +15,38 @@ frmCDList* OpenCatalogueWindow()
     return window;
 }
 
-QStringList ListColumn(CatalogueList* list, int column)
+QStringList ListColumn(RowscopeCTL* list, int column)
 {
     QStringList texts;
-    for (int row = 1; row <= list->ItemCount(); ++row)
-        texts << list->ItemText(row, column);
+    for (int row = 1; row <= list->ListItems().Count(); ++row) {
+        const rowscope::ListItem* item = list->ListItems().Item(row);
+        texts << (column == 1 ? item->Text() : item->SubItems(column - 1));
+    }
     return texts;
 }
 
-void SelectRow(CatalogueList* list, int position) { list->SelectItem(position); }
-void ClearSelection(CatalogueList* list) { list->ListView->clearSelection(); }
-void ClickHeader(CatalogueList* list, int column) { emit list->ListView->header()->sectionClicked(column - 1); }
-QWidget* ListFocusWidget(CatalogueList* list) { return list->ListView; }
+QString HeaderText(RowscopeCTL* list, int column) { return list->ColumnHeaders().Item(column)->Text(); }
+float ColumnWidth(RowscopeCTL* list, int column) { return list->ColumnHeaders().Item(column)->Width(); }
+void SetColumnWidth(RowscopeCTL* list, int column, float twips) { list->ColumnHeaders().Item(column)->SetWidth(twips); }
+
+int SelectedRow(RowscopeCTL* list)
+{
+    const rowscope::ListItem* item = list->SelectedItem();
+    return item ? item->Index() : 0;
+}
+
+void SelectRow(RowscopeCTL* list, int position) { list->SetSelectedItem(list->ListItems().Item(position)); }
+void ClearSelection(RowscopeCTL* list) { list->SetSelectedItem(nullptr); }
+
+void ClickHeader(RowscopeCTL* list, int column)
+{
+    QHeaderView* header = list->ListView()->header();
+    const QPoint centre(header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+QWidget* ListFocusWidget(RowscopeCTL* list) { return list->ListView(); }
 
 QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& key)
 {

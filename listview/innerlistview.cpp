@@ -1,0 +1,322 @@
+#include "listview/innerlistview.h"
+
+#include "listview/controlerror.h"
+#include "listview/listmodel.h"
+#include "listview/olecolor.h"
+#include "platform/forms/screen.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace rowscope {
+namespace {
+
+// Paints the list's own looks (drop target, selection of the first column only, hot tracking,
+// opaque text over a picture) and lets only the first column be edited in place, asking the
+// host first and after.
+class ListDelegate : public QStyledItemDelegate {
+public:
+    explicit ListDelegate(InnerListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (list_->TextBackground() == lvwOpaque && !list_->Picture().isNull())
+            painter->fillRect(option.rect, option.palette.base());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != 0)
+            return nullptr;
+        int cancel = 0;
+        emit list_->BeforeLabelEdit(cancel);
+        return cancel ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return;
+        int cancel = 0;
+        QString newString = line->text();
+        emit list_->AfterLabelEdit(cancel, newString);
+        if (!cancel)
+            model->setData(index, newString, Qt::EditRole);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (list_->IsDropHighlight(index))
+            option->state |= QStyle::State_Selected | QStyle::State_Active;
+        if (!list_->FullRowSelect() && index.column() != 0)
+            option->state &= ~QStyle::State_Selected;
+        if (list_->HotTracking() && (option->state & QStyle::State_MouseOver))
+            option->font.setUnderline(true);
+    }
+
+private:
+    InnerListView* list_;
+};
+
+
+} // namespace
+
+InnerListView::InnerListView(QWidget* parent)
+    : QTreeView(parent), model_(new ListModel(this)), backColor_(kSystemWindow), foreColor_(kSystemWindowText)
+{
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setItemDelegate(new ListDelegate(this));
+    setMouseTracking(true);
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setMinimumSectionSize(0); // or a hidden id column would still show 26 pixels
+    head->setSectionsClickable(true);
+    head->setSectionsMovable(false);
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(head, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!applyingWidths_ && logical < columns_.Count())
+            columns_.columns_[size_t(logical)]->width_ = float(forms::PixelsToTwips(size));
+    });
+    connect(head, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical < columns_.Count())
+            emit ColumnClick(columns_.Item(logical + 1));
+    });
+    model_->SetListFont(font());
+    applyFrame();
+    applyPalette();
+}
+
+InnerListView::~InnerListView() = default;
+
+// ---- filling ----
+
+void InnerListView::RemoveAll()
+{
+    Fill({}, {}, {});
+}
+
+void InnerListView::Fill(const QStringList& captions, const std::vector<float>& widths, std::vector<QStringList> rows)
+{
+    pressed_ = QPersistentModelIndex();
+    dropHighlight_ = QPersistentModelIndex();
+    std::vector<std::unique_ptr<ListItem>> items;
+    items.reserve(rows.size());
+    for (QStringList& cells : rows)
+        items.push_back(std::unique_ptr<ListItem>(new ListItem(this, std::move(cells))));
+    model_->Reset(captions, std::move(items));
+    columns_.Rebuild(widths);
+    for (int column = 0; column < columns_.Count(); ++column)
+        applyColumnWidth(column);
+    sortNow();
+}
+
+void InnerListView::applyColumnWidth(int column)
+{
+    const int pixels = forms::TwipsToPixels(columns_.columns_[size_t(column)]->width_);
+    QScopedValueRollback<bool> applying(applyingWidths_, true);
+    header()->setSectionHidden(column, pixels <= 0);
+    if (pixels > 0)
+        header()->resizeSection(column, pixels);
+}
+
+// ---- rows ----
+
+int InnerListView::Count() const { return model_->Count(); }
+
+ListItem* InnerListView::Item(int row) const { return model_->Row(row); }
+
+QModelIndex InnerListView::IndexOf(const ListItem* item, int column) const
+{
+    return model_->index(item->row_, column);
+}
+
+void InnerListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // Each row keeps its own mark, so asking a row whether it is selected costs nothing.
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
+            Item(row)->selected_ = false;
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
+            Item(row)->selected_ = true;
+    QTreeView::selectionChanged(selected, deselected);
+}
+
+ListItem* InnerListView::SelectedItem() const
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && Item(current.row())->selected_)
+        return Item(current.row());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : Item(rows.first().row());
+}
+
+void InnerListView::SetSelectedItem(ListItem* item)
+{
+    if (!item) {
+        clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const auto command = (MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                         QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(IndexOf(item), command);
+}
+
+void InnerListView::SetDropHighlight(ListItem* item)
+{
+    dropHighlight_ = item ? QPersistentModelIndex(IndexOf(item)) : QPersistentModelIndex();
+    viewport()->update();
+}
+
+bool InnerListView::IsDropHighlight(const QModelIndex& index) const
+{
+    return dropHighlight_.isValid() && index.row() == dropHighlight_.row();
+}
+
+int InnerListView::rowAt(int viewportY) const
+{
+    // The row under a height whatever the column: the first column may be hidden.
+    const QHeaderView* head = header();
+    for (int visual = 0; visual < head->count(); ++visual) {
+        const int logical = head->logicalIndex(visual);
+        if (head->isSectionHidden(logical) || head->sectionSize(logical) <= 0)
+            continue;
+        const QModelIndex index = indexAt(QPoint(head->sectionViewportPosition(logical), viewportY));
+        return index.isValid() ? index.row() : -1;
+    }
+    return -1;
+}
+
+ListItem* InnerListView::HitTest(float x, float y) const
+{
+    const QPoint point = viewport()->mapFrom(this, QPoint(forms::TwipsToPixels(x), forms::TwipsToPixels(y)));
+    if (!viewport()->rect().contains(point))
+        return nullptr;
+    const int row = rowAt(point.y());
+    return row >= 0 ? Item(row) : nullptr;
+}
+
+ListItem* InnerListView::GetFirstVisible() const
+{
+    const int row = rowAt(0);
+    return row >= 0 ? Item(row) : nullptr;
+}
+
+ListItem* InnerListView::FindItem(const QString& sz, const QVariant& where, const QVariant& index,
+                                  const QVariant& partial) const
+{
+    const int in = where.isValid() ? where.toInt() : lvwText;
+    const int match = partial.isValid() ? partial.toInt() : lvwWholeWord;
+    const int start = index.isValid() ? index.toInt() : 1;
+    RequireValid(in >= lvwText && in <= lvwTag && (match == lvwWholeWord || match == lvwPartial));
+    RequireValid(start >= 1 && (start <= Count() || Count() == 0));
+    auto matches = [&](const QString& text) {
+        return match == lvwPartial ? text.startsWith(sz, Qt::CaseInsensitive)
+                                   : text.compare(sz, Qt::CaseInsensitive) == 0;
+    };
+    if (in == lvwTag)
+        return nullptr; // rows carry no tags
+    for (int row = start - 1; row < Count(); ++row) {
+        const QStringList& cells = Item(row)->cells_;
+        if (in == lvwText && matches(cells.value(0)))
+            return Item(row);
+        for (qsizetype column = 1; in == lvwSubItem && column < cells.size(); ++column)
+            if (matches(cells[column]))
+                return Item(row);
+    }
+    return nullptr;
+}
+
+void InnerListView::OLEDrag()
+{
+    startDrag(Qt::CopyAction);
+}
+
+// ---- sorting ----
+
+void InnerListView::sortNow()
+{
+    if (sorted_ && sortKey_ < model_->columnCount() && Count() > 1)
+        model_->Sort(sortKey_, sortOrder_ == lvwDescending);
+}
+
+void InnerListView::SetSorted(bool value)
+{
+    sorted_ = value;
+    sortNow();
+}
+
+void InnerListView::SetSortKey(qint16 value)
+{
+    SetSortState(value, sortOrder_);
+}
+
+void InnerListView::SetSortOrder(int value)
+{
+    SetSortState(sortKey_, value);
+}
+
+void InnerListView::SetSortState(qint16 key, int order)
+{
+    RequireValid(key >= 0 && (order == lvwAscending || order == lvwDescending));
+    sortKey_ = key;
+    sortOrder_ = order;
+    sortNow();
+}
+
+// ---- painting ----
+
+void InnerListView::paintEvent(QPaintEvent* event)
+{
+    if (!picture_.isNull()) {
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        const QSize size = picture_.deviceIndependentSize().toSize();
+        const int right = area.right() - size.width() + 1, bottom = area.bottom() - size.height() + 1;
+        switch (pictureAlignment_) {
+        case lvwTopLeft: painter.drawPixmap(area.topLeft(), picture_); break;
+        case lvwTopRight: painter.drawPixmap(right, area.top(), picture_); break;
+        case lvwBottomLeft: painter.drawPixmap(area.left(), bottom, picture_); break;
+        case lvwBottomRight: painter.drawPixmap(right, bottom, picture_); break;
+        case lvwCenter: painter.drawPixmap((area.width() - size.width()) / 2, (area.height() - size.height()) / 2, picture_); break;
+        default: painter.drawTiledPixmap(area, picture_); break;
+        }
+    }
+    QTreeView::paintEvent(event);
+}
+
+void InnerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!gridLines_)
+        return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Midlight).darker(115));
+    const QRect row = option.rect;
+    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    const QHeaderView* head = header();
+    for (int logical = 0; logical < head->count(); ++logical) {
+        if (head->isSectionHidden(logical) || head->sectionSize(logical) <= 0)
+            continue;
+        const int x = head->sectionViewportPosition(logical) + head->sectionSize(logical) - 1;
+        painter->drawLine(x, row.top(), x, row.bottom());
+    }
+    painter->restore();
+}
+
+} // namespace rowscope

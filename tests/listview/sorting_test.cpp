@@ -1,0 +1,153 @@
+#include "tests/listview/listfixture.h"
+
+#include "listview/listorder.h"
+
+#include <QLocale>
+
+using rowscope::ColumnHeader;
+using rowscope::ListItem;
+using rowscope::RowscopeCTL;
+
+namespace {
+
+// Sorting follows the user's locale; these tests fix it to Dutch.
+class SortTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        saved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        ListTest::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(saved); }
+
+    QLocale saved;
+};
+
+} // namespace
+
+TEST_F(SortTest, ColumnClickTogglesOrChangesTheSortColumn)
+{
+    struct Case {
+        bool sorted;
+        int key, order, clicked, newKey, newOrder;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 2, 0, 0}, // not sorted: nothing changes
+        {true, 0, 0, 1, 0, 1},  // the sort column: descending
+        {true, 0, 1, 1, 0, 0},  // and back to ascending
+        {true, 0, 1, 3, 2, 0},  // another column: ascending by it
+        {true, 2, 0, 3, 2, 1},
+    };
+    Fill({"a", "b", "c"}, {{"1", "x", "z"}, {"2", "y", "w"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sorted " << c.sorted << " key " << c.key << " order " << c.order
+                                        << " click " << c.clicked);
+        list->SetSorted(c.sorted);
+        list->SetSortKey(qint16(c.key));
+        list->SetSortOrder(c.order);
+        QList<int> raised;
+        auto connection = QObject::connect(list, &RowscopeCTL::ColumnClick, [&](ColumnHeader* header) {
+            raised << header->Index();
+            EXPECT_EQ(list->SortKey(), c.newKey); // the host sees the new state
+        });
+        ClickHeader(c.clicked);
+        QObject::disconnect(connection);
+        EXPECT_EQ(raised, QList<int>{c.clicked});
+        EXPECT_EQ(list->SortKey(), c.newKey);
+        EXPECT_EQ(list->SortOrder(), c.newOrder);
+    }
+}
+
+TEST_F(SortTest, HostHandlerOverridesTheNewSortState)
+{
+    Fill({"id", "naam"}, {{"1", "b"}, {"2", "c"}, {"3", "a"}});
+    // The host switches sorting on itself and always wants ascending.
+    QObject::connect(list, &RowscopeCTL::ColumnClick, [&](ColumnHeader* header) {
+        list->SetSorted(true);
+        list->SetSortKey(qint16(header->Index() - 1));
+        list->SetSortOrder(rowscope::lvwAscending);
+    });
+    ClickHeader(2);
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"a", "b", "c"}));
+    ClickHeader(2); // the component turns it descending, the host back again
+    EXPECT_EQ(list->SortOrder(), rowscope::lvwAscending);
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"3", "1", "2"}));
+}
+
+TEST_F(SortTest, TextIgnoresCaseInLocaleOrderAndWholeNumbersSortAsNumbers)
+{
+    struct Case {
+        QStringList cells, ascending;
+    };
+    const QList<Case> cases = {
+        {{"banaan", "Zebra", "éclair", "Appel", "appel2"}, {"Appel", "appel2", "banaan", "éclair", "Zebra"}},
+        {{"10", "9", "100", "-1"}, {"-1", "9", "10", "100"}},
+        {{"10", "", "2"}, {"", "2", "10"}},            // empty cells come first
+        {{"10", "9", "x"}, {"10", "9", "x"}},          // one text: the whole column is text
+        {{"1.5", "10", "2"}, {"1.5", "10", "2"}},      // not whole numbers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells.join(',').toStdString());
+        QList<QVariantList> rows;
+        for (const QString& cell : c.cells)
+            rows << QVariantList{cell};
+        list->SetSorted(false);
+        Fill({"a"}, rows);
+        list->SetSorted(true);
+        EXPECT_EQ(ColumnTexts(*list, 0), c.ascending);
+        list->SetSortOrder(rowscope::lvwDescending);
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(ColumnTexts(*list, 0), descending);
+        list->SetSortOrder(rowscope::lvwAscending);
+    }
+}
+
+TEST_F(SortTest, SortedListPlacesRefreshedRowsAndKeepsIndexesCurrent)
+{
+    list->SetSorted(true);
+    list->SetSortKey(1);
+    Fill({"id", "naam"}, {{"1", "c"}, {"2", "a"}, {"3", "b"}});
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"2", "3", "1"}));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(list->ListItems().Item(i)->Index(), i);
+}
+
+TEST_F(SortTest, SelectionStaysWithItsRowsWhenTheListSorts)
+{
+    list->SetMultiSelect(true);
+    Fill({"id", "naam"}, {{"1", "d"}, {"2", "c"}, {"3", "b"}, {"4", "a"}});
+    ListItem* b = list->ListItems().Item(3);
+    list->ListItems().Item(1)->SetSelected(true);
+    list->SetSelectedItem(b);
+    list->SetSorted(true);
+    list->SetSortKey(1);
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(b->Index(), 2);
+    EXPECT_EQ(list->SelectedItem(), b);
+    QStringList selected;
+    for (int i = 1; i <= 4; ++i)
+        if (list->ListItems().Item(i)->Selected())
+            selected << list->ListItems().Item(i)->SubItems(1);
+    EXPECT_EQ(selected, QStringList({"b", "d"}));
+    EXPECT_EQ(list->ListView()->selectionModel()->selectedRows().size(), 2);
+}
+
+TEST(ListOrder, WholeNumberText)
+{
+    for (const char* yes : {"0", "-12", "+7", " 42 ", "9223372036854775807"})
+        EXPECT_TRUE(rowscope::IsWholeNumberText(yes)) << yes;
+    for (const char* no : {"", " ", "-", "1.0", "1e3", "12a", "0x10", "99999999999999999999"})
+        EXPECT_FALSE(rowscope::IsWholeNumberText(no)) << no;
+}
+
+TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, false), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, true), (std::vector<int>{3, 0, 1, 2}));
+    QLocale::setDefault(saved);
+}
