@@ -14,7 +14,6 @@
 #include "shell/uitext.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -465,6 +464,8 @@ void frmCDList::RestoreListSelection(short ListNo)
     case 3: list = MP3List, index = &MP3ListIndex, count = NumMP3Collections; break;
     default: return;
     }
+    // A rebuild that failed half-way may have left fewer rows than the last count.
+    count = std::min(count, list->ListItems().Count());
     if (count == 0)
         return;
     const auto select = [list](int position) {
