@@ -11,3 +11,6 @@ scripts/setup.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSONGVAULT_SANITIZE=ON -DSONGVAULT_BENCH=OFF
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# A short run of the fuzzer over the CDDB component's parsers.
+scripts/fuzz.sh 30

@@ -1,43 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <functional>
+// The catalogue rules live beside the database layer, so that the component libraries can
+// follow them too; the purge, with its message, is the program's own.
+#include "platform/catalogue/cataloguerules.h"
 
 namespace db {
 class Connection;
 }
 
-// The rules every writer of the catalogue follows. They run inside the writer's transaction and
-// throw db::DbError on failure, except PurgeUnreferenced, which reports its own failure.
-
-// The table's largest id plus 1, or 1 for an empty table.
-qint64 NextFreeId(db::Connection& connection, const QString& table);
-
-// An artist by name (without regard to case); reused only when exactly one row has the name.
-qint64 FindOrAddArtist(db::Connection& connection, const QString& name);
-
-struct TrackLookup {
-    qint64 id = 0;
-    bool reused = false;
-    QVariant storedGenre;  // of the reused row; NULL when none
-    QVariant storedHitYear;
-};
-// A track by artist and title (title without regard to case); reused only when exactly one row
-// matches. Genre and hit year are written as given to a new row: NULL when invalid or empty.
-TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QString& title,
-                           const QVariant& genre, const QVariant& hitYear);
-
-// A reused track whose genre or hit year differs from the entered ones is updated at once when
-// no other CD title places it, else only when `askUser` (the writer's yes/no question) says yes.
-// Returns true when the track was updated.
-bool UpdateSharedTrack(db::Connection& connection, qint64 trackId, qint64 cdTitleId, const QVariant& genre,
-                       const QVariant& hitYear, const QVariant& storedGenre, const QVariant& storedHitYear,
-                       const std::function<bool()>& askUser);
-
 // Deletes tracks without a placement, titles without a placement and artists nobody refers to,
 // in one transaction. A failure rolls it back and shows the error under "Systeemfout".
 void PurgeUnreferenced(db::Connection& connection);
-
-// An empty text stored as NULL.
-QVariant NullIfEmpty(const QVariant& value);

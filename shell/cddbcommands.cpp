@@ -1,24 +1,43 @@
 #include "shell/cddbcommands.h"
 
+#include "platform/cddb/cddbcontrol.h"
+#include "platform/cddb/cddberror.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
+#include "shell/cddbsetup.h"
 #include "shell/uitext.h"
 
 namespace {
+
+class ComponentClient : public CddbMainWindowClient {
+public:
+    void SetUp(QWidget* owner) override { SetUpCddbClient(control_, owner, CddbClientKind::WithLanguage); }
+    void ShowAboutDialog() override { control_.ShowAboutDialog(); }
+    void RegisterUser() override
+    {
+        cddb::UserInfo user = control_.GetUserInfo();
+        control_.RegistrationDialog(user, 4096);
+    }
+    void EndSession() override { control_.EndSession(); }
+
+private:
+    cddb::CDDBControl control_;
+};
+
 CddbClientMaker& maker()
 {
     static CddbClientMaker m;
     return m;
 }
+
 } // namespace
 
 void SetCddbClientMaker(CddbClientMaker m) { maker() = std::move(m); }
 
 void RunCddbCommand(QWidget* owner, CddbCommand command)
 {
-    if (!maker())
-        return;
-    std::unique_ptr<CddbMainWindowClient> client = maker()();
+    std::unique_ptr<CddbMainWindowClient> client =
+        maker() ? maker()() : std::unique_ptr<CddbMainWindowClient>(std::make_unique<ComponentClient>());
     try {
         client->SetUp(owner);
         if (command == CddbCommand::About)
@@ -27,8 +46,8 @@ void RunCddbCommand(QWidget* owner, CddbCommand command)
             client->RegisterUser();
         forms::DoEvents();
         client->EndSession();
-    } catch (const CddbFailure& failure) {
-        dialogs::MsgBox(failure.number == HostNotFoundError ? UIText("MsgHostNotFound") : failure.description,
+    } catch (const cddb::CddbError& failure) {
+        dialogs::MsgBox(failure.number() == cddb::HostNotFoundError ? UIText("MsgHostNotFound") : failure.description(),
                         dialogs::Icon::Critical);
     }
 }

@@ -1,22 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
 
 class QWidget;
 
-// The component's error for an unreachable service.
-constexpr quint32 HostNotFoundError = 0x82FA0008u;
-
-// A failure reported by the CDDB component.
-struct CddbFailure {
-    quint32 number;
-    QString description;
-};
-
-// What the main window does with a CDDB component object. The application supplies the real
-// component; tests supply a double. Every call may throw CddbFailure.
+// What the main window does with a CDDB component object: the real component, or a test
+// double. Every call may raise cddb::CddbError.
 class CddbMainWindowClient {
 public:
     virtual ~CddbMainWindowClient() = default;
@@ -28,6 +18,7 @@ public:
     virtual void EndSession() = 0;
 };
 
+// Replaces the component for tests; an empty maker brings the real one back.
 using CddbClientMaker = std::function<std::unique_ptr<CddbMainWindowClient>()>;
 void SetCddbClientMaker(CddbClientMaker maker);
 

@@ -4,11 +4,6 @@
 #include "platform/dialogs/messageservice.h"
 #include "shell/uitext.h"
 
-QString NumberDashText(int number, const QString& description)
-{
-    return QStringLiteral("%1 - %2").arg(number).arg(description);
-}
-
 void ShowSysError(int number, const QString& description)
 {
     dialogs::MsgBox(NumberDashText(number, description), dialogs::Icon::Critical, dialogs::Buttons::OK,

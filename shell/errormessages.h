@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialogs/errortext.h"
+
 #include <QString>
 
 namespace db {
@@ -7,10 +9,8 @@ class Connection;
 class DbError;
 } // namespace db
 
-// The program's error message formats, one home each.
+// The program's error message formats, one home each ("n - description" is NumberDashText).
 
-// "n - description"
-QString NumberDashText(int number, const QString& description);
 // Critical box "n - description" under the title of MsgSysErr.
 void ShowSysError(int number, const QString& description);
 void ShowSysError(const db::DbError& error);

@@ -1,6 +1,7 @@
 #include "platform/forms/windowregistry.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
+#include "platform/cddb/cddberror.h"
 #include "shell/cddbcommands.h"
 #include "shell/frmhelp.h"
 #include "shell/mainscreen.h"
@@ -75,10 +76,10 @@ public:
     void ShowAboutDialog() override
     {
         if (!reachable_)
-            throw CddbFailure{HostNotFoundError, "host not found"};
+            throw cddb::CddbError(cddb::HostNotFoundError, "host not found");
         *log_ << "About";
     }
-    void RegisterUser() override { throw CddbFailure{0x80004005u, "Registration refused"}; }
+    void RegisterUser() override { throw cddb::CddbError(int(0x80004005u), "Registration refused"); }
     void EndSession() override { *log_ << "EndSession"; }
 
 private:

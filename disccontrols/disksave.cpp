@@ -1,0 +1,173 @@
+#include "disccontrols/disk.h"
+
+#include "platform/catalogue/cataloguerules.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/screen.h"
+#include "platform/repeater/datarepeater.h"
+#include "platform/text/numbertext.h"
+
+namespace rondel {
+namespace {
+const QString kNoGenreMark = QStringLiteral("@");
+constexpr qlonglong kNoHitYearMark = -999;
+// The numbers reported for a title row that is missing or has no artist.
+constexpr int kNoCurrentRecord = 3021;
+constexpr int kInvalidUseOfNull = 94;
+
+bool isNumber(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+}
+} // namespace
+
+void DiskBase::rollbackOwnLevel(int hostLevel)
+{
+    // Only the level this call began: the host's own transaction is the host's business.
+    if (connection_ && connection_->TransactionLevel() > hostLevel) {
+        try {
+            connection_->RollbackTrans();
+        } catch (const db::DbError&) {
+            // The message already shown reports the failure that matters.
+        }
+    }
+}
+
+void DiskBase::SaveData()
+{
+    setErrorState(false);
+    int saveStep = 0;
+    const int hostLevel = connection_ ? connection_->TransactionLevel() : 0;
+    // A check that refuses a record: its message under the program's name, then nothing written.
+    auto refuse = [&](const char* key, const QString& suffix = {}) {
+        dialogs::MsgBox(SetAppString(QLatin1String(key)) + suffix, dialogs::Icon::Critical, dialogs::Buttons::OK,
+                        SetAppString(QStringLiteral("AppName")));
+        rollbackOwnLevel(hostLevel);
+        setErrorState(true);
+    };
+    try {
+        if (!loaded_ || !connection_)
+            throw db::DbError(loadFailure_.number, loadFailure_.description);
+        if (!recordsetChanged())
+            return;
+        saveStep = 1;
+        connection_->BeginTrans();
+        // The disc's placements are replaced every time, so that a second save without a load in
+        // between writes the same placements again instead of adding them twice.
+        connection_->Execute(QStringLiteral("delete from CompactDiscs where cdtitels_id = ? and diskno = ?"),
+                             {cdId_, diskNo_});
+        qint64 albumArtist = 0;
+        if (album_) {
+            // Every track of an album is the album artist's: without one nothing is written.
+            const db::Recordset title = connection_->OpenRecordset(
+                QStringLiteral("select artiest_id as id from CDTitels where id = ?"), {cdId_});
+            if (title.RecordCount() == 0)
+                throw db::DbError(kNoCurrentRecord,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                                 "Requested operation requires a current record."));
+            if (title.IsNull(QStringLiteral("id")))
+                throw db::DbError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+            albumArtist = title.Value(QStringLiteral("id")).toLongLong();
+        }
+        const int count = rsDisk_.RecordCount();
+        for (int record = 1; record <= count; ++record) {
+            moveTo(record);
+            const int trackno = rsDisk_.Value(QStringLiteral("trackno")).toInt();
+            const QString artist = album_ ? QString() : rsDisk_.Text(QStringLiteral("artist"));
+            const QString title = rsDisk_.Text(QStringLiteral("title"));
+            const QVariant mstyle = rsDisk_.Value(QStringLiteral("mstyle"));
+            const QVariant hityear = rsDisk_.Value(QStringLiteral("hityear"));
+            const QVariant genre = !mstyle.isValid() || mstyle.toString() == kNoGenreMark ? QVariant() : mstyle;
+            const bool noYear = !hityear.isValid() || (isNumber(hityear) && hityear.toLongLong() == kNoHitYearMark);
+            const QVariant year = noYear ? QVariant() : QVariant(hityear.toLongLong());
+
+            if (!album_ && artist.isEmpty())
+                return refuse("MsgArtistTrackNotFound");
+            if (title.isEmpty())
+                return refuse("MsgTitleTrackNotFound");
+            if (!noYear && !text::IsYearText(hityear.toString()))
+                return refuse("MsgYearNotValid", QString::number(trackno));
+            if (!noYear && hityear.toLongLong() < 1900)
+                return refuse("MsgYearBefore1900", QString::number(trackno));
+
+            qint64 artistId = albumArtist;
+            if (!album_) {
+                saveStep = 2;
+                artistId = FindOrAddArtist(*connection_, artist);
+            }
+            saveStep = album_ ? 2 : 3;
+            const TrackLookup track = FindOrAddTrack(*connection_, artistId, title, genre, year);
+            if (track.reused) {
+                UpdateSharedTrack(*connection_, track.id, cdId_, genre, year, track.storedGenre, track.storedHitYear,
+                                  [&] {
+                                      const QString question = SetAppString(QStringLiteral("QuestUpdateTrackPart1")) +
+                                                               QString::number(trackno) +
+                                                               SetAppString(QStringLiteral("QuestUpdateTrackPart2")) +
+                                                               (album_ ? title : artist) +
+                                                               SetAppString(QStringLiteral("QuestUpdateTrackPart3"));
+                                      return dialogs::MsgBox(question, dialogs::Icon::Question,
+                                                             dialogs::Buttons::YesNo,
+                                                             SetAppString(QStringLiteral("AppName")), 0) ==
+                                             dialogs::Answer::Yes;
+                                  });
+            }
+            saveStep = album_ ? 3 : 4;
+            const qint64 id = NextFreeId(*connection_, QStringLiteral("CompactDiscs"));
+            connection_->Execute(QStringLiteral("insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id, "
+                                                "opmerking) values (?, ?, ?, ?, ?, NULL)"),
+                                 {id, cdId_, diskNo_, trackno, track.id});
+        }
+        connection_->CommitTrans();
+    } catch (const db::DbError& e) {
+        setErrorState(true);
+        showFailure({e.number(), e.description()},
+                    SetAppString(QStringLiteral("MsgSysErr")) + QStringLiteral(" #") + QString::number(saveStep));
+        rollbackOwnLevel(hostLevel);
+    }
+}
+
+void DiskBase::DeleteData()
+{
+    if (dialogs::MsgBox(SetAppString(QStringLiteral("QuestDelete")), dialogs::Icon::Information,
+                        dialogs::Buttons::YesNo, SetAppString(QStringLiteral("AppName")), 0) != dialogs::Answer::Yes)
+        return;
+    setErrorState(false);
+    forms::SetMousePointer(this, forms::vbHourglass);
+    const int hostLevel = connection_ ? connection_->TransactionLevel() : 0;
+    try {
+        if (!connection_)
+            throw db::DbError(notOpen().number, notOpen().description);
+        const db::Recordset stored = connection_->OpenRecordset(
+            QStringLiteral("select '1' from CompactDiscs where cdtitels_id = ? and diskno = ?"), {cdId_, diskNo_});
+        if (stored.RecordCount() == 0) {
+            // Never saved: nothing to delete.
+            forms::SetMousePointer(this, forms::vbDefault);
+            return;
+        }
+        const QVariant discs = connection_->Scalar(
+            QStringLiteral("select max(diskno) as aantal from CompactDiscs where cdtitels_id = ?"), {cdId_});
+        const int aantal = discs.isValid() ? discs.toInt() : 0;
+        if (aantal > 1) {
+            connection_->BeginTrans();
+            connection_->Execute(QStringLiteral("delete from CompactDiscs where cdtitels_id = ? and diskno = ?"),
+                                 {cdId_, diskNo_});
+            if (diskNo_ != aantal)
+                connection_->Execute(
+                    QStringLiteral("update CompactDiscs set diskno = diskno - 1 where cdtitels_id = ? and diskno > ?"),
+                    {cdId_, diskNo_});
+            connection_->CommitTrans();
+            forms::SetMousePointer(this, forms::vbDefault);
+        } else {
+            dialogs::MsgBox(SetAppString(QStringLiteral("MsgUnableToDeleteOneDisc")), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, SetAppString(QStringLiteral("AppName")));
+            forms::SetMousePointer(this, forms::vbDefault);
+            setErrorState(true);
+        }
+    } catch (const db::DbError& e) {
+        setErrorState(true);
+        forms::SetMousePointer(this, forms::vbDefault);
+        showFailure({e.number(), e.description()}, SetAppString(QStringLiteral("MsgSysErr")));
+        rollbackOwnLevel(hostLevel);
+    }
+}
+
+} // namespace rondel

@@ -1,0 +1,84 @@
+#include "platform/catalogue/cataloguerules.h"
+
+#include "platform/db/connection.h"
+
+namespace {
+// Table names reach SQL as text, so only the catalogue's own tables are accepted.
+const QString& checkedTable(const QString& table)
+{
+    static const QStringList tables = {QStringLiteral("Artiesten"), QStringLiteral("CDTitels"),
+                                       QStringLiteral("Tracks"), QStringLiteral("CompactDiscs"),
+                                       QStringLiteral("MP3Collections"), QStringLiteral("MP3Files")};
+    if (!tables.contains(table, Qt::CaseInsensitive))
+        throw db::DbError(-1, QStringLiteral("Unknown table %1.").arg(table));
+    return table;
+}
+
+// Stored and entered values compared as texts with regard to case; no value equals only no value.
+bool sameValue(const QVariant& stored, const QVariant& entered)
+{
+    const QVariant a = NullIfEmpty(stored), b = NullIfEmpty(entered);
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return a.toString() == b.toString();
+}
+} // namespace
+
+QVariant NullIfEmpty(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    return value;
+}
+
+qint64 NextFreeId(db::Connection& connection, const QString& table)
+{
+    const QVariant max = connection.Scalar(QStringLiteral("select max(id) + 1 from %1").arg(checkedTable(table)));
+    return max.isValid() ? max.toLongLong() : 1;
+}
+
+qint64 FindOrAddArtist(db::Connection& connection, const QString& name)
+{
+    const db::Recordset rs = connection.OpenRecordset(QStringLiteral("select id from Artiesten where naam = ?"), {name});
+    if (rs.RecordCount() == 1)
+        return rs.Value(0).toLongLong();
+    const qint64 id = NextFreeId(connection, QStringLiteral("Artiesten"));
+    connection.Execute(QStringLiteral("insert into Artiesten (id, naam) values (?, ?)"), {id, name});
+    return id;
+}
+
+TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QString& title, const QVariant& genre,
+                           const QVariant& hitYear)
+{
+    const db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select id, genre, hitjaar from Tracks where artiest_id = ? and titel = ?"), {artistId, title});
+    TrackLookup result;
+    if (rs.RecordCount() == 1) {
+        result.id = rs.Value(0).toLongLong();
+        result.reused = true;
+        result.storedGenre = rs.Value(1);
+        result.storedHitYear = rs.Value(2);
+        return result;
+    }
+    result.id = NextFreeId(connection, QStringLiteral("Tracks"));
+    connection.Execute(QStringLiteral("insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (?, ?, ?, ?, ?)"),
+                       {result.id, artistId, title, NullIfEmpty(genre), NullIfEmpty(hitYear)});
+    return result;
+}
+
+bool UpdateSharedTrack(db::Connection& connection, qint64 trackId, qint64 cdTitleId, const QVariant& genre,
+                       const QVariant& hitYear, const QVariant& storedGenre, const QVariant& storedHitYear,
+                       const std::function<bool()>& askUser)
+{
+    if (sameValue(storedGenre, genre) && sameValue(storedHitYear, hitYear))
+        return false;
+    const QVariant other = connection.Scalar(
+        QStringLiteral("select count(*) from CompactDiscs where track_id = ? and cdtitels_id <> ?"), {trackId, cdTitleId});
+    if (other.toLongLong() > 0 && !askUser())
+        return false;
+    connection.Execute(QStringLiteral("update Tracks set genre = ?, hitjaar = ? where id = ?"),
+                       {NullIfEmpty(genre), NullIfEmpty(hitYear), trackId});
+    return true;
+}

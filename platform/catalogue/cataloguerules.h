@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+// The rules every writer of the catalogue follows, for the program and for the component
+// libraries alike. They run inside the writer's transaction and throw db::DbError on failure.
+
+// The table's largest id plus 1, or 1 for an empty table.
+qint64 NextFreeId(db::Connection& connection, const QString& table);
+
+// An artist by name (without regard to case); reused only when exactly one row has the name.
+qint64 FindOrAddArtist(db::Connection& connection, const QString& name);
+
+struct TrackLookup {
+    qint64 id = 0;
+    bool reused = false;
+    QVariant storedGenre;  // of the reused row; NULL when none
+    QVariant storedHitYear;
+};
+// A track by artist and title (title without regard to case); reused only when exactly one row
+// matches. Genre and hit year are written as given to a new row: NULL when invalid or empty.
+TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QString& title,
+                           const QVariant& genre, const QVariant& hitYear);
+
+// A reused track whose genre or hit year differs from the entered ones is updated at once when
+// no other CD title places it, else only when `askUser` (the writer's yes/no question) says yes.
+// Returns true when the track was updated.
+bool UpdateSharedTrack(db::Connection& connection, qint64 trackId, qint64 cdTitleId, const QVariant& genre,
+                       const QVariant& hitYear, const QVariant& storedGenre, const QVariant& storedHitYear,
+                       const std::function<bool()>& askUser);
+
+// An empty text stored as NULL.
+QVariant NullIfEmpty(const QVariant& value);

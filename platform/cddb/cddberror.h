@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace cddb {
+
+// Error numbers of the CDDB component, as the callers test them (32-bit, like the numbers of
+// the component the program was built around).
+// The CDDB server (or the proxy in front of it) cannot be reached or does not answer in time.
+constexpr int HostNotFoundError = int(0x82FA0008u);
+// The server answered with an error, or with something that is not a CDDB answer.
+constexpr int ServerAnswerError = int(0x82FA0010u);
+// A table of contents that no disc can have.
+constexpr int InvalidTocError = int(0x82FB0001u);
+// A disc entry with lines missing, too long or out of order.
+constexpr int CorruptEntryError = int(0x82FB0002u);
+// A call with an argument the component cannot use (no disc, a track number out of range).
+constexpr int InvalidArgumentError = int(0x82FB0003u);
+// A submission the component refuses to send (unedited data, placeholders, no e-mail address).
+constexpr int SubmissionRefusedError = int(0x82FB0004u);
+// A file that cannot be read, found or written.
+constexpr int FileAccessError = int(0x82FC100Cu);
+// A file that is not an MP3 file, or a truncated one.
+constexpr int InvalidFileError = int(0x82FC1010u);
+
+// Every failure of the component is raised as this error.
+class CddbError : public std::runtime_error {
+public:
+    CddbError(int number, const QString& description);
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+[[noreturn]] void Raise(int number, const QString& description);
+
+} // namespace cddb

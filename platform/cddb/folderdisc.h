@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/cddb/toc.h"
+
+#include <QString>
+#include <optional>
+
+namespace cddb {
+
+// The disc an MP3 file may come from: the MP3 files of its folder taken as the tracks of one
+// disc, in track order (by their tags' track numbers when every file has a different one, else
+// by file name), each as long as it plays.
+struct FolderDisc {
+    Toc toc;
+    int trackNumber = 0; // the file's track, from 1
+};
+
+// None when the folder holds more files than a disc has tracks. Raises InvalidFileError for a
+// file whose playing time cannot be read.
+std::optional<FolderDisc> FolderDiscOf(const QString& path);
+
+} // namespace cddb

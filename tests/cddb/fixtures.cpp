@@ -1,0 +1,51 @@
+#include "tests/cddb/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+QByteArray Mp3Frames(int count)
+{
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0x64);
+    return frame.repeated(count);
+}
+
+QString WriteMp3(const QString& path, int frames)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(Mp3Frames(frames));
+    return path;
+}
+
+QString WriteCueImage(const QString& folder, const QList<int>& trackSeconds)
+{
+    constexpr int SectorBytes = 2352;
+    QByteArray cue = "FILE \"disc.bin\" BINARY\n";
+    int seconds = 0;
+    for (qsizetype i = 0; i < trackSeconds.size(); ++i) {
+        cue += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:00\n")
+                   .arg(i + 1, 2, 10, QLatin1Char('0'))
+                   .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                   .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+        seconds += trackSeconds[i];
+    }
+    QFile bin(QDir(folder).filePath(QStringLiteral("disc.bin")));
+    bin.open(QIODevice::WriteOnly);
+    bin.resize(qint64(seconds) * 75 * SectorBytes);
+    QFile cueFile(QDir(folder).filePath(QStringLiteral("disc.cue")));
+    cueFile.open(QIODevice::WriteOnly);
+    cueFile.write(cue);
+    return cueFile.fileName();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// MPEG-1 Layer III frames of silence (128 kbit/s, 44.1 kHz, 417 bytes each).
+QByteArray Mp3Frames(int count);
+// A tiny MP3 file of `frames` frames; returns its path.
+QString WriteMp3(const QString& path, int frames);
+// A CUE/BIN image of silence with one audio track per entry of `trackSeconds`; returns the CUE.
+QString WriteCueImage(const QString& folder, const QList<int>& trackSeconds);
+QByteArray ReadAll(const QString& path);

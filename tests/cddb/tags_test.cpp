@@ -1,0 +1,189 @@
+// ID3v2 tags of MP3 files, and finding a file's disc again.
+#include "platform/cddb/discmapping.h"
+#include "platform/cddb/id3tagobject.h"
+#include "platform/cddb/toc.h"
+#include "tests/cddb/cddbtestcase.h"
+#include "tests/cddb/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace cddb;
+
+namespace {
+
+Id3TagObject fullTag()
+{
+    Id3TagObject t;
+    t.Album = QStringLiteral("Plain Album");
+    t.LeadArtist = QStringLiteral("Björk Guðmundsdóttir");
+    t.Title = QStringLiteral("Ωmega — 明日");
+    t.TrackPosition = QStringLiteral("3/12");
+    t.PartOfSet = QStringLiteral("2/3");
+    t.TrackYear = QStringLiteral("?");
+    t.Genre = QStringLiteral("Электроника");
+    t.CopyrightHolder = QStringLiteral("© 1997 One Little Indian");
+    t.Label = QStringLiteral("Łabel");
+    t.Comments = QStringLiteral("Line one\nLine two ✓");
+    t.ID = QStringLiteral("rock/1f02e004/3");
+    return t;
+}
+
+Id3TagObject loaded(const QString& path)
+{
+    Id3TagObject t;
+    t.LoadFromFile(path, 1);
+    return t;
+}
+
+// The MPEG frames of a file: what follows the ID3v2 tag.
+QByteArray audioOf(const QString& path)
+{
+    const QByteArray bytes = ReadAll(path);
+    const qsizetype start = bytes.indexOf(Mp3Frames(1).left(4));
+    return start < 0 ? QByteArray() : bytes.mid(start);
+}
+
+} // namespace
+
+class Tags : public CddbTestCase {
+protected:
+    QString file(const QString& name, int frames = 20) { return WriteMp3(dir.filePath(name), frames); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Tags, ElevenFieldsRoundTripAsId3v23WithAudioUntouched)
+{
+    const QString path = file(QStringLiteral("song.mp3"));
+    const QByteArray audio = ReadAll(path);
+    EXPECT_EQ(loaded(path), Id3TagObject()) << "an untagged file reads as empty fields";
+
+    control->GetFileTagHelper()->WriteTag(fullTag(), path, 1);
+    EXPECT_EQ(loaded(path), fullTag());
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("ID3\x03", 4))) << "ID3v2.3";
+    EXPECT_TRUE(bytes.contains("Bj\xF6rk Gu\xF0mundsd\xF3ttir")) << "Latin-1 where it holds the text";
+    EXPECT_TRUE(bytes.contains(QByteArray("\xFF\xFE\xA9\x03m\0e\0", 8))) << "UTF-16 elsewhere";
+    EXPECT_EQ(audioOf(path), audio);
+
+    // A second write over the tag, with fields emptied and shortened.
+    Id3TagObject shorter;
+    shorter.Title = QStringLiteral("x");
+    shorter.TrackYear = QStringLiteral("1997");
+    control->GetFileTagHelper()->WriteTag(shorter, path, 1);
+    EXPECT_EQ(loaded(path), shorter);
+    EXPECT_EQ(audioOf(path), audio);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.mp3")})
+        << "no temporary file left behind";
+}
+
+TEST_F(Tags, FilesThatCannotBeWrittenOrReadAreRefusedUntouched)
+{
+    const QString readOnly = file(QStringLiteral("readonly.mp3"));
+    QFile(readOnly).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QByteArray before = ReadAll(readOnly);
+    EXPECT_EQ(ErrorOf([&] { control->GetFileTagHelper()->WriteTag(fullTag(), readOnly, 1); }), FileAccessError);
+    EXPECT_EQ(ReadAll(readOnly), before);
+
+    const QString vanished = dir.filePath(QStringLiteral("gone.mp3"));
+    EXPECT_EQ(ErrorOf([&] { control->GetFileTagHelper()->WriteTag(fullTag(), vanished, 1); }), FileAccessError);
+    EXPECT_EQ(ErrorOf([&] { loaded(vanished); }), FileAccessError);
+    EXPECT_FALSE(QFile::exists(vanished));
+
+    const QString text = dir.filePath(QStringLiteral("notes.mp3"));
+    QFile notes(text);
+    notes.open(QIODevice::WriteOnly);
+    notes.write("These are notes, not music.\n");
+    notes.close();
+    // A tag whose header claims more bytes than the file holds: a download broken off.
+    const QString truncated = dir.filePath(QStringLiteral("truncated.mp3"));
+    QFile cut(truncated);
+    cut.open(QIODevice::WriteOnly);
+    cut.write(QByteArray("ID3\x03\x00\x00\x00\x00\x7f\x7f", 10) + "TIT2" + QByteArray(40, 'a'));
+    cut.close();
+    for (const QString& bad : {text, truncated}) {
+        const QByteArray original = ReadAll(bad);
+        EXPECT_EQ(ErrorOf([&] { loaded(bad); }), InvalidFileError) << qPrintable(bad);
+        EXPECT_EQ(ErrorOf([&] { control->GetFileTagHelper()->WriteTag(fullTag(), bad, 1); }), InvalidFileError)
+            << qPrintable(bad);
+        EXPECT_EQ(ReadAll(bad), original);
+    }
+}
+
+TEST_F(Tags, TrackTagFindsItsDiscAgainThroughTheFileId)
+{
+    server.answer(QStringLiteral("cddb read rock 1f02e004"), HomogenicEntry());
+    const DiscInfoPtr disc = control->LookupByFileId(QStringLiteral("rock/1f02e004/1"), 0, nullptr);
+    ASSERT_TRUE(disc);
+    FileTagHelper* helper = control->GetFileTagHelper();
+    const Id3TagObject tag = helper->MakeTrackTag(disc, 3);
+    EXPECT_EQ(tag.Album, QStringLiteral("Homogenic"));
+    EXPECT_EQ(tag.LeadArtist, QStringLiteral("The Björk Band"));
+    EXPECT_EQ(tag.Title, QStringLiteral("Ωmega ✓"));
+    EXPECT_EQ(tag.TrackPosition, QStringLiteral("3"));
+    EXPECT_EQ(tag.PartOfSet, QStringLiteral("1/1"));
+    EXPECT_EQ(tag.TrackYear, QStringLiteral("1997"));
+    EXPECT_EQ(tag.Genre, QStringLiteral("Electronic"));
+    EXPECT_EQ(tag.ID, QStringLiteral("rock/1f02e004/3"));
+    EXPECT_EQ(ErrorOf([&] { helper->MakeTrackTag(disc, 5); }), InvalidArgumentError);
+
+    const QString path = file(QStringLiteral("03 omega.mp3"));
+    helper->WriteTag(tag, path, 1);
+    int track = 0;
+    const DiscInfoPtr again = control->LookupByFileId(loaded(path).ID, 0, &track);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(track, 3);
+    EXPECT_EQ(again->Tracks().Item(track).Title(), QStringLiteral("Ωmega ✓"));
+
+    // LookupByFile goes by the file id first, without a query.
+    const qsizetype asked = server.requests.size();
+    track = 0;
+    EXPECT_TRUE(helper->LookupByFile(path, 0, &track));
+    EXPECT_EQ(track, 3);
+    ASSERT_EQ(server.requests.size(), asked + 1);
+    EXPECT_EQ(server.requests.last().parameter(QStringLiteral("cmd")), QStringLiteral("cddb read rock 1f02e004"));
+
+    track = 7;
+    EXPECT_FALSE(control->LookupByFileId(QStringLiteral("a file id of another program"), 0, &track));
+    EXPECT_EQ(track, 0);
+    EXPECT_EQ(server.requests.size(), asked + 1);
+}
+
+TEST_F(Tags, UntaggedFileIsLookedUpByTheLengthsOfItsFolder)
+{
+    // 3, 4 and 5 seconds, give or take a frame; "10" sorts after "02" as a number.
+    const QString a = file(QStringLiteral("01 a.mp3"), 115);
+    const QString b = file(QStringLiteral("02 b.mp3"), 154);
+    const QString c = file(QStringLiteral("10 c.mp3"), 192);
+    file(QStringLiteral("notes.txt"), 1);
+    const Toc byName{{150, 375, 676}, 1051};
+    server.answer(QStringLiteral("cddb query ") + DiscId(byName),
+                  "200 misc " + DiscId(byName).toLatin1() + " Various / Short Ones\r\n");
+    server.answer(QStringLiteral("cddb read misc"),
+                  "210 misc " + DiscId(byName).toLatin1() + " entry\r\n# xmcd\r\nDISCID=" + DiscId(byName).toLatin1()
+                      + "\r\nDTITLE=Various / Short Ones\r\nTTITLE0=X / One\r\nTTITLE1=Y / Two\r\nTTITLE2=Z / Three\r\n.\r\n");
+    int track = 0;
+    const DiscInfoPtr disc = control->GetFileTagHelper()->LookupByFile(b, 0, &track);
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(track, 2);
+    EXPECT_EQ(disc->Tracks().Item(2).Title(), QStringLiteral("Two"));
+    EXPECT_EQ(server.requests.first().parameter(QStringLiteral("cmd")),
+              QStringLiteral("cddb query %1 3 150 375 676 14").arg(DiscId(byName)));
+
+    // Track numbers in the tags decide the order when every file has its own.
+    for (const auto& [path, position] : {std::pair{a, "3"}, std::pair{b, "2"}, std::pair{c, "1"}}) {
+        Id3TagObject tag;
+        tag.TrackPosition = QString::fromLatin1(position);
+        WriteId3Tag(tag, path);
+    }
+    const Toc byTag{{150, 525, 826}, 1051};
+    server.answer(QStringLiteral("cddb query ") + DiscId(byTag), "211 close\r\nmisc 0badcafe Some / Disc\r\n.\r\n");
+    track = 9;
+    EXPECT_FALSE(control->GetFileTagHelper()->LookupByFile(a, 0, &track));
+    EXPECT_EQ(track, 0);
+    ASSERT_TRUE(control->GetMatchList());
+    EXPECT_EQ(control->GetMatchList()->Item(1)->IdText2(), QStringLiteral("0badcafe"));
+    EXPECT_EQ(server.requests.last().parameter(QStringLiteral("cmd")),
+              QStringLiteral("cddb query %1 3 150 525 826 14").arg(DiscId(byTag)));
+}
