@@ -3,6 +3,7 @@
 #include "catalogue/catalogueicons.h"
 #include "catalogue/cataloguequeries.h"
 #include "catalogue/platenbak.h"
+#include "catalogue/reports.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/keys.h"
@@ -39,9 +40,6 @@ void SetTwipsGeometry(QWidget* w, double left, double top, double width, double 
 }
 
 void SetTwipsSize(QWidget* w, double width, double height) { w->resize(Px(width), Px(height)); }
-
-// The report of the current tab; the reports join the build separately.
-void ShowReportOfTab(int) {}
 
 // Hands the rows to the list, which keeps copies of its own.
 void FillList(RowscopeCTL* list, db::Recordset records)
@@ -580,7 +578,7 @@ void frmCDList::MP3List_ColumnClick(rowscope::ColumnHeader* ColumnHeader)
 
 // ---- Buttons ---------------------------------------------------------------------------------
 
-void frmCDList::cmdStartReport_Click() { ShowReportOfTab(CDTab->currentIndex()); }
+void frmCDList::cmdStartReport_Click() { ShowCatalogueReport(CDTab->currentIndex(), this); }
 
 void frmCDList::cmdDelete_Click()
 {

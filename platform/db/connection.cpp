@@ -47,6 +47,18 @@ void bind(sqlite3_stmt* stmt, const Params& params)
     }
 }
 
+// A text value equal to the one above it in the same column shares that one's string: a
+// catalogue repeats genres, titles and artists row after row, and a large result then costs far
+// fewer allocations.
+QVariant textColumn(sqlite3_stmt* stmt, int i, const QVariant& above)
+{
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    const QUtf8StringView text(bytes, sqlite3_column_bytes(stmt, i));
+    if (above.typeId() == QMetaType::QString && QAnyStringView::equal(text, *static_cast<const QString*>(above.constData())))
+        return above;
+    return QVariant(text.toString());
+}
+
 QVariant column(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -213,8 +225,10 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<QVariant> row;
         row.reserve(count);
+        const std::vector<QVariant>* above = rs.RecordCount() > 0 ? &rs.lastRow() : nullptr;
         for (int i = 0; i < count; ++i) {
-            row.push_back(column(stmt, i));
+            row.push_back(above && sqlite3_column_type(stmt, i) == SQLITE_TEXT ? textColumn(stmt, i, (*above)[i])
+                                                                               : column(stmt, i));
             // Expressions have no declared type: the first value tells.
             if (!typed[i] && !sqlite3_column_decltype(stmt, i) && row.back().isValid()) {
                 typed[i] = true;

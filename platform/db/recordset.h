@@ -60,6 +60,7 @@ public:
     void setColumns(QStringList names, std::vector<FieldType> types);
     void appendRow(std::vector<QVariant> row) { rows_.push_back(std::move(row)); }
     void setType(int index, FieldType type) { types_.at(index) = type; }
+    const std::vector<QVariant>& lastRow() const { return rows_.back(); }
 
 private:
     int checkedIndex(const QString& name) const;

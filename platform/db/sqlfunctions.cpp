@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/text/numbertext.h"
 
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace db {
@@ -29,19 +30,87 @@ int asciiCompare(const unsigned char* a, int na, const unsigned char* b, int nb)
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
-// The letters without their accents, folded: "Émile" -> "emile".
-QString baseLetters(const QString& folded)
+// Per UTF-16 unit: its case-folded form, and the base letter of that (accents removed, 0 for a
+// combining mark, which sorts as nothing). Built once; comparing then costs two lookups a unit.
+struct FoldTable {
+    char16_t folded[0x10000];
+    char16_t base[0x10000];
+    FoldTable()
+    {
+        for (int u = 0; u < 0x10000; ++u) {
+            const QChar f = QChar(char16_t(u)).toCaseFolded();
+            folded[u] = f.unicode();
+            QChar b = f;
+            while (b.decompositionTag() == QChar::Canonical) {
+                const QString d = b.decomposition();
+                if (d.isEmpty() || d.at(0) == b)
+                    break;
+                b = d.at(0);
+            }
+            base[u] = b.category() == QChar::Mark_NonSpacing ? 0 : b.toCaseFolded().unicode();
+        }
+    }
+};
+
+const FoldTable& foldTable()
 {
-    const QString decomposed = folded.normalized(QString::NormalizationForm_D);
-    QString base;
-    base.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            base += c;
-    return base;
+    static const FoldTable table;
+    return table;
 }
 
-int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+// Primary: base letters (marks dropped); strings equal there are told apart by their folded
+// forms, and only strings equal when folded are equal.
+int compareUnits(const char16_t* a, qsizetype na, const char16_t* b, qsizetype nb)
+{
+    const FoldTable& t = foldTable();
+    qsizetype i = 0, j = 0;
+    for (;;) {
+        while (i < na && t.base[a[i]] == 0)
+            ++i;
+        while (j < nb && t.base[b[j]] == 0)
+            ++j;
+        if (i == na || j == nb) {
+            if (i != na || j != nb)
+                return i == na ? -1 : 1;
+            break;
+        }
+        const char16_t x = t.base[a[i]], y = t.base[b[j]];
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t x = t.folded[a[k]], y = t.folded[b[k]];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+// UTF-8 to UTF-16 without touching the heap for names of ordinary length.
+using Units = QVarLengthArray<char16_t, 256>;
+void toUnits(const unsigned char* s, int n, Units& out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        char32_t c = s[i];
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra)
+            c &= 0x3F >> extra;
+        ++i;
+        for (; extra > 0 && i < n; --extra, ++i)
+            c = (c << 6) | (s[i] & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.append(char16_t(0xD800 + (c >> 10)));
+            out.append(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.append(char16_t(c));
+        }
+    }
+}
 
 int collate(void*, int na, const void* a, int nb, const void* b)
 {
@@ -49,8 +118,10 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     const auto* y = static_cast<const unsigned char*>(b);
     if (isAscii(x, na) && isAscii(y, nb))
         return asciiCompare(x, na, y, nb);
-    return CompareNoCase(QString::fromUtf8(static_cast<const char*>(a), na),
-                         QString::fromUtf8(static_cast<const char*>(b), nb));
+    Units ua, ub;
+    toUnits(x, na, ua);
+    toUnits(y, nb, ub);
+    return compareUnits(ua.constData(), ua.size(), ub.constData(), ub.size());
 }
 
 bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& s, size_t si, char32_t escape)
@@ -135,11 +206,8 @@ void isnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int CompareNoCase(const QString& a, const QString& b)
 {
-    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
-    if (fa == fb)
-        return 0;
-    const int primary = sign(baseLetters(fa).compare(baseLetters(fb)));
-    return primary != 0 ? primary : sign(fa.compare(fb));
+    return compareUnits(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
+                        reinterpret_cast<const char16_t*>(b.constData()), b.size());
 }
 
 void RegisterFunctions(sqlite3* handle)

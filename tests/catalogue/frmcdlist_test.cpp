@@ -1,7 +1,9 @@
 #include "catalogue/frmcdlist.h"
+#include "catalogue/reports.h"
 #include "platform/db/connection.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
+#include "platform/report/datareport.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/catalogue/window_helpers.h"
 #include "tests/support/message_recorder.h"
@@ -283,4 +285,17 @@ TEST_F(CatalogueWindowTest, EscapeClosesTheWindow)
     QTest::keyClick(ListFocusWidget(w->ColList), Qt::Key_Escape);
     forms::DoEvents();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+TEST_F(CatalogueWindowTest, ReportButtonShowsTheReportOfTheCurrentTab)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    w->CDTab->setCurrentIndex(1);
+    w->cmdStartReport_Click();
+    report::DataReport* albums = CatalogueReport(1);
+    ASSERT_NE(albums, nullptr);
+    EXPECT_TRUE(albums->isVisible());
+    EXPECT_EQ(albums->Caption(), "Albums");
+    EXPECT_EQ(forms::MousePointer(w), forms::vbDefault);
+    albums->hide();
 }

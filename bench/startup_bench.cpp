@@ -1,0 +1,112 @@
+// The start-up from reading the settings to the main window and the catalogue window shown, on
+// a large catalogue, beside a bare Qt main window that shows the same lists filled by the same
+// queries.
+#include "bench/catalogue_generator.h"
+
+#include "app/windowmakers.h"
+#include "platform/db/connection.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/cataloguefile.h"
+#include "shell/mainscreen.h"
+#include "shell/programfolder.h"
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+void waitUntilShown(const QString& windowName)
+{
+    for (int i = 0; i < 1000; ++i) {
+        forms::DoEvents();
+        QWidget* w = forms::FindWindow(windowName);
+        if (w && w->isVisible())
+            return;
+    }
+}
+
+double songvaultStartUp()
+{
+    return BestOfMs(1, [] {
+        auto* main = new MainScreen;
+        main->Form_Load();
+        main->Timer1_Timer();
+        waitUntilShown(QStringLiteral("frmCDList"));
+        main->close();
+        delete main;
+        for (QWidget* w : forms::LoadedWindows())
+            delete w;
+        forms::DoEvents();
+    });
+}
+
+QTreeWidget* bareList(db::Connection& conn, const QString& sql)
+{
+    auto* list = new QTreeWidget;
+    db::Recordset rs = conn.OpenRecordset(sql);
+    QStringList headers;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        headers << rs.FieldName(i);
+    list->setHeaderLabels(headers);
+    QList<QTreeWidgetItem*> items;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << rs.Value(i).toString();
+        items << new QTreeWidgetItem(cells);
+    }
+    list->addTopLevelItems(items);
+    return list;
+}
+
+double bareStartUp(const QString& path)
+{
+    return BestOfMs(1, [&] {
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.show();
+        db::Connection conn;
+        conn.Open(path);
+        auto* tabs = new QTabWidget;
+        tabs->addTab(bareList(conn, "select cd.id, cd.titel from CDTitels cd where cd_type = 'V' order by 2"), "V");
+        tabs->addTab(bareList(conn, "select cd.id, art.naam, cd.titel from CDTitels cd, Artiesten art "
+                                    "where cd_type = 'E' and art.id = cd.artiest_id order by 2, 3"), "E");
+        tabs->addTab(bareList(conn, "select id, album, map from MP3Collections order by 2"), "MP3");
+        QMdiSubWindow* sub = area->addSubWindow(tabs);
+        sub->show();
+        forms::DoEvents();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir settings, folder;
+    qputenv("SONGVAULT_SETTINGS_DIR", settings.path().toUtf8());
+    SetProgramFolder(folder.path());
+    if (!GenerateCatalogue(DatabasePath())) {
+        std::fprintf(stderr, "could not build the large catalogue\n");
+        return 1;
+    }
+    RegisterWindowMakers();
+    ReadStartupSettings(); // the first run's values are written, so the runs below are alike
+    double program = 1e300, bare = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        program = std::min(program, songvaultStartUp());
+        bare = std::min(bare, bareStartUp(DatabasePath()));
+    }
+    std::printf("start-up to the catalogue window: program %.1f ms, bare Qt %.1f ms, ratio %.2f\n", program, bare,
+                program / bare);
+    return 0;
+}

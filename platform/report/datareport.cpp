@@ -1,0 +1,253 @@
+#include "platform/report/datareport.h"
+
+#include "platform/dialogs/fileservice.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/screen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+// One page as it prints, on a grey desk, at the window's zoom.
+class DataReport::PageView : public QWidget {
+public:
+    explicit PageView(DataReport* report) : QWidget(report), report_(report) {}
+
+    // Screen pixels per twip.
+    double scale = 1.0 / 15;
+    static constexpr int Border = 12;
+
+    QSize pageSize() const
+    {
+        const QSizeF twips = report_->pages_.PageSizeTwips();
+        return QSize(int(twips.width() * scale), int(twips.height() * scale));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        const QRect page(QPoint(std::max(Border, (width() - pageSize().width()) / 2), Border), pageSize());
+        painter.fillRect(page.translated(3, 3), QColor(0, 0, 0, 90));
+        painter.fillRect(page, Qt::white);
+        painter.setClipRect(page);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(page.topLeft());
+        painter.scale(scale, scale);
+        report_->pages_.PaintPage(painter, report_->page_);
+    }
+
+private:
+    DataReport* report_;
+};
+
+namespace {
+
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QWidget* widget)
+{
+    return QIcon::fromTheme(QLatin1String(name), widget->style()->standardIcon(fallback));
+}
+
+} // namespace
+
+DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(design), pages_(design, {})
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setIconSize(QSize(20, 20));
+    QAction* print = toolbar_->addAction(themeIcon("document-print", QStyle::SP_FileIcon, this), tr("Print"));
+    print->setShortcut(QKeySequence::Print);
+    print->setToolTip(tr("Print"));
+    connect(print, &QAction::triggered, this, &DataReport::cmdPrint_Click);
+    QAction* exportPdf =
+        toolbar_->addAction(themeIcon("document-save-as", QStyle::SP_DialogSaveButton, this), tr("Export"));
+    exportPdf->setToolTip(tr("Export as PDF"));
+    connect(exportPdf, &QAction::triggered, this, &DataReport::cmdExport_Click);
+    for (QAction* action : {print, exportPdf})
+        if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar_->addSeparator();
+
+    auto addPageAction = [this](const char* icon, QStyle::StandardPixmap fallback, const QString& tip,
+                                const QKeySequence& key, auto step) {
+        QAction* action = toolbar_->addAction(themeIcon(icon, fallback, this), tip);
+        action->setToolTip(tip);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, step] { ShowPage(step(page_)); });
+    };
+    addPageAction("go-first", QStyle::SP_MediaSkipBackward, tr("First page"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                  [](int) { return 1; });
+    addPageAction("go-previous", QStyle::SP_MediaSeekBackward, tr("Previous page"), QKeySequence(Qt::Key_PageUp),
+                  [](int p) { return p - 1; });
+    pageBox_ = new QSpinBox(toolbar_);
+    pageBox_->setMinimum(1);
+    pageBox_->setKeyboardTracking(false);
+    toolbar_->addWidget(pageBox_);
+    pageCountLabel_ = new QLabel(toolbar_);
+    pageCountLabel_->setContentsMargins(6, 0, 6, 0);
+    toolbar_->addWidget(pageCountLabel_);
+    connect(pageBox_, &QSpinBox::valueChanged, this, &DataReport::ShowPage);
+    addPageAction("go-next", QStyle::SP_MediaSeekForward, tr("Next page"), QKeySequence(Qt::Key_PageDown),
+                  [](int p) { return p + 1; });
+    addPageAction("go-last", QStyle::SP_MediaSkipForward, tr("Last page"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                  [this](int) { return pages_.PageCount(); });
+    toolbar_->addSeparator();
+
+    zoomBox_ = new QComboBox(toolbar_);
+    zoomBox_->setToolTip(tr("Zoom"));
+    zoomBox_->addItem(tr("Whole page"), ZoomWholePage);
+    zoomBox_->addItem(tr("Page width"), ZoomPageWidth);
+    for (int percent : {50, 75, 100, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent);
+    zoomBox_->setCurrentIndex(1);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int index) { SetZoom(zoomBox_->itemData(index).toInt()); });
+    toolbar_->addWidget(zoomBox_);
+    layout->addWidget(toolbar_);
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scrollArea_->setBackgroundRole(QPalette::Dark);
+    view_ = new PageView(this);
+    scrollArea_->setWidget(view_);
+    layout->addWidget(scrollArea_);
+
+    // An open report does not keep the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(860, 960);
+    updateNavigation();
+}
+
+void DataReport::SetDataSource(ShapedRecordset data)
+{
+    data_ = std::move(data);
+    const QPageLayout layout = pages_.PageLayout();
+    pages_ = ReportPages(design_, data_);
+    pages_.SetPageLayout(layout);
+    page_ = 1;
+    updateNavigation();
+    updatePageView();
+}
+
+void DataReport::Show()
+{
+    ShowPage(1);
+    show();
+    raise();
+    activateWindow();
+}
+
+void DataReport::ShowPage(int page)
+{
+    page = std::clamp(page, 1, pages_.PageCount());
+    if (page != page_) {
+        page_ = page;
+        scrollArea_->verticalScrollBar()->setValue(0);
+    }
+    updateNavigation();
+    view_->update();
+}
+
+void DataReport::SetZoom(int zoom)
+{
+    zoom_ = zoom;
+    zoomBox_->setCurrentIndex(std::max(0, zoomBox_->findData(zoom)));
+    updatePageView();
+}
+
+void DataReport::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updatePageView();
+}
+
+void DataReport::updateNavigation()
+{
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setMaximum(pages_.PageCount());
+    pageBox_->setValue(page_);
+    pageCountLabel_->setText(tr("of %1").arg(pages_.PageCount()));
+}
+
+void DataReport::updatePageView()
+{
+    const QSizeF twips = pages_.PageSizeTwips();
+    // Room beside the vertical scroll bar, which a page taller than the window always has.
+    const int scrollBar = scrollArea_->verticalScrollBar()->sizeHint().width();
+    const QSize room = scrollArea_->size() - QSize(2 * PageView::Border + scrollBar + 2 * scrollArea_->frameWidth(),
+                                                   2 * PageView::Border + 2 * scrollArea_->frameWidth());
+    const double actual = logicalDpiX() / 1440.0;
+    double scale;
+    if (zoom_ == ZoomWholePage)
+        scale = std::min(room.width() / twips.width(), room.height() / twips.height());
+    else if (zoom_ == ZoomPageWidth)
+        scale = room.width() / twips.width();
+    else
+        scale = actual * zoom_ / 100.0;
+    view_->scale = std::max(scale, 0.01);
+    const QSize page = view_->pageSize();
+    view_->resize(std::max(page.width() + 2 * PageView::Border, room.width() + 2 * PageView::Border),
+                  page.height() + 2 * PageView::Border);
+    view_->update();
+}
+
+void DataReport::cmdPrint_Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pages_.PageLayout());
+    printer.setDocName(Caption());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pages_.PageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    forms::HourglassGuard hourglass(this);
+    if (!pages_.Print(printer))
+        dialogs::MsgBox(tr("The report could not be printed."), dialogs::Icon::Critical);
+}
+
+void DataReport::cmdExport_Click()
+{
+    QString path = dialogs::FileDialogs().SaveFile(tr("Export"), QDir::homePath(), tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    ExportPdf(path);
+}
+
+bool DataReport::ExportPdf(const QString& path)
+{
+    if (QFileInfo::exists(path) &&
+        dialogs::MsgBox(tr("%1 already exists.\rDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+                        dialogs::Icon::Question, dialogs::Buttons::YesNo, {}, 1) != dialogs::Answer::Yes)
+        return false;
+    QString error;
+    bool written;
+    {
+        forms::HourglassGuard hourglass(this);
+        written = pages_.WritePdf(path, Caption(), &error);
+    }
+    if (!written)
+        dialogs::MsgBox(tr("The report could not be saved as %1:\r%2").arg(QDir::toNativeSeparators(path), error),
+                        dialogs::Icon::Critical);
+    return written;
+}
+
+} // namespace report

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/report/reportpages.h"
+#include "platform/report/shapedrecordset.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+
+namespace report {
+
+// A report designer at run time: it shows its grouped record set in a preview window whose
+// pages are drawn exactly as they print, prints them, and saves them as a PDF file. The window
+// has no owner; closing it only hides it, so the designer keeps its record set.
+class DataReport : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit DataReport(const ReportDesign& design);
+
+    void SetDataSource(ShapedRecordset data);
+    const ShapedRecordset& DataSource() const { return data_; }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // Modeless, in front of the other windows, at its first page.
+    void Show();
+
+    const ReportPages& Pages() const { return pages_; }
+    int CurrentPage() const { return page_; }
+    void ShowPage(int page);
+
+    // Zoom: a percentage, or one of the two fitting modes.
+    static constexpr int ZoomWholePage = 0;
+    static constexpr int ZoomPageWidth = -1;
+    void SetZoom(int zoom);
+    int Zoom() const { return zoom_; }
+
+    // Toolbar commands.
+    void cmdPrint_Click();
+    void cmdExport_Click();
+    // Saves the pages as a PDF file, asking before it replaces a file; false when nothing was
+    // written (refused, or failed with a message).
+    bool ExportPdf(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class PageView;
+    void updatePageView();
+    void updateNavigation();
+
+    ReportDesign design_;
+    ShapedRecordset data_;
+    ReportPages pages_;
+    int page_ = 1;
+    int zoom_ = ZoomPageWidth;
+
+    QToolBar* toolbar_;
+    QSpinBox* pageBox_;
+    QLabel* pageCountLabel_;
+    QComboBox* zoomBox_;
+    QScrollArea* scrollArea_;
+    PageView* view_;
+};
+
+} // namespace report

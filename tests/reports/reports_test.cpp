@@ -1,0 +1,222 @@
+// The three grouped catalogue reports on a small catalogue, and the report layer's pages and PDF.
+#include "catalogue/reports.h"
+#include "platform/forms/screen.h"
+#include "platform/report/datareport.h"
+#include "shell/uitext.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+// Readable failures.
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// Groups and rows of a shaped set as text: "group key|...: row; row".
+QStringList Describe(const report::ShapedRecordset& shaped)
+{
+    QStringList groups;
+    db::Recordset parent = shaped.parent;
+    int g = 0;
+    for (parent.MoveFirst(); !parent.IsEOF(); parent.MoveNext(), ++g) {
+        QStringList keys;
+        for (int f = 0; f < parent.FieldCount(); ++f)
+            keys << parent.Value(f).toString();
+        QStringList rows;
+        const db::Recordset& chapter = shaped.chapters.at(g);
+        for (int r = 0; r < chapter.RecordCount(); ++r) {
+            QStringList fields;
+            for (int f = 0; f < chapter.FieldCount(); ++f)
+                fields << chapter.ValueAt(r, f).toString();
+            rows << fields.join(u'/');
+        }
+        groups << keys.join(u'|') + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
+    }
+    return groups;
+}
+
+// pdftotext's text of a PDF file, or a null string when the tool is missing.
+QString PdfText(const QString& path, int firstPage = 0, int lastPage = 0)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QStringList args{QStringLiteral("-layout")};
+    if (firstPage > 0)
+        args << QStringLiteral("-f") << QString::number(firstPage) << QStringLiteral("-l") << QString::number(lastPage);
+    args << path << QStringLiteral("-");
+    QProcess process;
+    process.start(tool, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ReportsTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        // Compilations "Hits 1990" (twice, once in other letter case; one with an artist in
+        // its artist column), a three-disc album, an album whose artist row is missing, a
+        // track that no title places, and two Tracks rows with the same artist and title.
+        exec("insert into Artiesten (id, naam) values (1, 'Abba'), (2, 'Beatles'), (3, 'Cher'), (4, 'Émile')");
+        exec("insert into CDTitels (id, titel, artiest_id, cd_type) values "
+             "(1, 'Hits 1990', null, 'V'), (2, 'HITS 1990', 3, 'V'), (3, 'Summer', null, 'V'), "
+             "(4, 'Arrival', 1, 'E'), (5, 'Anthology', 2, 'E'), (6, 'Abbey Road', 2, 'E'), (7, 'Lost', 99, 'E')");
+        exec("insert into Tracks (id, artiest_id, titel) values (1, 1, 'Dancing Queen'), (2, 3, 'Believe'), "
+             "(3, 2, 'Help'), (4, 2, 'Yesterday'), (5, 4, 'Ça va'), (6, 1, 'Dancing Queen')");
+        exec("insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values "
+             "(1, 1, 1, 1, 1), (2, 1, 1, 2, 2), (3, 2, 1, 1, 3), (4, 3, 1, 1, 4), (5, 4, 1, 1, 6), "
+             "(6, 5, 1, 1, 3), (7, 5, 2, 1, 3), (8, 5, 3, 1, 4), (9, 6, 1, 1, 4), (10, 7, 1, 1, 4)");
+    }
+    void TearDown() override
+    {
+        for (int tab = 0; tab < 3; ++tab)
+            if (report::DataReport* designer = CatalogueReport(tab))
+                designer->hide();
+        CatalogueTest::TearDown();
+    }
+};
+
+TEST_F(ReportsTest, EachReportGroupsItsRows)
+{
+    struct Case {
+        int tab;
+        const char* alias;
+        QStringList parentFields;
+        QStringList groups;
+    };
+    const Case cases[] = {
+        // Two compilations with one title (in any letter case) form one group; the artist
+        // column of a compilation does not matter.
+        {0, "CompilationRep", {"Titel"}, {"Hits 1990: Hits 1990; HITS 1990", "Summer: Summer"}},
+        // The album whose artist row is missing is left out; the three-disc album is one row.
+        {1, "AlbumRep", {"Artiest", "Titel"},
+         {"Abba|Arrival: Abba/Arrival", "Beatles|Abbey Road: Beatles/Abbey Road",
+          "Beatles|Anthology: Beatles/Anthology"}},
+        // Every Tracks row once, placed or not, however many discs place it; accented names sort
+        // with their base letter.
+        {2, "PlatenbakRep", {"Artiest", "Titel"},
+         {"Abba|Dancing Queen: Abba/Dancing Queen; Abba/Dancing Queen", "Beatles|Help: Beatles/Help",
+          "Beatles|Yesterday: Beatles/Yesterday", "Cher|Believe: Cher/Believe", "Émile|Ça va: Émile/Ça va"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const report::ShapedRecordset shaped = OpenCatalogueReport(conn(), c.tab);
+        EXPECT_EQ(shaped.chapterAlias, QLatin1String(c.alias));
+        QStringList fields;
+        for (int f = 0; f < shaped.parent.FieldCount(); ++f)
+            fields << shaped.parent.FieldName(f);
+        EXPECT_EQ(fields, c.parentFields);
+        EXPECT_EQ(Describe(shaped), c.groups);
+    }
+    EXPECT_EQ(OpenCatalogueReport(conn(), 3).chapters.size(), 0u);
+}
+
+TEST_F(ReportsTest, StartReportShowsTheCatalogueAtTheMomentOfTheClick)
+{
+    QWidget window;
+    ShowCatalogueReport(1, &window);
+    report::DataReport* albums = CatalogueReport(1);
+    ASSERT_NE(albums, nullptr);
+    EXPECT_TRUE(albums->isVisible());
+    EXPECT_EQ(albums->Caption(), "Albums");
+    EXPECT_EQ(albums->parentWidget(), nullptr);
+    EXPECT_EQ(albums->Pages().LineCount(), 3);
+    EXPECT_EQ(forms::MousePointer(&window), forms::vbDefault);
+
+    exec("insert into CDTitels (id, titel, artiest_id, cd_type) values (8, 'Voulez-Vous', 1, 'E')");
+    ShowCatalogueReport(1, &window);
+    EXPECT_EQ(CatalogueReport(1), albums); // the designer exists once
+    EXPECT_EQ(albums->Pages().LineCount(), 4);
+    EXPECT_EQ(albums->Pages().Line(1), QStringList({"Abba", "Voulez-Vous"}));
+
+    ShowCatalogueReport(0, &window);
+    EXPECT_EQ(CatalogueReport(0)->Caption(), "Compilations");
+    ShowCatalogueReport(2, &window);
+    EXPECT_EQ(CatalogueReport(2)->Caption(), "Records");
+    EXPECT_EQ(CatalogueReport(3), nullptr);
+    ShowCatalogueReport(3, &window); // the MP3 tab has no report
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(ReportsTest, AFailingCommandIsReportedAndThePointerReturns)
+{
+    exec("drop table Tracks");
+    QWidget window;
+    ShowCatalogueReport(2, &window);
+    EXPECT_EQ(forms::MousePointer(&window), forms::vbDefault);
+    ASSERT_GE(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[0].title, UIText("MsgSysErr"));
+    EXPECT_TRUE(Messages().shown[0].text.contains("no such table"));
+    EXPECT_TRUE(Messages().shown[1].text.startsWith("ADO-error: "));
+}
+
+TEST_F(ReportsTest, PdfHoldsTheRowsPageByPage)
+{
+    // Enough tracks for several pages: the last one must land on the last page.
+    conn().BeginTrans();
+    for (int i = 1; i <= 150; ++i)
+        conn().Execute("insert into Tracks (id, artiest_id, titel) values (?, 3, ?)",
+                       {100 + i, QStringLiteral("Song %1").arg(i, 3, 10, QChar(u'0'))});
+    conn().CommitTrans();
+    ShowCatalogueReport(2);
+    report::DataReport* records = CatalogueReport(2);
+    const report::ReportPages& pages = records->Pages();
+    ASSERT_EQ(pages.LineCount(), 156);
+    ASSERT_GT(pages.LinesPerPage(), 30);
+    const int pageCount = (156 + pages.LinesPerPage() - 1) / pages.LinesPerPage();
+    EXPECT_EQ(pages.PageCount(), pageCount);
+    EXPECT_GE(pageCount, 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.pdf");
+    ASSERT_TRUE(records->ExportPdf(path));
+    const QString first = PdfText(path, 1, 1);
+    if (first.isNull())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(QRegularExpression("Abba +Dancing Queen\\s+Abba +Dancing Queen\\s+Beatles +Help\\s+Beatles +Yesterday\\s+Cher +Believe").match(first).hasMatch())
+        << first.toStdString();
+    EXPECT_FALSE(first.contains("Song 150"));
+    const QString last = PdfText(path, pageCount, pageCount);
+    EXPECT_TRUE(last.contains("Cher") && last.contains("Song 150"));
+    EXPECT_TRUE(PdfText(path).contains("Émile") && PdfText(path).contains("Ça va"));
+    EXPECT_TRUE(PdfText(path, pageCount + 1, pageCount + 1).trimmed().isEmpty());
+}
+
+TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
+{
+    ShowCatalogueReport(0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("existing.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+
+    Messages().answers = {dialogs::Answer::No};
+    EXPECT_FALSE(CatalogueReport(0)->ExportPdf(path));
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Question);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep me");
+    file.close();
+
+    Messages().answers = {dialogs::Answer::Yes};
+    EXPECT_TRUE(CatalogueReport(0)->ExportPdf(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    // A file that cannot be written says so and leaves nothing behind.
+    Messages().shown.clear();
+    EXPECT_FALSE(CatalogueReport(0)->ExportPdf(dir.filePath("missing/folder/report.pdf")));
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+}
+
+} // namespace
