@@ -418,10 +418,15 @@ void frmCDList::showEvent(QShowEvent* event)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !subWindowHooked_) {
         subWindowHooked_ = true;
         sub->setGeometry(0, 0, Px(kWindowWidth), Px(kWindowHeight));
+        // The sub-window puts the focus back on its last focused child once it is active: the
+        // activation rule runs after that.
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                Form_Activate();
+                QMetaObject::invokeMethod(this, &frmCDList::Form_Activate, Qt::QueuedConnection);
         });
+        // Showing the sub-window may already have made it the active one.
+        if (sub->windowState() & Qt::WindowActive)
+            QMetaObject::invokeMethod(this, &frmCDList::Form_Activate, Qt::QueuedConnection);
     }
     QWidget::showEvent(event);
 }

@@ -4,10 +4,13 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/report/datareport.h"
+#include "shell/mainscreen.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/catalogue/window_helpers.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -298,4 +301,21 @@ TEST_F(CatalogueWindowTest, ReportButtonShowsTheReportOfTheCurrentTab)
     EXPECT_EQ(albums->Caption(), "Albums");
     EXPECT_EQ(forms::MousePointer(w), forms::vbDefault);
     albums->hide();
+}
+
+TEST_F(CatalogueWindowTest, HostedInTheMainWindowItOpensAtItsSizeWithTheFocusOnTheList)
+{
+    auto main = std::make_unique<MainScreen>();
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    forms::DoEvents();
+    auto* w = new frmCDList;
+    ShowWindow(w);
+    forms::DoEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, 607, 560)); // the outer size, at the top left corner
+    EXPECT_TRUE(ListFocusWidget(w->ColList)->hasFocus());
+    EXPECT_EQ(SelectedRow(w->ColList), 1);
+    EXPECT_TRUE(w->ColListHasFocus);
 }
