@@ -74,6 +74,20 @@ int main(int argc, char** argv)
             RunBare(bare, sql);
     });
     sqlite3_close(bare);
+    // Where the difference goes: the queries through the catalogue connection, and the list
+    // component filling and sorting the largest list on its own.
+    db::Connection& connection = DbConnection();
+    const double queries = BestOfMs(5, [&] {
+        OpenCompilationList(connection);
+        OpenAlbumList(connection);
+        CountTracks(connection);
+        OpenCollectionList(connection);
+    });
+    auto albums = std::make_shared<db::Recordset>(OpenAlbumList(connection));
+    const double albumFill = BestOfMs(5, [&] {
+        window->SngList->SetDataSource(albums);
+        window->SngList->Refresh();
+    });
 
     // The largest letter group, then its first artist and track: the slowest expansions.
     window->CDTab->setCurrentIndex(2);
@@ -98,6 +112,8 @@ int main(int argc, char** argv)
     std::printf("catalogue: %d compilations, %d albums, %d collections, %d tracks\n", window->NumCompilations,
                 window->NumAlbums, window->NumMP3Collections, window->NumTracks);
     std::printf("RefreshLists: layer %.1f ms, bare queries %.1f ms, ratio %.2f\n", layer, raw, layer / raw);
+    std::printf("  queries through the connection %.1f ms; the album list alone filled and sorted %.1f ms\n",
+                queries, albumFill);
     std::printf("window load %.1f ms, slowest group expansion (%s) %.1f ms, tab switch %.1f ms\n", loadMs,
                 qPrintable(slowest), expandMs, tabMs);
     std::printf("peak memory: %ld KB before the window, %ld KB with it\n", peakBefore, PeakKilobytes());

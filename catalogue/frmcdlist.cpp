@@ -68,6 +68,16 @@ void KeepWidths(RowscopeCTL* list, std::array<int, N>& widths)
 
 void SetHeader(RowscopeCTL* list, int column, const QString& text) { list->ColumnHeaders().Item(column)->SetText(text); }
 
+// Sorted, by column `key`: the list sorts itself at every change of these, and a refreshed list
+// that is sorted already has its rows in order, so only a change is made.
+void SortByColumn(RowscopeCTL* list, qint16 key)
+{
+    if (list->SortKey() != key)
+        list->SetSortKey(key);
+    if (!list->Sorted())
+        list->SetSorted(true);
+}
+
 // Design geometry, in twips.
 constexpr double kListLeft = 570, kListTop = 645, kListWidth = 8025, kListHeight = 6585;
 constexpr double kWindowWidth = 9105, kWindowHeight = 8400;
@@ -232,8 +242,7 @@ void frmCDList::FillAll()
         FillList(ColList, OpenCompilationList(connection));
         ApplyWidths(ColList, ColListWidths);
         SetHeader(ColList, 2, UIText("Titel"));
-        ColList->SetSorted(true);
-        ColList->SetSortKey(1);
+        SortByColumn(ColList, 1);
         NumCompilations = ColList->ListItems().Count();
         ColList->SetEnabled(NumCompilations != 0);
 
@@ -241,8 +250,7 @@ void frmCDList::FillAll()
         ApplyWidths(SngList, SngListWidths);
         SetHeader(SngList, 2, UIText("Artiest"));
         SetHeader(SngList, 3, UIText("Titel"));
-        SngList->SetSorted(true);
-        SngList->SetSortKey(1);
+        SortByColumn(SngList, 1);
         NumAlbums = SngList->ListItems().Count();
         SngList->SetEnabled(NumAlbums != 0);
 
@@ -254,8 +262,7 @@ void frmCDList::FillAll()
         ApplyWidths(MP3List, MP3ListWidths);
         SetHeader(MP3List, 2, UIText("Map"));
         SetHeader(MP3List, 3, UIText("Titel"));
-        MP3List->SetSorted(true);
-        MP3List->SetSortKey(1);
+        SortByColumn(MP3List, 1);
         NumMP3Collections = MP3List->ListItems().Count();
         MP3List->SetEnabled(NumMP3Collections != 0);
 
