@@ -2,10 +2,18 @@
 
 #include "catalogue/frmcdlist.h"
 #include "catalogue/frmsearchartiststitles.h"
+#include "discentry/frmcdroot.h"
+#include "discentry/frmcdroote.h"
+#include "discentry/frmdiscinfocddb.h"
+#include "import/frmimportwizard.h"
 #include "shell/windowfactory.h"
 
 void RegisterWindowMakers()
 {
     RegisterWindowMaker(QStringLiteral("frmCDList"), [] { return new frmCDList; });
     RegisterWindowMaker(QStringLiteral("frmSearchArtistsTitles"), [] { return NewSearchArtistsTitlesWindow(); });
+    RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
+    RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
+    RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
+    RegisterWindowMaker(QStringLiteral("frmDiscInfoCDDB"), [] { return new frmDiscInfoCDDB; });
 }

@@ -1,7 +1,7 @@
 #include "disccontrols/disk.h"
 
 #include "disccontrols/disktext.h"
-#include "disccontrols/propertybag.h"
+#include "platform/forms/propertybag.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"

@@ -7,13 +7,16 @@
 
 class QLabel;
 
+namespace forms {
+class PropertyBag;
+}
 namespace repeater {
 class DataRepeater;
 }
 
 namespace rondel {
 
-class PropertyBag;
+using forms::PropertyBag;
 class TrackRow;
 
 // The disc editor: the tracks of one disc of a CD title as a list of track rows, edited in

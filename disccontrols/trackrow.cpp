@@ -1,7 +1,7 @@
 #include "disccontrols/trackrow.h"
 
 #include "disccontrols/genres.h"
-#include "disccontrols/propertybag.h"
+#include "platform/forms/propertybag.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 

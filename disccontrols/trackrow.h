@@ -5,9 +5,13 @@
 class QComboBox;
 class QLineEdit;
 
+namespace forms {
+class PropertyBag;
+}
+
 namespace rondel {
 
-class PropertyBag;
+using forms::PropertyBag;
 
 // One track row of a disc editor: track number, (artist,) title, genre and hit year, kept in its
 // boxes. Track has the artist box; TrackE, the album row, has not. The focus items number the

@@ -3,7 +3,7 @@
 #include "listview/columnheader.h"
 #include "listview/innerlistview.h"
 #include "listview/listitem.h"
-#include "listview/propertybag.h"
+#include "platform/forms/propertybag.h"
 #include "platform/db/recordset.h"
 
 #include <QFont>
@@ -14,6 +14,8 @@
 Q_DECLARE_METATYPE(std::shared_ptr<db::Recordset>)
 
 namespace rowscope {
+
+using forms::PropertyBag;
 
 // The data-bound list: shows the record set its host hands in as `DataSource` once the host
 // calls `Refresh`, one column per field and one row per record, sorts by column click while

@@ -4,3 +4,8 @@ QString NumberDashText(int number, const QString& description)
 {
     return QStringLiteral("%1 - %2").arg(number).arg(description);
 }
+
+QString NumberHyphenText(int number, const QString& description)
+{
+    return QStringLiteral("%1-%2").arg(number).arg(description);
+}

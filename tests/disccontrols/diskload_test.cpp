@@ -1,4 +1,4 @@
-#include "disccontrols/propertybag.h"
+#include "platform/forms/propertybag.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/repeater/datarepeater.h"
 #include "tests/disccontrols/dischost.h"
@@ -272,14 +272,14 @@ TEST_F(DiscTest, MembersAndEventsByNameInTheirOrder)
 TEST_F(DiscTest, StoredPropertiesInTheirOrderWithDefaults)
 {
     rondel::DiskBase& disk = open(false, 0, 1, 0);
-    rondel::PropertyBag fresh;
+    forms::PropertyBag fresh;
     rondel::Disk().WriteProperties(fresh);
     EXPECT_TRUE(fresh.Names().isEmpty());
 
     disk.setCdId(4);
     disk.setLngCode(19);
     disk.DiskData()->SetCaption("caption");
-    rondel::PropertyBag bag;
+    forms::PropertyBag bag;
     disk.WriteProperties(bag);
     EXPECT_EQ(bag.Names(), QStringList({"DiskNo", "CdId", "Connection", "Mode", "FocusAtTrack", "FocusAtItem",
                                         "lngCode"}));

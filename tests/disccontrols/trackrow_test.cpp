@@ -1,5 +1,5 @@
 #include "disccontrols/genres.h"
-#include "disccontrols/propertybag.h"
+#include "platform/forms/propertybag.h"
 #include "disccontrols/trackrow.h"
 #include "tests/disccontrols/dischost.h"
 #include "tests/support/message_recorder.h"
@@ -180,7 +180,7 @@ TEST_F(RowTest, SavedRowComesBackWithItsLanguageButNoList)
     row.setHityear("1997");
     row.setMstyle("Rock");
     row.setLngCode(19);
-    rondel::PropertyBag bag;
+    forms::PropertyBag bag;
     row.WriteProperties(bag);
     EXPECT_EQ(bag.Names(), QStringList({"Artist", "Title", "Trackno", "Hityear", "Mstyle", "lngCode"}));
 
@@ -194,7 +194,7 @@ TEST_F(RowTest, SavedRowComesBackWithItsLanguageButNoList)
     EXPECT_EQ(again.findChild<QComboBox*>("Genre")->count(), 0);
     EXPECT_EQ(again.TabitemNr(), 1);
 
-    rondel::PropertyBag empty;
+    forms::PropertyBag empty;
     rondel::TrackE().WriteProperties(empty);
     EXPECT_TRUE(empty.Names().isEmpty()); // a new row is all defaults
 }

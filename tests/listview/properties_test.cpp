@@ -12,7 +12,7 @@
 #include <QTimer>
 
 using rowscope::ControlError;
-using rowscope::PropertyBag;
+using forms::PropertyBag;
 using rowscope::RowscopeCTL;
 
 namespace {
@@ -169,9 +169,9 @@ TEST_F(PropertiesTest, WrittenSettingsReadBackIntoAnotherList)
 
     PropertyBag bag;
     list->WriteProperties(bag);
-    EXPECT_EQ(bag.Values().value("SortKey").typeId(), QMetaType::Short);
-    EXPECT_EQ(bag.Values().value("BackColor").typeId(), QMetaType::Int);
-    EXPECT_EQ(bag.Values().value("GridLines").typeId(), QMetaType::Bool);
+    EXPECT_EQ(bag.ReadProperty("SortKey").typeId(), QMetaType::Short);
+    EXPECT_EQ(bag.ReadProperty("BackColor").typeId(), QMetaType::Int);
+    EXPECT_EQ(bag.ReadProperty("GridLines").typeId(), QMetaType::Bool);
 
     RowscopeCTL other(&host);
     other.ReadProperties(bag);
@@ -190,7 +190,7 @@ TEST_F(PropertiesTest, SettingsEqualToTheirDefaultsAreNotKept)
     PropertyBag bag;
     list->ReadProperties(bag);
     list->WriteProperties(bag);
-    EXPECT_TRUE(bag.Values().isEmpty()) << bag.Values().keys().join(',').toStdString();
+    EXPECT_TRUE(bag.Names().isEmpty()) << bag.Names().join(',').toStdString();
 }
 
 TEST_F(PropertiesTest, StoredValueOfTheWrongTypeStopsTheReadingThere)

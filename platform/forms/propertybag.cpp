@@ -1,6 +1,6 @@
-#include "disccontrols/propertybag.h"
+#include "platform/forms/propertybag.h"
 
-namespace rondel {
+namespace forms {
 namespace {
 bool isDefault(const QVariant& value, const QVariant& defaultValue)
 {
@@ -39,4 +39,4 @@ QStringList PropertyBag::Names() const
     return names;
 }
 
-} // namespace rondel
+} // namespace forms

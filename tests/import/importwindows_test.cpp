@@ -1,0 +1,287 @@
+#include "import/frmimport.h"
+#include "import/frmimportbusy.h"
+#include "import/frmimportdbbusy.h"
+#include "import/frmimportwizard.h"
+#include "import/importrules.h"
+#include "import/importstate.h"
+#include "import/importwindows.h"
+#include "listview/rowscopectl.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/mainscreen.h"
+#include "shell/uitext.h"
+#include "shell/windowfactory.h"
+#include "tests/import/importfixtures.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A click on the box itself: a wide check box takes clicks on its box and text only.
+void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+// The catalogue window as far as the import uses it.
+class CatalogueWindowDouble : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void RefreshLists() { ++refreshed; }
+    int refreshed = 0;
+};
+
+class ImportWindows : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        main = std::make_unique<MainScreen>();
+        main->show(); // the windows of the import live inside it
+        RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
+        ImportFileName.clear();
+        ImportVerzamelGenest = ImportVerzamelPlat = ImportEnkelGenest = ImportEnkelPlat = false;
+        ImportRecordset.reset();
+    }
+    void TearDown() override
+    {
+        forms::DoEvents();
+        for (QWidget* w : forms::LoadedWindows())
+            if (w != main.get())
+                delete w;
+        main.reset();
+        forms::ReleaseDrawing();
+        CatalogueTest::TearDown();
+    }
+    frmImportWizard* openWizard()
+    {
+        main->Import_Click();
+        return qobject_cast<frmImportWizard*>(forms::FindWindow(QStringLiteral("frmImportWizard")));
+    }
+    // The wizard's whole path: choose the file and layout, import, wait for the reading to end.
+    void importFile(const QStringList& lines, bool albums, bool onePerLine)
+    {
+        const QString path = folder() + QStringLiteral("/import.txt");
+        WriteFixture(path, lines);
+        frmImportWizard* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        FileDialogAnswers().answers = {path};
+        wizard->cmdBrowse_Click();
+        if (albums)
+            clickBox(wizard->Enkel);
+        if (!onePerLine)
+            clickBox(wizard->Plat);
+        wizard->cmdImport_Click();
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            forms::DoEvents();
+            return !forms::FindWindow(QStringLiteral("frmImportBusy"));
+        }));
+        forms::DoEvents();
+    }
+    bool importEnabled() const { return main->Import->isEnabled(); }
+
+    std::unique_ptr<MainScreen> main;
+};
+
+const QStringList compilations = {"Summer Hits", "1", "2", "Band One", "First Song", "Pop", "1999",
+                                  "Band Two", "Second Song", "*", "*"};
+
+} // namespace
+
+TEST(ImportWizardText, LongPathsAreShortened)
+{
+    EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/a/import.txt")), QStringLiteral("/home/u/a/import.txt"));
+    EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/ab/import.txt")), QStringLiteral("/ho.......me/u/ab/import.txt"));
+    EXPECT_EQ(ShortFileName(QStringLiteral("/home/u/ab/import.txt")).size(), 28);
+}
+
+TEST(ImportProgress, BarKeepsTheFractionLabelRoundsHalfToEven)
+{
+    QProgressBar bar;
+    bar.setRange(0, 10000);
+    QLabel label;
+    ShowProgress(&bar, &label, 12.5, "PercentImported");
+    EXPECT_EQ(bar.value(), 1250);
+    EXPECT_EQ(label.text(), "12" + UIText("PercentImported"));
+    ShowProgress(&bar, &label, 37.5, "lblRead");
+    EXPECT_EQ(label.text(), "38" + UIText("lblRead"));
+}
+
+TEST_F(ImportWindows, WizardStartsFreshAndKeepsItsPairsExclusive)
+{
+    ImportFileName = QStringLiteral("/earlier.txt");
+    ImportEnkelPlat = true;
+    frmImportWizard* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_FALSE(importEnabled());
+    EXPECT_EQ(wizard->windowTitle(), UIText("frmImportWizardCaption"));
+    EXPECT_TRUE(wizard->Verzamel->isChecked());
+    EXPECT_TRUE(wizard->Genest->isChecked());
+    EXPECT_TRUE(wizard->txtFileName->text().isEmpty());
+    EXPECT_FALSE(wizard->cmdImport->isEnabled());
+
+    for (auto [box, partner] : {std::pair{wizard->Verzamel, wizard->Enkel}, std::pair{wizard->Genest, wizard->Plat}}) {
+        clickBox(box); // the ticked box
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(partner->isChecked());
+        clickBox(box); // the unticked one
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(partner->isChecked());
+    }
+
+    wizard->cmdBrowse_Click(); // cancelled
+    EXPECT_EQ(ImportFileName, QStringLiteral("/earlier.txt"));
+    EXPECT_FALSE(wizard->cmdImport->isEnabled());
+
+    wizard->cmdCancel_Click();
+    forms::DoEvents();
+    EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImportWizard")), nullptr);
+    EXPECT_TRUE(importEnabled());
+    EXPECT_TRUE(ImportEnkelPlat); // cancelling leaves the earlier choice
+}
+
+TEST_F(ImportWindows, BrowseAndImportSetOneFlagAndOpenTheReading)
+{
+    const QString path = folder() + QStringLiteral("/albums.txt");
+    WriteFixture(path, {"Band", "Album", "Song*Pop*1999"});
+    frmImportWizard* wizard = openWizard();
+    FileDialogAnswers().answers = {path};
+    wizard->cmdBrowse_Click();
+    EXPECT_EQ(ImportFileName, path);
+    EXPECT_EQ(wizard->txtFileName->text(), ShortFileName(path));
+    EXPECT_TRUE(wizard->cmdImport->isEnabled());
+    clickBox(wizard->Enkel);
+    clickBox(wizard->Plat);
+    ImportVerzamelGenest = true; // from an earlier import
+    wizard->cmdImport_Click();
+    EXPECT_TRUE(ImportEnkelPlat);
+    EXPECT_FALSE(ImportVerzamelGenest || ImportVerzamelPlat || ImportEnkelGenest);
+    EXPECT_NE(forms::FindWindow(QStringLiteral("frmImportBusy")), nullptr);
+    EXPECT_FALSE(importEnabled());
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return forms::FindWindow(QStringLiteral("frmImport")) != nullptr; }));
+    EXPECT_FALSE(importEnabled());
+    EXPECT_EQ(ImportRecordset->RecordCount(), 1);
+}
+
+TEST_F(ImportWindows, FailedReadShowsBothMessagesAndEndsTheImport)
+{
+    importFile({"", "1"}, false, true);
+    ASSERT_EQ(Messages().shown.size(), 2);
+    const dialogs::Message& check = Messages().shown[0];
+    EXPECT_EQ(check.text, UIText("ErrorAtLine") + "1: " + UIText("EmptyLineFoundTitle"));
+    EXPECT_EQ(check.title, UIText("FileError"));
+    EXPECT_EQ(check.icon, dialogs::Icon::Critical);
+    const dialogs::Message& common = Messages().shown[1];
+    EXPECT_EQ(common.text, UIText("ErrorAtLine") + "1" + UIText("InvalidFileFormat"));
+    EXPECT_TRUE(common.title.isEmpty());
+    EXPECT_EQ(common.icon, dialogs::Icon::Critical);
+    EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
+    EXPECT_TRUE(importEnabled());
+    EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+}
+
+TEST_F(ImportWindows, ReviewListShowsTheRowsUnderTheirCaptions)
+{
+    importFile(compilations, false, true);
+    auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+    EXPECT_EQ(review->windowTitle(), UIText("frmImportCaption"));
+    rowscope::ColumnHeaders& headers = review->ImportListView->ColumnHeaders();
+    ASSERT_EQ(headers.Count(), 9);
+    const char* keys[] = {"No", "Artiest", "Titel", "Genre", "HitYear", "CD-Titel", "CD-nr", "Disknr", "Track"};
+    const int shares[] = {1, 3, 6, 2, 2, 6, 1, 1, 1};
+    float total = 0;
+    for (int c = 1; c <= 9; ++c) {
+        EXPECT_EQ(headers.Item(c)->Text(), UIText(keys[c - 1]));
+        total += headers.Item(c)->Width();
+    }
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_NEAR(headers.Item(c)->Width(), total * shares[c - 1] / 23, 0.5);
+    EXPECT_EQ(review->ImportListView->ListItems().Count(), 2);
+    EXPECT_EQ(review->StartDBImport->text(), UIText("StartDBImportCaption"));
+    EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+
+    // Minimised, the window leaves the main window's drawing free.
+    review->parentWidget()->showMinimized();
+    forms::DoEvents();
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+
+    review->Form_Unload();
+    EXPECT_EQ(ImportRecordset, nullptr);
+    EXPECT_TRUE(importEnabled());
+}
+
+TEST_F(ImportWindows, EmptyFileOpensAnEmptyReviewList)
+{
+    ImportRecordset = MakeImportRecordset();
+    ImportRecordset->AddNew(); // rows of an earlier import
+    importFile({}, false, true);
+    auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->ImportListView->ListItems().Count(), 0);
+    EXPECT_EQ(review->ImportListView->ColumnHeaders().Count(), 9);
+}
+
+TEST_F(ImportWindows, WriteClosesBothWindowsAndRefreshesTheCatalogueWindow)
+{
+    auto* list = new CatalogueWindowDouble;
+    forms::RegisterWindow(list, QStringLiteral("frmCDList"));
+    importFile(compilations, false, true);
+    auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
+    ASSERT_NE(review, nullptr);
+    review->StartDBImport_Click();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        forms::DoEvents();
+        return !forms::FindWindow(QStringLiteral("frmImport"));
+    }));
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, UIText("MsgNumImpTracks") + "2");
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Information);
+    EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImportDBBusy")), nullptr);
+    EXPECT_EQ(list->refreshed, 1);
+    EXPECT_EQ(count("CompactDiscs"), 2);
+    EXPECT_EQ(ImportRecordset, nullptr);
+    EXPECT_TRUE(importEnabled());
+    EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+}
+
+TEST_F(ImportWindows, CancelledWriteKeepsTheReviewWindow)
+{
+    exec("insert into CDTitels (id, titel, cd_type) values (1, 'Summer Hits', 'V')");
+    importFile(compilations, false, true);
+    auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
+    ASSERT_NE(review, nullptr);
+    Messages().answers = {dialogs::Answer::Cancel};
+    auto* busy = frmImportDBBusy::Open(review);
+    busy->StartImporting_Timer(); // the handler, without waiting for the timer
+    forms::DoEvents();
+    EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImportDBBusy")), nullptr);
+    ASSERT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[1].text, UIText("MsgImpCancel"));
+    EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImport")), review);
+    EXPECT_FALSE(importEnabled());
+    EXPECT_EQ(count("Artiesten") + count("CompactDiscs"), 0);
+}
+
+TEST_F(ImportWindows, WriteRefusesIdsTakenMeanwhile)
+{
+    importFile(compilations, false, true);
+    exec("insert into CDTitels (id, titel, cd_type) values (1, 'Meanwhile', 'V')");
+    auto* busy = frmImportDBBusy::Open(forms::FindWindow(QStringLiteral("frmImport")));
+    busy->StartImporting_Timer();
+    forms::DoEvents();
+    ASSERT_FALSE(Messages().shown.isEmpty());
+    EXPECT_TRUE(Messages().shown[0].text.startsWith("19 - CDTitels id 1 is already in use"));
+    EXPECT_EQ(count("CompactDiscs"), 0);
+    EXPECT_NE(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
+}
+
+#include "importwindows_test.moc"
