@@ -64,9 +64,9 @@ frmAutoUpdateUtility::frmAutoUpdateUtility(QWidget* parent)
     lblAutoUpdateUtilityText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblAutoUpdateUtilityText, 120, 120, 8910, 780);
     lblFileToConvert = new QLabel(this);
-    place(lblFileToConvert, 120, 1005, 2535, 285);
+    place(lblFileToConvert, 120, 1005, 3150, 285);
     txtOldDatabaseFileName = new QLineEdit(this);
-    place(txtOldDatabaseFileName, 2700, 960, 4995, 360);
+    place(txtOldDatabaseFileName, 3315, 960, 4380, 360);
     cmdBrowse = new QPushButton(this);
     place(cmdBrowse, 7815, 945, 1215, 390);
     cmdStartConversion = new QPushButton(this);
