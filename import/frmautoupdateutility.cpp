@@ -155,13 +155,15 @@ void frmAutoUpdateUtility::cmdBrowse_Click()
 
 void frmAutoUpdateUtility::cmdStartConversion_Click()
 {
-    if (busy_ || unloaded_ || !offered_)
+    // One copy per opening of the window: a second one would meet the rows of the first.
+    if (started_ || unloaded_ || !offered_)
         return;
     OldDatabaseFileName = txtOldDatabaseFileName->text();
     if (!FileExists(OldDatabaseFileName)) {
         dialogs::MsgBox(UIText("cvtInvalidFileName"), dialogs::Icon::Critical);
         return;
     }
+    started_ = true;
     cmdBrowse->setEnabled(false);
     cmdStartConversion->setEnabled(false);
     txtOldDatabaseFileName->setEnabled(false);

@@ -57,6 +57,7 @@ private:
     CatalogueConversion conversion_;
     bool offered_ = false;
     bool unloaded_ = false;
-    bool busy_ = false;        // the copy's handler is on the stack
+    bool started_ = false;
+    bool busy_ = false; // the copy's handler is on the stack
     bool closeWhenDone_ = false;
 };

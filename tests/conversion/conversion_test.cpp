@@ -192,6 +192,11 @@ TEST_F(ConversionTest, ThirdGenerationFileIsCopiedFieldByField)
     EXPECT_EQ(FileBytes(path), bytes);
     EXPECT_TRUE(Messages().shown.isEmpty());
 
+    const QString log = w->ReportText();
+    w->cmdStartConversion_Click(); // a second copy would meet the rows of the first
+    EXPECT_EQ(w->ReportText(), log);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // "&OK" closes the window
     forms::DoEvents();
@@ -261,6 +266,17 @@ TEST_F(ConversionTest, CatalogueWithDataRefusesTheConversion)
         w->close();
         forms::DoEvents();
     }
+}
+
+TEST_F(ConversionTest, UnreadableCatalogueRefusesWithTheErrorShown)
+{
+    conn().Close();
+    frmAutoUpdateUtility* w = open();
+    EXPECT_FALSE(w->Offered());
+    EXPECT_TRUE(w->cmdStartConversion->isHidden());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].title, UIText("MsgSysErr"));
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
 }
 
 TEST_F(ConversionTest, FileThatIsNoCatalogueEndsInTheFatalErrorPath)
