@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -221,7 +222,17 @@ TEST_F(ConversionTest, GenerationFollowsTheTablesOfTheFile)
         const QString path = oldPath(QString::fromLatin1(c.relative));
         MakeOldCatalogue(path, c.generation);
         frmAutoUpdateUtility* w = open();
+        QList<int> bar;
+        QObject::connect(w->TheProgressBar, &QProgressBar::valueChanged, [&bar](int v) { bar << v; });
         start(w, path);
+
+        // The analysis counts the bar up by one per table, then the copy moves it on to 100.
+        const QList<int> analysis = c.generation == Generation::Third ? QList<int>{1, 2, 3, 4, 5, 6, 7}
+                                                                      : QList<int>{1, 2, 3, 4, 5};
+        ASSERT_GT(bar.size(), analysis.size());
+        EXPECT_EQ(bar.mid(0, analysis.size()), analysis);
+        EXPECT_GT(bar[analysis.size()], analysis.back());
+        EXPECT_EQ(bar.back(), 100);
 
         expectSameRows(path, DiscTables());
         const QStringList lines = LogLines(*w);
@@ -501,6 +512,33 @@ TEST_F(ConversionTest, TypedPathThatDoesNotExistIsRefusedWithAMessage)
     EXPECT_TRUE(w->txtOldDatabaseFileName->isEnabled());
     EXPECT_EQ(w->height(), height);
     expectEmptyCatalogue();
+}
+
+} // namespace
+
+namespace {
+
+// The running percentage of a table rounds halves to the even neighbour.
+TEST_F(ConversionTest, RunningPercentageRoundsHalvesToEven)
+{
+    const QString path = QDir(folder()).filePath(QStringLiteral("Zodarer.qvl"));
+    MakeOldCatalogue(path, Generation::Empty);
+    ExecOn(path, QStringLiteral("DROP TABLE MP3Collections; DROP TABLE MP3Files"));
+    for (int id = 1; id <= 8; ++id)
+        ExecOn(path, QStringLiteral("INSERT INTO Artiesten VALUES (%1, 'Artiest %1')").arg(id));
+
+    db::Connection old;
+    QStringList percentages;
+    CatalogueConversion conversion(conn(), old,
+                                   {{}, {}, [&percentages](const QString& log) {
+                                        const QString last = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).back();
+                                        if (last.endsWith(QStringLiteral("% of artists conversion completed")))
+                                            percentages << last.section(u'%', 0, 0);
+                                    },
+                                    {}});
+    EXPECT_EQ(conversion.Run(path), CatalogueConversion::Outcome::Copied);
+    EXPECT_EQ(percentages, (QStringList{"12", "25", "38", "50", "62", "75", "88", "100"}));
+    EXPECT_EQ(count(QStringLiteral("Artiesten")), 8);
 }
 
 } // namespace
