@@ -5,6 +5,7 @@
 #include "discentry/frmcdroot.h"
 #include "discentry/frmcdroote.h"
 #include "discentry/frmdiscinfocddb.h"
+#include "import/frmautoupdateutility.h"
 #include "import/frmimportwizard.h"
 #include "mp3/editmp3tags.h"
 #include "mp3/frmtagwizardpg1.h"
@@ -17,6 +18,7 @@ void RegisterWindowMakers()
     RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
     RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
     RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
+    RegisterWindowMaker(QStringLiteral("frmAutoUpdateUtility"), [] { return new frmAutoUpdateUtility; });
     RegisterWindowMaker(QStringLiteral("frmDiscInfoCDDB"), [] { return new frmDiscInfoCDDB; });
     RegisterWindowMaker(QStringLiteral("EditMP3Tags"), [] { return new EditMP3Tags; });
     RegisterWindowMaker(QStringLiteral("frmTagWizardPg1"), [] { return new frmTagWizardPg1; });

@@ -129,8 +129,9 @@ protected:
                     EXPECT_EQ(was.isValid(), is.isValid()) << t.table << " " << f.toStdString();
                     EXPECT_EQ(was.toString(), is.toString()) << t.table << " " << f.toStdString();
                 }
-                if (QLatin1String(t.table) == QLatin1String("CompactDiscs"))
+                if (QLatin1String(t.table) == QLatin1String("CompactDiscs")) {
                     EXPECT_TRUE(after.IsNull(QStringLiteral("opmerking")));
+                }
             }
         }
     }
