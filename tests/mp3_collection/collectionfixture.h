@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QString>
 #include <memory>
+#include <ostream>
 
 class frmCDRootMP3;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 struct Tags {
     QString artist;
