@@ -1,5 +1,6 @@
 #include "app/windowmakers.h"
 
+#include "catalogue/frmcdlist.h"
 #include "catalogue/frmsearchartiststitles.h"
 #include "discentry/frmcdroot.h"
 #include "discentry/frmcdroote.h"
@@ -9,6 +10,7 @@
 
 void RegisterWindowMakers()
 {
+    RegisterWindowMaker(QStringLiteral("frmCDList"), [] { return new frmCDList; });
     RegisterWindowMaker(QStringLiteral("frmSearchArtistsTitles"), [] { return NewSearchArtistsTitlesWindow(); });
     RegisterWindowMaker(QStringLiteral("frmCDRoot"), [] { return new frmCDRoot; });
     RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });

@@ -1,9 +1,10 @@
 // The start-up from reading the settings to the main window and the catalogue window shown, on
-// a large catalogue, beside a bare Qt main window that shows the same lists filled by the same
-// queries.
+// a large catalogue, beside a bare Qt main window that shows the catalogue window's lists filled
+// by the same queries in plain QTreeWidgets.
 #include "bench/catalogue_generator.h"
 
 #include "app/windowmakers.h"
+#include "catalogue/cataloguequeries.h"
 #include "platform/db/connection.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -76,10 +77,10 @@ double bareStartUp(const QString& path)
         db::Connection conn;
         conn.Open(path);
         auto* tabs = new QTabWidget;
-        tabs->addTab(bareList(conn, "select cd.id, cd.titel from CDTitels cd where cd_type = 'V' order by 2"), "V");
-        tabs->addTab(bareList(conn, "select cd.id, art.naam, cd.titel from CDTitels cd, Artiesten art "
-                                    "where cd_type = 'E' and art.id = cd.artiest_id order by 2, 3"), "E");
-        tabs->addTab(bareList(conn, "select id, album, map from MP3Collections order by 2"), "MP3");
+        tabs->addTab(bareList(conn, CompilationListSql()), "V");
+        tabs->addTab(bareList(conn, AlbumListSql()), "E");
+        tabs->addTab(bareList(conn, CollectionListSql()), "MP3");
+        conn.Scalar(TrackCountSql());
         QMdiSubWindow* sub = area->addSubWindow(tabs);
         sub->show();
         forms::DoEvents();

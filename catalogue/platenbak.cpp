@@ -1,0 +1,146 @@
+#include "catalogue/platenbak.h"
+
+#include "platform/db/connection.h"
+#include "platform/text/numbertext.h"
+#include "shell/uitext.h"
+
+namespace {
+
+const QString kGroupPlaceholder = QStringLiteral("dummyArtist");
+const QString kArtistPlaceholder = QStringLiteral("dummyT");
+const QString kTrackPlaceholder = QStringLiteral("dummyC");
+
+// The number after the one-letter kind of a key; false when the rest is not a number.
+bool IdOfKey(const QString& key, int* id)
+{
+    const QString rest = key.mid(1);
+    return text::IsNumericText(rest) && text::ToInt32(rest, id);
+}
+
+} // namespace
+
+QString OtherGroupKey() { return UIText("Overige"); }
+
+QList<PlatenbakNode> GroupNodes()
+{
+    QList<PlatenbakNode> groups;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString key(QChar::fromLatin1(letter));
+        groups.append({key, key, ImageGroup});
+    }
+    groups.append({OtherGroupKey(), OtherGroupKey(), ImageGroup});
+    return groups;
+}
+
+PlatenbakNode GroupPlaceholder(const QString& groupKey)
+{
+    return {kGroupPlaceholder + groupKey, QStringLiteral("dummy") + groupKey, ImageNone};
+}
+
+PlatenbakNode ArtistPlaceholder(const QString& artistKey)
+{
+    return {kArtistPlaceholder + artistKey, QStringLiteral("dummyTrack"), ImageNone};
+}
+
+PlatenbakNode TrackPlaceholder(const QString& trackKey)
+{
+    return {kTrackPlaceholder + trackKey, QStringLiteral("dummyCD"), ImageNone};
+}
+
+bool IsPlaceholderKey(const QString& key) { return key.startsWith(QLatin1String("dummy")); }
+
+PlatenbakLevel LevelOfKey(const QString& key)
+{
+    if (key.size() == 1 || key == OtherGroupKey())
+        return PlatenbakLevel::Group;
+    if (key.startsWith(u'A'))
+        return PlatenbakLevel::Artist;
+    if (key.startsWith(u'T'))
+        return PlatenbakLevel::Track;
+    return PlatenbakLevel::None;
+}
+
+QString PlaceholderKeyOf(const QString& key)
+{
+    switch (LevelOfKey(key)) {
+    case PlatenbakLevel::Group: return GroupPlaceholder(key).key;
+    case PlatenbakLevel::Artist: return ArtistPlaceholder(key).key;
+    case PlatenbakLevel::Track: return TrackPlaceholder(key).key;
+    case PlatenbakLevel::None: break;
+    }
+    return {};
+}
+
+QList<PlatenbakNode> ArtistNodes(db::Connection& connection, const QString& groupKey)
+{
+    db::Recordset rs;
+    if (groupKey == OtherGroupKey()) {
+        rs = connection.OpenRecordset(
+            QStringLiteral(" select art.id as ID,                                 "
+                           "        art.naam      as Artiest                      "
+                           "        from artiesten  as art                        "
+                           " where iif(isnumeric(substr(art.naam,1,1)),1,0)=1         "
+                           " order by art.naam "));
+    } else {
+        rs = connection.OpenRecordset(QStringLiteral("select art.id as ID, art.naam as Artiest from artiesten as art "
+                                                     "where art.naam like ? order by art.naam asc"),
+                                      {groupKey + u'%'});
+    }
+    QList<PlatenbakNode> artists;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        artists.append({u'A' + rs.Text(QStringLiteral("ID")), rs.Text(QStringLiteral("Artiest")), ImageArtist});
+    return artists;
+}
+
+QList<PlatenbakNode> TrackNodes(db::Connection& connection, const QString& artistKey)
+{
+    int artistId = 0;
+    if (!IdOfKey(artistKey, &artistId))
+        return {};
+    db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select trk.id as ID, trk.titel as Titel from tracks as trk "
+                       "where trk.artiest_id = ? order by trk.titel asc"),
+        {artistId});
+    QList<PlatenbakNode> tracks;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        tracks.append({u'T' + rs.Text(QStringLiteral("ID")), rs.Text(QStringLiteral("Titel")), ImageTrack});
+    return tracks;
+}
+
+QList<PlatenbakNode> DiscNodes(db::Connection& connection, const QString& trackKey)
+{
+    int trackId = 0;
+    if (!IdOfKey(trackKey, &trackId))
+        return {};
+    db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select cd.id as ID, cdt.titel as Titel, cd.diskno as Diskno, cd.trackno as Trackno "
+                       "from compactdiscs as cd, cdtitels as cdt "
+                       "where cd.cdtitels_id = cdt.id and cd.track_id = ? order by cdt.titel asc"),
+        {trackId});
+    const QString ofDisc = UIText("VanDisc");
+    QList<PlatenbakNode> discs;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString text = rs.Text(QStringLiteral("Titel")) + QStringLiteral(" (Track ") +
+                             rs.Text(QStringLiteral("Trackno")) + ofDisc + rs.Text(QStringLiteral("Diskno")) + u')';
+        discs.append({u'C' + rs.Text(QStringLiteral("ID")), text, ImageDisc});
+    }
+    return discs;
+}
+
+std::optional<DiscTitle> TitleOfDiscNode(db::Connection& connection, const QString& key)
+{
+    int placementId = 0;
+    if (!key.startsWith(u'C') || !IdOfKey(key, &placementId))
+        return std::nullopt;
+    const db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select cdt.cd_type as type, cdt.id as ID from cdtitels as cdt, compactdiscs as cd "
+                       "where cd.cdtitels_id = cdt.id and cd.id = ?"),
+        {placementId});
+    if (rs.IsEOF())
+        return std::nullopt;
+    DiscTitle title;
+    title.editorName = rs.Text(QStringLiteral("type")) == QLatin1String("V") ? QStringLiteral("frmCDRoot")
+                                                                              : QStringLiteral("frmCDRootE");
+    title.cdId = rs.Value(QStringLiteral("ID")).toLongLong();
+    return title;
+}

@@ -1,0 +1,58 @@
+#include "catalogue/titledeletion.h"
+
+#include "catalogue/editoropening.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/messageservice.h"
+#include "shell/errormessages.h"
+#include "shell/uitext.h"
+
+namespace {
+
+// Runs `statements` with the id bound, in one transaction; rolled back when one fails.
+void DeleteInTransaction(db::Connection& connection, std::initializer_list<const char*> statements, qint64 id)
+{
+    connection.BeginTrans();
+    try {
+        for (const char* sql : statements)
+            connection.Execute(QString::fromLatin1(sql), {id});
+        connection.CommitTrans();
+    } catch (const db::DbError&) {
+        try {
+            connection.RollbackTrans();
+        } catch (const db::DbError&) {
+            // The failure being thrown on is the one to report.
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+void DeleteTitleRows(db::Connection& connection, qint64 titleId)
+{
+    DeleteInTransaction(connection,
+                        {"delete from CompactDiscs where cdtitels_id = ?", "delete from CDTitels where id = ?"}, titleId);
+}
+
+void DeleteCollectionRows(db::Connection& connection, qint64 collectionId)
+{
+    DeleteInTransaction(connection,
+                        {"delete from MP3Files where collectionid = ?", "delete from MP3Collections where id = ?"},
+                        collectionId);
+}
+
+void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection)
+{
+    ShowSysError(error);
+    ShowAdoErrors(connection);
+}
+
+bool RefuseWhileEditorOpen(const EditorKind& kind, qint64 id, const char* messageKey)
+{
+    QWidget* editor = FindOpenEditor(kind, id);
+    if (!editor)
+        return false;
+    dialogs::MsgBox(UIText(messageKey), dialogs::Icon::Exclamation, dialogs::Buttons::OK, UIText("Delete"));
+    BringEditorToFront(editor);
+    return true;
+}

@@ -1,0 +1,149 @@
+#include "catalogue/editoropening.h"
+#include "catalogue/frmcdlist.h"
+#include "platform/db/connection.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "tests/catalogue/catalogue_fixture.h"
+#include "tests/catalogue/window_helpers.h"
+#include "shell/uitext.h"
+#include "tests/support/message_recorder.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+
+TEST_F(CatalogueWindowTest, DeleteCompilationPurgesBeforeTheListsAreCounted)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    SelectRow(w->ColList, 2); // Hits 1990: the only title placing California by 2Pac
+    Messages().answers = {dialogs::Answer::Yes};
+    w->cmdDelete_Click();
+
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, "Are you sure to delete this CD?");
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Question);
+    EXPECT_EQ(Messages().shown[0].buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(Messages().shown[0].title, "Delete");
+
+    EXPECT_EQ(conn().Scalar("select count(*) from CDTitels where id = 1").toInt(), 0);
+    EXPECT_EQ(conn().Scalar("select count(*) from CompactDiscs where cdtitels_id = 1").toInt(), 0);
+    EXPECT_EQ(conn().Scalar("select count(*) from Tracks where id = 1").toInt(), 1); // placed elsewhere too
+    EXPECT_EQ(conn().Scalar("select count(*) from Artiesten where id in (3, 5)").toInt(), 0); // purged
+    EXPECT_EQ(w->NumCompilations, 1);
+    EXPECT_EQ(w->NumTracks, 4); // California went with the purge, and the count knows it
+    EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Best Of Decade"}));
+    EXPECT_EQ(w->StatusText(), "Number of compilations in your collection: 1");
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+    EXPECT_EQ(forms::MousePointer(w), forms::vbDefault);
+}
+
+TEST_F(CatalogueWindowTest, DeleteAnsweredNoDeletesNothingYetPurges)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    w->CDTab->setCurrentIndex(1);
+    SelectRow(w->SngList, 1);
+    Messages().answers = {dialogs::Answer::No};
+    w->DeleteCD();
+    EXPECT_EQ(count("CDTitels"), 5);
+    EXPECT_EQ(count("CompactDiscs"), 8);
+    EXPECT_EQ(conn().Scalar("select count(*) from Artiesten where id = 5").toInt(), 0);
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+}
+
+TEST_F(CatalogueWindowTest, DeleteFailureRollsBackReportsAndSkipsTheRest)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    conn().Execute("create trigger no_title_delete before delete on CDTitels "
+                   "begin select raise(abort, 'title locked'); end");
+    SelectRow(w->ColList, 1);
+    Messages().answers = {dialogs::Answer::Yes};
+    w->DeleteCD();
+
+    ASSERT_EQ(Messages().shown.size(), 3);
+    EXPECT_TRUE(Messages().shown[1].text.endsWith(" - title locked"));
+    EXPECT_EQ(Messages().shown[1].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(Messages().shown[1].title, "System error");
+    EXPECT_EQ(Messages().shown[2].text, "ADO-error: " + Messages().shown[1].text);
+    EXPECT_EQ(Messages().shown[2].buttons, dialogs::Buttons::OK);
+    EXPECT_TRUE(Messages().shown[2].title.isEmpty());
+
+    EXPECT_EQ(conn().Scalar("select count(*) from CompactDiscs where cdtitels_id = 2").toInt(), 2);
+    EXPECT_EQ(conn().Scalar("select count(*) from Artiesten where id = 5").toInt(), 1); // no purge
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+    EXPECT_EQ(forms::MousePointer(w), forms::vbDefault);
+}
+
+TEST_F(CatalogueWindowTest, DeleteIsRefusedWhileItsEditorIsOpenAndBringsItForward)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    SelectRow(w->ColList, 1);
+    w->UpdateCompilation();
+    QWidget* editor = FindOpenEditor(CompilationEditor, fixture::DecadeTitle);
+    ASSERT_NE(editor, nullptr);
+    w->DeleteCD();
+    ASSERT_EQ(Messages().shown.size(), 1); // no question first
+    EXPECT_EQ(Messages().shown[0].text, UIText("MsgCloseEditorFirst"));
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(count("CDTitels"), 5);
+
+    w->CDTab->setCurrentIndex(3);
+    SelectRow(w->MP3List, 1);
+    w->UpdateMP3Collection();
+    w->DeleteMP3Collection();
+    ASSERT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[1].text, UIText("MsgCloseMP3EditorFirst"));
+    EXPECT_EQ(count("MP3Collections"), 1);
+
+    // Once the editor is closed the delete goes ahead.
+    forms::UnloadWindow(FindOpenEditor(CollectionEditor, fixture::MixCollection));
+    Messages().answers = {dialogs::Answer::Yes};
+    w->DeleteMP3Collection();
+    EXPECT_EQ(count("MP3Collections"), 0);
+}
+
+TEST_F(CatalogueWindowTest, ActionsOnTheSelectedRowDoNothingWithoutOne)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    const int windows = int(forms::LoadedWindows().size());
+    ClearSelection(w->ColList);
+    w->DeleteCD();
+    w->UpdateCompilation();
+    w->ColList_DblClick();
+    ClearSelection(w->MP3List);
+    w->DeleteMP3Collection();
+    w->UpdateMP3Collection();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(forms::LoadedWindows().size(), windows);
+    EXPECT_EQ(count("CDTitels"), 5);
+}
+
+TEST_F(CatalogueWindowTest, DeletingTheLastRowDisablesTheListButLeavesItShown)
+{
+    frmCDList* w = OpenCatalogueWindow();
+    for (int i = 0; i < 2; ++i) {
+        SelectRow(w->ColList, 1);
+        Messages().answers = {dialogs::Answer::Yes};
+        w->DeleteCD();
+    }
+    EXPECT_EQ(w->NumCompilations, 0);
+    EXPECT_FALSE(w->ColList->Enabled());
+    EXPECT_TRUE(w->ColList->isVisible());
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+    EXPECT_FALSE(w->cmdUpdate->isEnabled());
+    EXPECT_FALSE(w->cmdStartReport->isEnabled());
+    EXPECT_EQ(w->StatusText(), "Number of compilations in your collection: 0");
+
+    // The last MP3 collection: its files go, the CD tables and the purge stay out of it.
+    w->CDTab->setCurrentIndex(3);
+    const qint64 artists = count("Artiesten");
+    SelectRow(w->MP3List, 1);
+    Messages().answers = {dialogs::Answer::Yes};
+    w->DeleteMP3Collection();
+    EXPECT_EQ(Messages().shown.back().text, "Are your sure to delete this MP3 collection?");
+    EXPECT_EQ(count("MP3Files"), 0);
+    EXPECT_EQ(count("Artiesten"), artists);
+    EXPECT_EQ(w->NumMP3Collections, 0);
+    EXPECT_EQ(w->StatusText(), "Number of MP3 collections in your collection: 0");
+    EXPECT_EQ(forms::FrozenWindow(), nullptr);
+}
