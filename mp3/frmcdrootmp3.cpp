@@ -173,6 +173,21 @@ void frmCDRootMP3::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+void frmCDRootMP3::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the cancel button and Enter the default button, as on a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmdCancel->isEnabled())
+            cmdCancel->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdOK->isEnabled()) {
+        cmdOK->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool frmCDRootMP3::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == txtFolder || watched == txtTitel)) {

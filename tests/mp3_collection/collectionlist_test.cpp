@@ -40,6 +40,7 @@ public:
                 cells << FilesToMatch->ValueAt(r, f).toString();
             rows << cells.join('|');
         }
+        close();
         return 0;
     }
 };
@@ -160,7 +161,9 @@ TEST_F(CollectionListTest, TheTagsProcessorGetsTheSelectedRowsUnlessOneHasGone)
     EXPECT_EQ(TagsProcessorDouble::shown, 1) << "not shown when a file has gone";
     EXPECT_TRUE(Messages().shown.back().text.startsWith("One or more files"));
     EXPECT_EQ(w->TheMP3Collection->ListItems().Item(3)->SubItems(12), "n");
-    forms::UnloadWindow(forms::FindWindow("frmTagWizardPg1"));
+    if (QWidget* wizard = forms::FindWindow("frmTagWizardPg1"))
+        forms::UnloadWindow(wizard);
+    forms::DoEvents();
 }
 
 TEST_F(CollectionListTest, ImportingFromTheWindowRefreshesTheCatalogueWindow)

@@ -57,6 +57,7 @@ public:
     {
         lastFile = filename;
         TagsSaved() = true;
+        close();
         return 0;
     }
 };
