@@ -49,6 +49,7 @@ int twips(int pixels) { return int(std::nearbyint(forms::PixelsToTwips(pixels)))
 frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     : QWidget(parent), fileListRs_(std::make_shared<db::Recordset>(mp3::NewFileList()))
 {
+    forms::RegisterWindow(this, QStringLiteral("frmCDRootMP3"));
     setWindowTitle(QStringLiteral("MP3 Collection"));
     lblFolder = new QLabel(this);
     txtFolder = new QLineEdit(this);

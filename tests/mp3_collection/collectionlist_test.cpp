@@ -11,6 +11,9 @@
 #include "tests/support/message_recorder.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -182,6 +185,31 @@ TEST_F(CollectionListTest, ImportingFromTheWindowRefreshesTheCatalogueWindow)
     EXPECT_EQ(Messages().shown.back().text, "CD imported.");
     EXPECT_EQ(forms::MousePointer(w), forms::vbDefault);
     forms::UnloadWindow(&catalogue);
+}
+
+TEST_F(CollectionListTest, InsideTheMainWindowItLoadsWhenShownAndRereadsTagsWhenActivated)
+{
+    mp3(QStringLiteral("a.mp3"), {"A", "one"});
+    const int id = storeCollection(music(), "Name", {"a.mp3"});
+    QMdiArea area;
+    area.resize(1200, 900);
+    auto* w = new frmCDRootMP3;
+    w->setMode("U");
+    w->setCollectionId(id);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    auto* other = area.addSubWindow(new QWidget);
+    area.show();
+    sub->show();
+    other->show();
+    ASSERT_TRUE(w->FormReady());
+    EXPECT_EQ(w->txtTitel->text(), "Name");
+
+    area.setActiveSubWindow(other);
+    mp3(QStringLiteral("a.mp3"), {"A", "retagged"});
+    TagsSaved() = true;
+    area.setActiveSubWindow(sub);
+    EXPECT_FALSE(TagsSaved());
+    EXPECT_EQ(w->TheMP3Collection->ListItems().Item(1)->SubItems(4), "retagged");
 }
 
 #include "collectionlist_test.moc"

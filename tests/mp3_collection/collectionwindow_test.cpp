@@ -75,7 +75,9 @@ TEST_F(CollectionWindowTest, ANewCollectionIsScannedAndSavedWithConsecutiveIds)
     forms::RegisterWindow(&catalogue, QStringLiteral("frmCDList"));
 
     frmCDRootMP3* w = open();
-    EXPECT_EQ(w->CollectionId(), -999);
+    EXPECT_EQ(forms::WindowName(w), "frmCDRootMP3");
+    EXPECT_EQ(forms::GetMember(w, "CollectionId").toInt(), -999) << "read by name by the catalogue window";
+    EXPECT_EQ(forms::GetMember(w, "Mode").toString(), "I");
     EXPECT_FALSE(w->TheMP3Collection->Enabled());
     EXPECT_FALSE(w->cmdScan->isEnabled());
     w->txtFolder->setText(music());
