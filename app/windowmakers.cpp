@@ -6,6 +6,8 @@
 #include "discentry/frmcdroote.h"
 #include "discentry/frmdiscinfocddb.h"
 #include "import/frmimportwizard.h"
+#include "mp3/editmp3tags.h"
+#include "mp3/frmtagwizardpg1.h"
 #include "shell/windowfactory.h"
 
 void RegisterWindowMakers()
@@ -16,4 +18,6 @@ void RegisterWindowMakers()
     RegisterWindowMaker(QStringLiteral("frmCDRootE"), [] { return new frmCDRootE; });
     RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
     RegisterWindowMaker(QStringLiteral("frmDiscInfoCDDB"), [] { return new frmDiscInfoCDDB; });
+    RegisterWindowMaker(QStringLiteral("EditMP3Tags"), [] { return new EditMP3Tags; });
+    RegisterWindowMaker(QStringLiteral("frmTagWizardPg1"), [] { return new frmTagWizardPg1; });
 }

@@ -12,7 +12,7 @@ QString SettingsFolder()
     if (!moved.isEmpty())
         return QDir::cleanPath(moved);
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says a relative value is to be ignored.
+    // XDG rules: a relative value is to be ignored.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return QDir::cleanPath(config + QStringLiteral("/songvault"));

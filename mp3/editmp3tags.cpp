@@ -1,0 +1,336 @@
+#include "mp3/editmp3tags.h"
+
+#include "mp3/mp3state.h"
+#include "mp3/tagfields.h"
+#include "mp3/windowplacement.h"
+#include "platform/cddb/cddbcontrol.h"
+#include "platform/cddb/cddberror.h"
+#include "platform/dialogs/errortext.h"
+#include "platform/dialogs/messageservice.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/cddbsetup.h"
+#include "shell/fileservices.h"
+#include "shell/uitext.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* lineBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name)
+{
+    auto* caption = new QLabel(parent);
+    caption->setObjectName(QString::fromLatin1(name));
+    return caption;
+}
+
+QPushButton* button(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+EditMP3Tags::EditMP3Tags(QWidget* parent) : QDialog(parent)
+{
+    forms::RegisterWindow(this, QStringLiteral("EditMP3Tags"));
+    lblFilename = label(this, "lblFilename");
+    txtFileName = label(this, "txtFileName");
+    fraId3TagInfo = new QGroupBox(this);
+    fraId3TagInfo->setObjectName(QStringLiteral("fraId3TagInfo"));
+    lblTitle = label(fraId3TagInfo, "lblTitle");
+    txtTitle = lineBox(fraId3TagInfo, "txtTitle");
+    lblArtist = label(fraId3TagInfo, "lblArtist");
+    txtArtist = lineBox(fraId3TagInfo, "txtArtist");
+    lblTrackTitle = label(fraId3TagInfo, "lblTrackTitle");
+    txtTrackTitle = lineBox(fraId3TagInfo, "txtTrackTitle");
+    lblTrack = label(fraId3TagInfo, "lblTrack");
+    txtTrack = lineBox(fraId3TagInfo, "txtTrack");
+    lblPartOfSet = label(fraId3TagInfo, "lblPartOfSet");
+    txtPartOfSet = lineBox(fraId3TagInfo, "txtPartOfSet");
+    lblYear = label(fraId3TagInfo, "lblYear");
+    txtYear = lineBox(fraId3TagInfo, "txtYear");
+    lblGenre = label(fraId3TagInfo, "lblGenre");
+    txtGenre = lineBox(fraId3TagInfo, "txtGenre");
+    lblCopyRightHolder = label(fraId3TagInfo, "lblCopyRightHolder");
+    txtCopyRightHolder = lineBox(fraId3TagInfo, "txtCopyRightHolder");
+    lblLabel = label(fraId3TagInfo, "lblLabel");
+    txtlabel = lineBox(fraId3TagInfo, "txtlabel");
+    txtcomments = new QPlainTextEdit(fraId3TagInfo);
+    txtcomments->setObjectName(QStringLiteral("txtcomments"));
+    txtcomments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtcomments->setTabChangesFocus(true);
+    txtcomments->setFixedHeight(70);
+    txtFileID = lineBox(this, "txtFileID");
+    cmdMatchFileWithCDDB = button(this, "cmdMatchFileWithCDDB");
+    cmdMatchFileWithSongVault = button(this, "cmdMatchFileWithSongVault");
+    cmdSaveTag = button(this, "cmdSaveTag");
+    cmdCancel = button(this, "cmdCancel");
+    cmdOK = button(this, "cmdOK");
+    cmdOK->setDefault(true);
+
+    auto* grid = new QGridLayout(fraId3TagInfo);
+    const QList<QPair<QLabel*, QLineEdit*>> rows{
+        {lblTitle, txtTitle}, {lblArtist, txtArtist}, {lblTrackTitle, txtTrackTitle}, {lblTrack, txtTrack},
+        {lblPartOfSet, txtPartOfSet}, {lblYear, txtYear}, {lblGenre, txtGenre},
+        {lblCopyRightHolder, txtCopyRightHolder}, {lblLabel, txtlabel}};
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->addWidget(rows[r].first, r, 0);
+        grid->addWidget(rows[r].second, r, 1);
+    }
+    grid->addWidget(txtcomments, int(rows.size()), 0, 1, 2);
+    grid->setColumnMinimumWidth(1, 360);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(lblFilename);
+    fileRow->addWidget(txtFileName, 1);
+    auto* matchRow = new QHBoxLayout;
+    matchRow->addWidget(cmdMatchFileWithCDDB);
+    matchRow->addWidget(cmdMatchFileWithSongVault);
+    matchRow->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(cmdSaveTag);
+    buttonRow->addStretch();
+    buttonRow->addWidget(cmdOK);
+    buttonRow->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(fraId3TagInfo);
+    layout->addWidget(txtFileID);
+    layout->addLayout(matchRow);
+    layout->addLayout(buttonRow);
+
+    const QList<QLineEdit*> lines{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet,
+                                  txtYear, txtGenre, txtCopyRightHolder, txtlabel};
+    for (int field = 0; field < lines.size(); ++field)
+        connect(lines[field], &QLineEdit::textChanged, this, [this, field] { EnforceEmptiedBoxRule(field); });
+    connect(txtcomments, &QPlainTextEdit::textChanged, this, [this] { EnforceEmptiedBoxRule(9); });
+    connect(cmdSaveTag, &QPushButton::clicked, this, &EditMP3Tags::cmdSaveTag_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &EditMP3Tags::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &EditMP3Tags::cmdCancel_Click);
+    connect(cmdMatchFileWithCDDB, &QPushButton::clicked, this, &EditMP3Tags::cmdMatchFileWithCDDB_Click);
+    connect(cmdMatchFileWithSongVault, &QPushButton::clicked, this, &EditMP3Tags::cmdMatchFileWithSongVault_Click);
+
+    Form_Load();
+}
+
+EditMP3Tags::~EditMP3Tags() = default;
+
+void EditMP3Tags::Form_Load()
+{
+    CDDBControl = std::make_unique<cddb::CDDBControl>();
+    try {
+        TagHelper = SetUpCddbClient(*CDDBControl, this, CddbClientKind::TagWindow);
+    } catch (const cddb::CddbError& e) {
+        // The editor still works on the file without the service: only the CDDB match needs it.
+        if (e.number() == cddb::HostNotFoundError)
+            dialogs::MsgBox(UIText("MsgHostNotFound"), dialogs::Icon::Critical);
+        else
+            dialogs::MsgBox(e.description(), dialogs::Icon::Critical);
+    }
+    LoadedTag = cddb::Id3TagObject();
+    DisableTagItems();
+    ShowSaveMessages = true;
+    CancelPressed = false;
+
+    setWindowTitle(UIText("EditMP3TagCaption"));
+    lblTitle->setText(UIText("lblTitle"));
+    lblArtist->setText(UIText("lblArtist"));
+    lblTrackTitle->setText(UIText("lblTrackTitle"));
+    lblTrack->setText(UIText("lblTrack"));
+    lblPartOfSet->setText(UIText("lblPartOfSet"));
+    lblYear->setText(UIText("lblMP3Year"));
+    lblGenre->setText(UIText("lblMP3Genre"));
+    lblCopyRightHolder->setText(UIText("lblCopyRightHolder"));
+    lblLabel->setText(UIText("lblLabel"));
+    lblFilename->setText(UIText("lblFilename"));
+    fraId3TagInfo->setTitle(UIText("fraId3TagInfo"));
+    cmdMatchFileWithCDDB->setText(UIText("cmdMatchFileWithCDDB"));
+    cmdMatchFileWithSongVault->setText(UIText("cmdMatchFileWithSongVault"));
+    cmdSaveTag->setText(UIText("cmdSaveTag"));
+    cmdCancel->setText(UIText("cmdMP3Cancel"));
+    cmdOK->setText(UIText("cmdMP3OK"));
+    PlaceAtQuarterOfMainWindow(this);
+}
+
+QStringList EditMP3Tags::BoxTexts() const
+{
+    return {txtTitle->text(), txtArtist->text(), txtTrackTitle->text(), txtTrack->text(),
+            txtPartOfSet->text(), txtYear->text(), txtGenre->text(), txtCopyRightHolder->text(),
+            txtlabel->text(), txtcomments->toPlainText(), txtFileID->text()};
+}
+
+void EditMP3Tags::SetBoxTexts(const QStringList& texts)
+{
+    const QList<QLineEdit*> lines{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet,
+                                  txtYear, txtGenre, txtCopyRightHolder, txtlabel};
+    for (int field = 0; field < lines.size(); ++field)
+        lines[field]->setText(texts.value(field));
+    txtcomments->setPlainText(texts.value(9));
+    txtFileID->setText(texts.value(TagFieldId));
+}
+
+void EditMP3Tags::EnforceEmptiedBoxRule(int field)
+{
+    // A field the file's tag holds can be blanked, not emptied.
+    const QStringList texts = BoxTexts();
+    if (!texts[field].isEmpty() || TagFieldValues(LoadedTag)[field].isEmpty())
+        return;
+    if (field == 9)
+        txtcomments->setPlainText(QStringLiteral(" "));
+    else
+        findChild<QLineEdit*>(QStringList{"txtTitle", "txtArtist", "txtTrackTitle", "txtTrack", "txtPartOfSet",
+                                          "txtYear", "txtGenre", "txtCopyRightHolder", "txtlabel"}[field])
+            ->setText(QStringLiteral(" "));
+}
+
+void EditMP3Tags::EnableTagItems()
+{
+    if (tagUnreadable_)
+        return;
+    for (QWidget* box : QList<QWidget*>{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet, txtYear,
+                                         txtGenre, txtCopyRightHolder, txtlabel, txtcomments,
+                                         cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
+        box->setEnabled(true);
+    txtFileID->setEnabled(false);
+}
+
+void EditMP3Tags::DisableTagItems()
+{
+    for (QWidget* box : QList<QWidget*>{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet, txtYear,
+                                         txtGenre, txtCopyRightHolder, txtlabel, txtcomments, txtFileID,
+                                         cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
+        box->setEnabled(false);
+}
+
+void EditMP3Tags::ShowTagItems()
+{
+    txtFileName->setText(ShortenedPath(filename_));
+    SetBoxTexts(TagFieldValues(LoadedTag));
+}
+
+void EditMP3Tags::LoadTagInfo()
+{
+    tagUnreadable_ = false;
+    try {
+        LoadedTag.LoadFromFile(filename_, 1);
+    } catch (const cddb::CddbError& e) {
+        tagUnreadable_ = true;
+        LoadedTag = cddb::Id3TagObject();
+        DisableTagItems();
+        cmdMatchFileWithSongVault->setEnabled(false);
+        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+    }
+}
+
+bool EditMP3Tags::TagInfoChanged() const { return BoxTexts() != TagFieldValues(LoadedTag); }
+
+cddb::FileTagHelper& EditMP3Tags::tagHelper()
+{
+    if (!TagHelper)
+        cddb::Raise(cddb::HostNotFoundError, UIText("MsgHostNotFound"));
+    return *TagHelper;
+}
+
+void EditMP3Tags::SaveTag()
+{
+    if (tagUnreadable_)
+        return;
+    if (!TagInfoChanged()) {
+        if (ShowSaveMessages)
+            dialogs::MsgBox(UIText("NoChangesToSave"), dialogs::Icon::Information);
+        return;
+    }
+    forms::SetMousePointer(this, forms::vbHourglass);
+    bool failed = false;
+    if (FileExists(filename_)) {
+        const cddb::Id3TagObject before = LoadedTag;
+        SetTagFieldValues(LoadedTag, BoxTexts());
+        try {
+            tagHelper().WriteTag(LoadedTag, filename_, 1);
+            TagsSaved() = true;
+        } catch (const cddb::CddbError& e) {
+            // The file keeps its old tag, so the edits still count as unsaved.
+            LoadedTag = before;
+            failed = true;
+            forms::SetMousePointer(this, forms::vbDefault);
+            if (e.number() == cddb::FileAccessError)
+                dialogs::MsgBox(UIText("TagCannotBeSavedFileAccess"), dialogs::Icon::Critical);
+            else
+                dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        }
+    } else {
+        failed = true;
+        dialogs::MsgBox(UIText("CouldNotSaveMP3TagPart1") + filename_ + UIText("CouldNotSaveMP3TagPart2"),
+                        dialogs::Icon::Critical);
+    }
+    forms::SetMousePointer(this, forms::vbDefault);
+    if (ShowSaveMessages && !failed)
+        dialogs::MsgBox(UIText("AllMP3TagsSaved"), dialogs::Icon::Information);
+}
+
+void EditMP3Tags::cmdSaveTag_Click() { SaveTag(); }
+
+void EditMP3Tags::cmdOK_Click()
+{
+    ShowSaveMessages = false;
+    if (TagInfoChanged())
+        SaveTag();
+    accept();
+}
+
+void EditMP3Tags::cmdCancel_Click()
+{
+    CancelPressed = true;
+    ShowSaveMessages = false;
+    reject();
+}
+
+void EditMP3Tags::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void EditMP3Tags::Form_Unload()
+{
+    if (!CancelPressed && !tagUnreadable_ && TagInfoChanged()) {
+        const dialogs::Answer answer =
+            dialogs::MsgBox(UIText("MP3UnsavedChanges"), dialogs::Icon::Question, dialogs::Buttons::YesNo);
+        if (answer == dialogs::Answer::Yes)
+            SaveTag();
+    }
+    LoadedTag = cddb::Id3TagObject();
+}
+
+void EditMP3Tags::done(int result)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::done(result);
+    // Every opening loads the editor anew.
+    forms::UnloadWindow(this);
+}

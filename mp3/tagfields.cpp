@@ -1,0 +1,36 @@
+#include "mp3/tagfields.h"
+
+#include "platform/cddb/id3tagobject.h"
+
+#include <array>
+
+namespace {
+using Field = QString cddb::Id3TagObject::*;
+constexpr std::array<Field, TagFieldCount> fields{
+    &cddb::Id3TagObject::Album,           &cddb::Id3TagObject::LeadArtist, &cddb::Id3TagObject::Title,
+    &cddb::Id3TagObject::TrackPosition,   &cddb::Id3TagObject::PartOfSet,  &cddb::Id3TagObject::TrackYear,
+    &cddb::Id3TagObject::Genre,           &cddb::Id3TagObject::CopyrightHolder, &cddb::Id3TagObject::Label,
+    &cddb::Id3TagObject::Comments,        &cddb::Id3TagObject::ID,
+};
+} // namespace
+
+QStringList TagFieldValues(const cddb::Id3TagObject& tag)
+{
+    QStringList values;
+    for (Field field : fields)
+        values << tag.*field;
+    return values;
+}
+
+void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
+{
+    for (int i = 0; i < TagFieldCount; ++i)
+        tag.*fields[i] = values.value(i);
+}
+
+QString ShortenedPath(const QString& path)
+{
+    if (path.size() <= 75)
+        return path;
+    return path.left(35) + QStringLiteral("...") + path.right(35);
+}

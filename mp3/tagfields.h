@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cddb {
+class Id3TagObject;
+}
+
+// The eleven fields of an ID3v2 tag in the order the tag windows show them: album, lead artist,
+// track title, track position, part of set, year, genre, copyright holder, label, comments, unique
+// file id.
+constexpr int TagFieldCount = 11;
+constexpr int TagFieldId = 10; // the unique file id, never edited by the user
+
+QStringList TagFieldValues(const cddb::Id3TagObject& tag);
+void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
+
+// A path as the tag editor shows it: a path longer than 75 characters as its first 35
+// characters, "..." and its last 35.
+QString ShortenedPath(const QString& path);

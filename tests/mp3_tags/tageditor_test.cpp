@@ -1,0 +1,269 @@
+// The single-file tag editor and its two matches.
+#include "mp3/editmp3tags.h"
+#include "mp3/frmmatchwithsongvault.h"
+#include "mp3/frmtracks.h"
+#include "mp3/mp3state.h"
+#include "mp3/tagfields.h"
+#include "platform/cddb/cddberror.h"
+#include "platform/dialogs/errortext.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/uitext.h"
+#include "tests/mp3_tags/tagwindowfixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+class TagEditor : public TagWindowTest {
+protected:
+    // Opened as the collection window opens it, through the members it sets by name.
+    EditMP3Tags* open(const QString& path)
+    {
+        auto* editor = new EditMP3Tags;
+        forms::SetMember(editor, "filename", path);
+        forms::CallMember(editor, "LoadTagInfo");
+        forms::CallMember(editor, "ShowTagItems");
+        forms::CallMember(editor, "EnableTagItems");
+        Messages().shown.clear();
+        return editor;
+    }
+};
+
+TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
+{
+    const cddb::Id3TagObject original = fullTag(QStringLiteral("A"));
+    const QString path = mp3(QStringLiteral("song.mp3"), original);
+    EditMP3Tags* editor = open(path);
+    EXPECT_EQ(editor->BoxTexts(), TagFieldValues(original));
+    EXPECT_EQ(editor->txtFileName->text(), path);
+    EXPECT_TRUE(editor->txtArtist->isEnabled());
+    EXPECT_FALSE(editor->txtFileID->isEnabled());
+    EXPECT_FALSE(forms::GetMember(editor, "TagInfoChanged").isValid() && editor->TagInfoChanged());
+
+    editor->cmdSaveTag_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("NoChangesToSave")});
+    EXPECT_FALSE(TagsSaved());
+
+    editor->txtTrackTitle->setText(QStringLiteral("Ωmega"));
+    editor->txtcomments->setPlainText(QStringLiteral("line 1\nline 2"));
+    EXPECT_TRUE(editor->TagInfoChanged());
+    Messages().shown.clear();
+    editor->cmdSaveTag_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("AllMP3TagsSaved")});
+    EXPECT_TRUE(TagsSaved());
+    cddb::Id3TagObject expected = original;
+    expected.Title = QStringLiteral("Ωmega");
+    expected.Comments = QStringLiteral("line 1\nline 2");
+    EXPECT_EQ(tagOf(path), expected);
+    EXPECT_FALSE(editor->TagInfoChanged()) << "after a save closing asks nothing";
+
+    Messages().shown.clear();
+    QPointer<EditMP3Tags> gone(editor);
+    editor->cmdOK_Click();
+    forms::DoEvents();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_TRUE(gone.isNull()) << "the editor is unloaded when it closes";
+}
+
+TEST_F(TagEditor, AFieldTheTagHoldsCanBeBlankedNotEmptied)
+{
+    cddb::Id3TagObject tag;
+    tag.LeadArtist = QStringLiteral("Björk");
+    tag.Comments = QStringLiteral("note");
+    EditMP3Tags* editor = open(mp3(QStringLiteral("song.mp3"), tag));
+    editor->txtArtist->clear();
+    EXPECT_EQ(editor->txtArtist->text(), QStringLiteral(" "));
+    editor->txtcomments->clear();
+    EXPECT_EQ(editor->txtcomments->toPlainText(), QStringLiteral(" "));
+    editor->txtTitle->setText(QStringLiteral("x"));
+    editor->txtTitle->clear();
+    EXPECT_EQ(editor->txtTitle->text(), QString()) << "the tag holds no album";
+}
+
+TEST_F(TagEditor, ClosingAsksAboutUnsavedChangesUnlessCancelled)
+{
+    const QString path = mp3(QStringLiteral("song.mp3"), fullTag(QStringLiteral("A")));
+    EditMP3Tags* editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    Messages().answers = {dialogs::Answer::No};
+    editor->reject(); // Esc and the close box
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("MP3UnsavedChanges")});
+    EXPECT_EQ(Messages().shown.value(0).buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Pop"));
+
+    editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    editor->cmdCancel_Click();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Pop"));
+
+    editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    Messages().answers = {dialogs::Answer::Yes};
+    editor->reject();
+    EXPECT_EQ(ShownTexts(), (QStringList{UIText("MP3UnsavedChanges"), UIText("AllMP3TagsSaved")}));
+    EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Rock"));
+}
+
+TEST_F(TagEditor, OkOnAVanishedFileReportsItTwice)
+{
+    const QString path = mp3(QStringLiteral("song.mp3"), fullTag(QStringLiteral("A")));
+    EditMP3Tags* editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    QFile::remove(path);
+    Messages().answers = {dialogs::Answer::OK, dialogs::Answer::Yes};
+    editor->cmdOK_Click();
+    const QString missing = UIText("CouldNotSaveMP3TagPart1") + path + UIText("CouldNotSaveMP3TagPart2");
+    EXPECT_EQ(ShownTexts(), (QStringList{missing, UIText("MP3UnsavedChanges"), missing}));
+    EXPECT_FALSE(TagsSaved());
+}
+
+TEST_F(TagEditor, AFailedWriteKeepsTheEditsUnsaved)
+{
+    const QString path = mp3(QStringLiteral("song.mp3"), fullTag(QStringLiteral("A")));
+    EditMP3Tags* editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    QFile::setPermissions(path, QFile::ReadOwner);
+    editor->cmdSaveTag_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("TagCannotBeSavedFileAccess")});
+    EXPECT_FALSE(TagsSaved());
+    EXPECT_TRUE(editor->TagInfoChanged()) << "closing must still offer to save the edits";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(TagEditor, AnUnreadableTagIsReportedAndLeftAlone)
+{
+    const QString path = files.filePath(QStringLiteral("notes.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an mp3 file at all");
+    file.close();
+    EditMP3Tags* editor = open(path);
+    Messages().shown.clear();
+    editor->LoadTagInfo();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.startsWith(QString::number(cddb::InvalidFileError) + QStringLiteral(" - ")));
+    editor->EnableTagItems();
+    EXPECT_FALSE(editor->txtArtist->isEnabled());
+    EXPECT_FALSE(editor->cmdOK->isEnabled());
+    EXPECT_FALSE(editor->cmdSaveTag->isEnabled());
+}
+
+TEST_F(TagEditor, CddbMatchByTheFileIdOrByThePath)
+{
+    server.answer(QStringLiteral("cddb read rock 1f02e004"), HomogenicEntry());
+    cddb::Id3TagObject tag;
+    tag.ID = QStringLiteral("rock/1f02e004/3");
+    EditMP3Tags* editor = open(mp3(QStringLiteral("03.mp3"), tag));
+    Messages().answers = {dialogs::Answer::Yes};
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts(), (QStringList{UIText("FileAlreadyContainsID"), UIText("TagItemsHaveBeenSubstituted")}));
+    EXPECT_EQ(Messages().shown.value(0).title, UIText("IDFound"));
+    EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Ωmega ✓"));
+    EXPECT_EQ(editor->txtTrack->text(), QStringLiteral("3"));
+    EXPECT_EQ(editor->txtFileID->text(), QStringLiteral("rock/1f02e004/3"));
+    EXPECT_EQ(dialogsShown, 0) << "a disc found directly needs no track chooser";
+
+    Messages().shown.clear();
+    Messages().answers = {dialogs::Answer::No};
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts(), (QStringList{UIText("FileAlreadyContainsID"), UIText("TagInfoNotDifferent")}))
+        << "No looks the file up by its path, which also goes by its file id";
+    EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Ωmega ✓"));
+
+    Messages().shown.clear();
+    editor->txtTrackTitle->setText(QStringLiteral("ωmega ✓"));
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts().value(1), UIText("TagItemsHaveBeenSubstituted")) << "letter case counts as a difference";
+}
+
+TEST_F(TagEditor, CddbMatchFromCandidatesAsksForTheTrack)
+{
+    server.answer(QStringLiteral("cddb query"), "211 close\r\nrock 1f02e004 The Björk Band / Homogenic\r\n.\r\n");
+    server.answer(QStringLiteral("cddb read rock 1f02e004"), HomogenicEntry());
+    runDialog = [](QDialog& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("lstMatches"))->setCurrentRow(0);
+        dialog.accept();
+        return dialog.result();
+    };
+    EditMP3Tags* editor = open(mp3(QStringLiteral("unknown.mp3")));
+    AnswerWindow(QStringLiteral("frmTracks"), [](QWidget* w) {
+        auto* tracks = static_cast<frmTracks*>(w);
+        EXPECT_EQ(tracks->lstTracks->count(), 4);
+        EXPECT_EQ(tracks->lstTracks->item(1)->text(), QStringLiteral("2 The Björk Band - Jóga"));
+        tracks->lstTracks->setCurrentRow(1);
+        tracks->cmdOK_Click();
+    });
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("TagItemsHaveBeenSubstituted")});
+    EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Jóga"));
+
+    // The track chooser closed without a choice: nothing changes, nothing is said.
+    Messages().shown.clear();
+    editor->txtTrackTitle->setText(QStringLiteral("mine"));
+    AnswerWindow(QStringLiteral("frmTracks"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("mine"));
+
+    // The choice dialog cancelled: the match ends quietly too.
+    runDialog = nullptr;
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(TagEditor, CddbMatchWithoutCandidatesOrServer)
+{
+    server.answer(QStringLiteral("cddb query"), "202 No match found\r\n");
+    EditMP3Tags* editor = open(mp3(QStringLiteral("unknown.mp3")));
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("NoMatchFoundForThisFile")});
+
+    Messages().shown.clear();
+    qputenv("SONGVAULT_CDDB_URL", QStringLiteral("http://127.0.0.1:%1/cddb").arg(ClosedPort()).toUtf8());
+    editor->cmdMatchFileWithCDDB_Click();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.startsWith(QString::number(cddb::HostNotFoundError) + QStringLiteral(" - ")));
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+}
+
+TEST_F(TagEditor, CatalogueMatchFillsTheBoxesFromTheChosenTrack)
+{
+    addCatalogue();
+    cddb::Id3TagObject tag = fullTag(QStringLiteral("A"));
+    const QString path = mp3(QStringLiteral("song.mp3"), tag);
+    EditMP3Tags* editor = open(path);
+    auto choose = [](const QString& key) {
+        return [key](QWidget* w) {
+            auto* chooser = static_cast<frmMatchWithSongvault*>(w);
+            EXPECT_TRUE(chooser->ShowTrackLevel());
+            chooser->chkAlbums->setChecked(true);
+            chooser->chkAlbums_Click();
+            chooser->cmdSearch_Click();
+            for (QTreeWidgetItem* item :
+                 chooser->TreeViewCD->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+                item->setSelected(item->data(0, Qt::UserRole).toString() == key);
+            chooser->cmdChoose_Click();
+        };
+    };
+    AnswerWindow(QStringLiteral("frmMatchWithSongvault"), choose(QStringLiteral("CD40Discno2Trackno3")));
+    editor->cmdMatchFileWithSongVault_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("TagItemsHaveBeenSubstituted")});
+    EXPECT_EQ(editor->BoxTexts(), (QStringList{"Heroes", "David Bowie", "Blackout", "3", "2/2", "?", "?", " ", " ",
+                                               " ", ""}));
+    EXPECT_EQ(tagOf(path), tag) << "a match writes nothing";
+
+    // Closed without a choice: the boxes keep their text.
+    Messages().shown.clear();
+    AnswerWindow(QStringLiteral("frmMatchWithSongvault"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    editor->cmdMatchFileWithSongVault_Click();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Blackout"));
+}
