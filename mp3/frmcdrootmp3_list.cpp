@@ -6,6 +6,7 @@
 #include "mp3/collectionimport.h"
 #include "mp3/filelist.h"
 #include "mp3/filerename.h"
+#include "mp3/filestomatch.h"
 #include "mp3/mp3state.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
@@ -459,15 +460,7 @@ void frmCDRootMP3::cmdTagWizard_Click()
     if (!cmdTagWizard->isEnabled())
         return;
     const QString folder = txtFolder->text();
-    auto files = std::make_shared<db::Recordset>();
-    files->Append(QStringLiteral("Nr"), db::FieldType::Integer);
-    static const QStringList textFields{
-        QStringLiteral("Filename"),  QStringLiteral("Album"),           QStringLiteral("Artist"),
-        QStringLiteral("Title"),     QStringLiteral("TrackPosition"),   QStringLiteral("PartOfSet"),
-        QStringLiteral("TrackYear"), QStringLiteral("Genre"),           QStringLiteral("CopyrightHolder"),
-        QStringLiteral("Label"),     QStringLiteral("Comments"),        QStringLiteral("ID")};
-    for (const QString& field : textFields)
-        files->Append(field, db::FieldType::Text);
+    const std::shared_ptr<db::Recordset> files = NewFilesToMatch();
     auto& items = TheMP3Collection->ListItems();
     for (int i = 1; i <= items.Count(); ++i) {
         rowscope::ListItem* item = items.Item(i);
