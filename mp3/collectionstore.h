@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// Reading and writing one MP3 collection of the catalogue: its folder and name in
+// MP3Collections, its ordered files in MP3Files.
+namespace mp3 {
+
+// The id of a collection that is not yet in the catalogue.
+constexpr int NewCollectionId = -999;
+
+struct CollectionHeader {
+    bool found = false;
+    QString folder;
+    QString title;
+};
+
+CollectionHeader LoadCollectionHeader(db::Connection& connection, int collectionId);
+// The collection's files by number, then name, as a detached file list (tag fields filled with
+// the file name until the tags are read).
+db::Recordset LoadFileList(db::Connection& connection, int collectionId);
+
+struct CollectionSave {
+    bool inserting = false;     // a new collection
+    int collectionId = 0;       // the id of an existing collection
+    bool headerChanged = false; // folder or name differ from what was loaded
+    bool filesChanged = false;  // the file list differs from what was loaded
+    QString folder;
+    QString title;
+};
+
+// Writes what changed in one transaction and returns the collection's id (new for an insert).
+// Throws db::DbError after rolling the transaction back; `*newId` then holds the id the failed
+// insert took.
+int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files, int* newId);
+
+} // namespace mp3

@@ -1,0 +1,169 @@
+#include "mp3/filelist.h"
+
+#include "platform/cddb/cddberror.h"
+#include "platform/cddb/id3tagobject.h"
+#include "shell/fileservices.h"
+
+#include <vector>
+
+namespace mp3 {
+
+namespace {
+
+using Row = std::vector<QVariant>;
+
+std::vector<Row> takeRows(db::Recordset& list)
+{
+    std::vector<Row> rows;
+    list.MoveFirst();
+    while (!list.IsEOF()) {
+        Row row;
+        for (int i = 0; i < list.FieldCount(); ++i)
+            row.push_back(list.Value(i));
+        rows.push_back(std::move(row));
+        list.Delete();
+    }
+    return rows;
+}
+
+// Puts the rows back in this order, numbered 1 to n.
+void putRows(db::Recordset& list, const std::vector<Row>& rows)
+{
+    int number = 0;
+    for (const Row& row : rows) {
+        list.AddNew();
+        for (int i = 0; i < int(row.size()); ++i)
+            list.SetValue(i, row[i]);
+        list.SetValue(0, ++number);
+    }
+    if (list.RecordCount() > 0)
+        list.MoveFirst();
+}
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+const QStringList& FileListFields()
+{
+    static const QStringList fields{
+        QStringLiteral("Volgnummer"), QStringLiteral("FileName"),      QStringLiteral("Album"),
+        QStringLiteral("LeadArtist"), QStringLiteral("Title"),         QStringLiteral("TrackPosition"),
+        QStringLiteral("PartOfSet"),  QStringLiteral("TrackYear"),     QStringLiteral("Genre"),
+        QStringLiteral("CopyrightHolder"), QStringLiteral("Label"),    QStringLiteral("Comments"),
+        QStringLiteral("DoesFileExist"), QStringLiteral("ID")};
+    return fields;
+}
+
+const QStringList& TagFields()
+{
+    static const QStringList fields = FileListFields().mid(2, 10);
+    return fields;
+}
+
+db::Recordset NewFileList()
+{
+    db::Recordset list;
+    for (const QString& name : FileListFields())
+        list.Append(name, name == QLatin1String("Volgnummer") ? db::FieldType::Integer : db::FieldType::Text);
+    return list;
+}
+
+void AppendFile(db::Recordset& list, const QString& relativeName)
+{
+    const int number = list.RecordCount() + 1;
+    list.AddNew();
+    list.SetValue(QStringLiteral("Volgnummer"), number);
+    list.SetValue(QStringLiteral("FileName"), relativeName);
+}
+
+QString RelativeName(const QString& folder, const QString& fullPath)
+{
+    const QString prefix = withSeparator(folder);
+    if (folder.isEmpty() || !fullPath.startsWith(prefix) || fullPath.size() == prefix.size())
+        return {};
+    return fullPath.mid(prefix.size());
+}
+
+QString FullPath(const QString& folder, const QString& relativeName)
+{
+    if (relativeName.isEmpty() || relativeName.startsWith(QLatin1Char('/')))
+        return {};
+    for (const QString& part : relativeName.split(QLatin1Char('/')))
+        if (part == QLatin1String(".."))
+            return {};
+    return withSeparator(folder) + relativeName;
+}
+
+void DeleteRow(db::Recordset& list, int number)
+{
+    std::vector<Row> rows = takeRows(list);
+    if (number >= 1 && number <= int(rows.size()))
+        rows.erase(rows.begin() + (number - 1));
+    putRows(list, rows);
+}
+
+void MoveRow(db::Recordset& list, int source, int target)
+{
+    std::vector<Row> rows = takeRows(list);
+    const int count = int(rows.size());
+    if (source >= 1 && source <= count && target >= 1 && target <= count && source != target) {
+        Row moved = rows[size_t(source - 1)];
+        rows.erase(rows.begin() + (source - 1));
+        rows.insert(rows.begin() + (target - 1), std::move(moved));
+    }
+    putRows(list, rows);
+}
+
+bool HasRecordSetChanged(const db::Recordset& list, const db::Recordset& snapshot)
+{
+    if (list.RecordCount() != snapshot.RecordCount())
+        return true;
+    const int number = list.FieldIndex(QStringLiteral("Volgnummer"));
+    const int name = list.FieldIndex(QStringLiteral("FileName"));
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        if (list.ValueAt(row, number).toLongLong() != snapshot.ValueAt(row, number).toLongLong()
+            || list.ValueAt(row, name).toString() != snapshot.ValueAt(row, name).toString())
+            return true;
+    }
+    return false;
+}
+
+bool ReadTags(db::Recordset& list, const QString& folder)
+{
+    bool allFound = true;
+    if (list.RecordCount() > 0)
+        list.MoveFirst();
+    for (int i = 0; i < list.RecordCount() && !list.IsEOF(); ++i, list.MoveNext()) {
+        const QString path = FullPath(folder, list.Text(QStringLiteral("FileName")));
+        if (path.isEmpty() || !FileExists(path)) {
+            list.SetValue(QStringLiteral("DoesFileExist"), QStringLiteral("n"));
+            for (const QString& field : TagFields())
+                list.SetValue(field, QStringLiteral("?"));
+            list.SetValue(QStringLiteral("ID"), QStringLiteral("?"));
+            allFound = false;
+            continue;
+        }
+        list.SetValue(QStringLiteral("DoesFileExist"), QStringLiteral("y"));
+        cddb::Id3TagObject tag;
+        try {
+            tag.LoadFromFile(path, 1);
+        } catch (const cddb::CddbError&) {
+            tag = cddb::Id3TagObject(); // a tag that cannot be read shows as an empty tag
+        }
+        const QStringList values{tag.Album,     tag.LeadArtist, tag.Title,           tag.TrackPosition,
+                                 tag.PartOfSet, tag.TrackYear,  tag.Genre,           tag.CopyrightHolder,
+                                 tag.Label,     tag.Comments};
+        for (int f = 0; f < values.size(); ++f)
+            list.SetValue(TagFields().at(f), values.at(f));
+        list.SetValue(QStringLiteral("ID"), tag.ID);
+    }
+    if (list.RecordCount() > 0)
+        list.MoveFirst();
+    return allFound;
+}
+
+} // namespace mp3

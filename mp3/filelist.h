@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+// The editor's in-memory list of one collection's files: one record per file, numbered 1 to n
+// in record order, with the tag texts the last tag pass read.
+namespace mp3 {
+
+// The fields in list column order: Volgnummer, FileName, the ten tag fields, DoesFileExist, ID.
+const QStringList& FileListFields();
+// The ten tag fields, Album to Comments.
+const QStringList& TagFields();
+
+// An empty file list with the fields above.
+db::Recordset NewFileList();
+
+// Appends a file at the end, numbered after the rows before it.
+void AppendFile(db::Recordset& list, const QString& relativeName);
+
+// The path of `fullPath` relative to `folder`, or the empty text when the file does not lie
+// below that folder.
+QString RelativeName(const QString& folder, const QString& fullPath);
+// The full path of a relative name below the folder; the empty text when the name would lead
+// out of the folder (an absolute name or a ".." part), so that such a name is never reached.
+QString FullPath(const QString& folder, const QString& relativeName);
+
+// Removes the row numbered `number`; the rows behind it move up one number.
+void DeleteRow(db::Recordset& list, int number);
+// Moves row `source` to position `target`: it takes the target's number and the rows that stood
+// from there on follow it in their order.
+void MoveRow(db::Recordset& list, int source, int target);
+
+// True when the numbers or relative names differ from the list as loaded; tags do not count.
+bool HasRecordSetChanged(const db::Recordset& list, const db::Recordset& snapshot);
+
+// Reads the tag of every listed file into its row; a missing file gets "n" and "?" in every tag
+// field, a file whose tag cannot be read counts as an empty tag. Returns true when every file
+// was found.
+bool ReadTags(db::Recordset& list, const QString& folder);
+
+} // namespace mp3
