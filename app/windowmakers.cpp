@@ -8,6 +8,7 @@
 #include "import/frmautoupdateutility.h"
 #include "import/frmimportwizard.h"
 #include "mp3/editmp3tags.h"
+#include "mp3/frmcdrootmp3.h"
 #include "mp3/frmtagwizardpg1.h"
 #include "shell/windowfactory.h"
 
@@ -20,6 +21,7 @@ void RegisterWindowMakers()
     RegisterWindowMaker(QStringLiteral("frmImportWizard"), [] { return new frmImportWizard; });
     RegisterWindowMaker(QStringLiteral("frmAutoUpdateUtility"), [] { return new frmAutoUpdateUtility; });
     RegisterWindowMaker(QStringLiteral("frmDiscInfoCDDB"), [] { return new frmDiscInfoCDDB; });
+    RegisterWindowMaker(QStringLiteral("frmCDRootMP3"), [] { return new frmCDRootMP3; });
     RegisterWindowMaker(QStringLiteral("EditMP3Tags"), [] { return new EditMP3Tags; });
     RegisterWindowMaker(QStringLiteral("frmTagWizardPg1"), [] { return new frmTagWizardPg1; });
 }
