@@ -347,18 +347,12 @@ void CdTitleEditor::RestoreDiscFocus()
 void CdTitleEditor::ReassertWindow()
 {
     // The editor stays the active window in front of the catalogue window it just refreshed.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else if (isVisible()) {
-        activateWindow();
-    }
+    ActivateWindow(this);
 }
 
 void CdTitleEditor::RefreshCatalogueWindow()
 {
-    if (QWidget* list = forms::FindWindow(QStringLiteral("frmCDList"))) {
-        forms::CallMember(list, "RefreshLists");
+    if (RefreshCatalogueLists()) {
         ReassertWindow();
         forms::DoEvents();
     }

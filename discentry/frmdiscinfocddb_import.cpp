@@ -7,6 +7,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
+#include "shell/mainscreen.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -92,8 +93,7 @@ void frmDiscInfoCDDB::ImportAlbum()
 
 void frmDiscInfoCDDB::afterImport()
 {
-    for (QWidget* list : forms::FindWindows(QStringLiteral("frmCDList"))) {
-        forms::CallMember(list, "RefreshLists");
+    if (RefreshCatalogueLists()) {
         ReassertWindow();
         forms::DoEvents();
     }

@@ -8,6 +8,7 @@
 #include "shell/fileservices.h"
 #include "shell/programfolder.h"
 #include "shell/uitext.h"
+#include "shell/mainscreen.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -184,10 +185,8 @@ void frmAutoUpdateUtility::cmdStartConversion_Click()
 
 void frmAutoUpdateUtility::refreshCatalogueWindows()
 {
-    for (QWidget* list : forms::FindWindows(QStringLiteral("frmCDList"))) {
-        forms::CallMember(list, "RefreshLists");
+    if (RefreshCatalogueLists())
         forms::DoEvents();
-    }
 }
 
 void frmAutoUpdateUtility::cmdCancel_Click()

@@ -9,6 +9,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
+#include "shell/mainscreen.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -91,10 +92,8 @@ void frmImportDBBusy::StartImporting_Timer()
             CloseImportWindow(review);
         // Pending events only: this window is deleted once its timer's handler has returned.
         QCoreApplication::processEvents();
-        for (QWidget* list : forms::FindWindows(QStringLiteral("frmCDList"))) {
-            forms::CallMember(list, "RefreshLists");
+        if (RefreshCatalogueLists())
             QCoreApplication::processEvents();
-        }
         return;
     }
     case ImportWriteResult::Outcome::Cancelled:

@@ -353,8 +353,7 @@ void frmCDRootMP3::CloseWindow()
 
 void frmCDRootMP3::RefreshCatalogueWindow()
 {
-    if (QWidget* list = forms::FindWindow(QStringLiteral("frmCDList"))) {
-        forms::CallMember(list, "RefreshLists");
+    if (RefreshCatalogueLists()) {
         ReassertWindow();
         forms::DoEvents();
     }
@@ -363,12 +362,7 @@ void frmCDRootMP3::RefreshCatalogueWindow()
 void frmCDRootMP3::ReassertWindow()
 {
     // The collection window stays in front of the catalogue window it just refreshed.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    } else if (isVisible()) {
-        activateWindow();
-    }
+    ActivateWindow(this);
 }
 
 // ---- The folder and the name ------------------------------------------------------------

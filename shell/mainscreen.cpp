@@ -45,6 +45,24 @@ void ShowWindow(QWidget* window)
         window->show();
 }
 
+void ActivateWindow(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else if (window->isVisible()) {
+        window->activateWindow();
+    }
+}
+
+bool RefreshCatalogueLists()
+{
+    const QList<QWidget*> lists = forms::FindWindows(QStringLiteral("frmCDList"));
+    for (QWidget* list : lists)
+        forms::CallMember(list, "RefreshLists");
+    return !lists.isEmpty();
+}
+
 MainScreen::MainScreen(QWidget* parent) : QMainWindow(parent)
 {
     gMainScreen = this;

@@ -103,3 +103,10 @@ MainScreen* TheMainScreen();
 
 // Shows a window inside the main window when there is one, else on its own.
 void ShowWindow(QWidget* window);
+
+// Makes a window the active one: its sub-window inside the main window, or the window itself.
+void ActivateWindow(QWidget* window);
+
+// After a change of the catalogue: RefreshLists on every loaded catalogue window. False when
+// none is loaded.
+bool RefreshCatalogueLists();
