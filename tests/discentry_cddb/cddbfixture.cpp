@@ -57,24 +57,6 @@ CddbImportData CompilationData(const QString& title, const QList<QStringList>& r
     return data;
 }
 
-void AnswerWindow(const QString& name, std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, answer, ticks] {
-        QWidget* window = forms::FindWindow(name);
-        const bool give_up = ++*ticks > 1000;
-        if (!give_up && (!window || !window->isVisible()))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!give_up)
-            answer(window);
-    });
-    timer->start();
-}
-
 CatalogueListStandIn::CatalogueListStandIn() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
 
 void CddbWindowTest::SetUp()

@@ -5,6 +5,7 @@
 #include "tests/cddb/fakecddbserver.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/window_answer.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -26,8 +27,6 @@ CddbImportData AlbumData(const QString& artist, const QString& title, const QLis
 CddbImportData CompilationData(const QString& title, const QList<QStringList>& rows,
                                const QString& disc = QStringLiteral("1"), const QString& total = QStringLiteral("1"));
 
-// Answers the next modal window of that name once it shows (the caller's exec() then returns).
-void AnswerWindow(const QString& name, std::function<void(QWidget*)> answer);
 
 // The catalogue window as the import sees it: a loaded "frmCDList" with RefreshLists.
 class CatalogueListStandIn : public QWidget {

@@ -5,6 +5,7 @@
 #include "tests/cddb/fakecddbserver.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/window_answer.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,8 +20,6 @@ inline void PrintTo(const QStringList& list, std::ostream* out) { *out << '{' <<
 // The texts of the recorded message boxes.
 QStringList ShownTexts();
 
-// Answers the next modal window of that name once it shows (the caller's exec() then returns).
-void AnswerWindow(const QString& name, std::function<void(QWidget*)> answer);
 
 // The read answer of a four-track disc (rock 1f02e004: "The Björk Band / Homogenic", 1997).
 QByteArray HomogenicEntry();
