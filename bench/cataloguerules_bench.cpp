@@ -33,12 +33,13 @@ int main(int argc, char** argv)
     });
     sqlite3* bare = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    db::RegisterFunctions(bare); // the same collation, so both use the index the same way
+    // Bare: the folded key bound straight into the indexed lookup.
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and titel = ?", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and zoektitel = ?", -1, &stmt,
+                       nullptr);
     const double raw = BestOfMs(5, [&] {
         for (const auto& [artist, title] : keys) {
-            const QByteArray t = title.toUtf8();
+            const QByteArray t = db::FoldedKey(title).toUtf8();
             sqlite3_bind_int64(stmt, 1, artist);
             sqlite3_bind_text(stmt, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
