@@ -1,6 +1,7 @@
 // The catalogue rules on a large catalogue, beside the bare SQL doing the same work.
 #include "bench/catalogue_generator.h"
 
+#include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 #include "shell/cataloguerules.h"
 
@@ -21,6 +22,14 @@ int main(int argc, char** argv)
     }
     db::Connection conn;
     conn.Open(path);
+    // The check on every open that the stored keys still match the names (they do here).
+    const double prepare = BestOfMs(3, [&] { PrepareCatalogue(conn); });
+    const double scan = BestOfMs(3, [&] {
+        sqlite3_exec(conn.Handle(), "select count(naam), count(zoeknaam) from Artiesten;"
+                                    "select count(titel), count(zoektitel) from Tracks", nullptr, nullptr, nullptr);
+    });
+    std::printf("PrepareCatalogue on open: layer %.1f ms, bare scan of names and keys %.1f ms, ratio %.2f\n", prepare,
+                scan, prepare / scan);
     // The lookups to repeat: existing artist/title pairs.
     db::Recordset pairs = conn.OpenRecordset("select artiest_id, titel from Tracks where id % 50 = 0");
     std::vector<std::pair<qint64, QString>> keys;
