@@ -96,7 +96,7 @@ DbError::DbError(int number, const QString& description)
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path, const QStringList& requiredTables)
+void Connection::Open(const QString& path, const QStringList& requiredTables, Access access)
 {
     Close();
     errors_.clear();
@@ -105,9 +105,9 @@ void Connection::Open(const QString& path, const QStringList& requiredTables)
     sqlite3* handle = nullptr;
     // A file the engine could open for writing still cannot be written when its folder refuses the
     // journal; opened read-only, the connection says so before any write is tried.
-    const bool folderWritable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    const bool writable = access == Access::ReadWrite && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   folderWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close(handle);
