@@ -64,11 +64,14 @@ int main(int argc, char** argv)
     SearchCriteria partial;
     partial.title = QStringLiteral("kalo");
     const std::pair<const char*, SearchCriteria> searches[] = {{"all boxes empty", all}, {"title part \"kalo\"", partial}};
+    double bareAll = 0;
     for (const auto& [name, criteria] : searches) {
         int rows = 0;
         const double layer = BestOfMs(5, [&] { rows = RunQuickSearch(conn, criteria).RecordCount(); });
         const BoundQuery query = QuickSearchQuery(criteria);
         const double raw = BestOfMs(5, [&] { RunBare(bare, query); });
+        if (bareAll == 0)
+            bareAll = raw;
         std::printf("quick search, %s (%d rows): layer %.1f ms, bare %.1f ms, ratio %.2f\n", name, rows, layer, raw,
                     layer / raw);
     }
@@ -78,7 +81,8 @@ int main(int argc, char** argv)
     {
         frmSearchArtistsTitles window;
         const double filled = BestOfMs(1, [&] { window.RunSearch(); });
-        std::printf("search window, all boxes empty, list filled: %.1f ms\n", filled);
+        std::printf("search window, all boxes empty, list filled: %.1f ms, ratio %.2f to the bare query\n", filled,
+                    filled / bareAll);
     }
 
     // The whole collection's report: the grouped rows, then the laid-out pages.
@@ -91,7 +95,7 @@ int main(int argc, char** argv)
                 query + layout);
     QString error;
     const double pdf = BestOfMs(1, [&] { records->Pages().WritePdf(dir.filePath("records.pdf"), "Records", &error); });
-    std::printf("records report as PDF: %.1f ms\n", pdf);
+    std::printf("records report as PDF: %.1f ms, ratio %.2f to the rows\n", pdf, pdf / query);
     delete records;
     conn.Close();
     return 0;

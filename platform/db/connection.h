@@ -76,4 +76,8 @@ void RegisterFunctions(sqlite3* handle);
 // The collation's comparison, usable outside SQL (list sorting).
 int CompareNoCase(const QString& a, const QString& b);
 
+// The order Recordset::Sort gives two values: NULL first, numbers by value, text by the
+// collation's comparison.
+int CompareValues(const QVariant& a, const QVariant& b);
+
 } // namespace db
