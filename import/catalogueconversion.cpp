@@ -242,7 +242,7 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
                 continue;
             db::Recordset rows = old_.OpenRecordset(step.select);
             const qint64 n = counts[s];
-            std::vector<int> fields;
+            std::vector<int> fields; // -1: not in the old table; the lookup by name then fails as it should
             for (const QString& field : step.fields)
                 fields.push_back(rows.FieldIndex(field));
             qint64 shownPercent = -1;
@@ -259,8 +259,8 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
                 catalogue_.Execute(step.insert, values);
                 setBar(bar_ + 95.0 / double(total) < 100 ? bar_ + 95.0 / double(total) : 100);
                 const auto percent = qint64(std::nearbyint(double(i) * 100.0 / double(n)));
-                // Events go through when the percentage shown moves and otherwise on a time
-                // budget: once a row would spend most of the copy's time in the event loop.
+                // Events go through when the percentage shown moves and otherwise at least every
+                // kEventInterval: once a row, they took much of the copy's time.
                 const bool moved = percent != shownPercent;
                 if (moved) {
                     shownPercent = percent;
