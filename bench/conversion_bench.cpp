@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         {
             db::Connection catalogue, oldConnection;
             catalogue.Open(current);
-            // As the window runs it: events let through once per row.
+            // As the window runs it: the events the conversion lets through go to the event loop.
             CatalogueConversion conversion(catalogue, oldConnection, {[] { forms::DoEvents(); }, {}, {}, {}});
             layer = std::min(layer, BestOfMs(1, [&] {
                 if (conversion.Run(old) != CatalogueConversion::Outcome::Copied)

@@ -69,12 +69,15 @@ int main(int argc, char** argv)
     const std::pair<const char*, SearchCriteria> searches[] = {
         {"all boxes empty", all}, {"title part \"kalo\"", partial}, {"title part \"a%a%a%a%a%a%b\"", wildcards}};
     double layers[std::size(searches)] = {};
+    double bareAll = 0;
     for (size_t i = 0; i < std::size(searches); ++i) {
         const auto& [name, criteria] = searches[i];
         int rows = 0;
         const double layer = BestOfMs(5, [&] { rows = RunQuickSearch(conn, criteria).RecordCount(); });
         const BoundQuery query = QuickSearchQuery(criteria);
         const double raw = BestOfMs(5, [&] { RunBare(bare, query); });
+        if (i == 0)
+            bareAll = raw;
         std::printf("quick search, %s (%d rows): layer %.1f ms, bare %.1f ms, ratio %.2f\n", name, rows, layer, raw,
                     layer / raw);
         layers[i] = layer;
@@ -87,7 +90,8 @@ int main(int argc, char** argv)
     {
         frmSearchArtistsTitles window;
         const double filled = BestOfMs(1, [&] { window.RunSearch(); });
-        std::printf("search window, all boxes empty, list filled: %.1f ms\n", filled);
+        std::printf("search window, all boxes empty, list filled: %.1f ms, ratio %.2f to the bare query\n", filled,
+                    filled / bareAll);
     }
 
     // The whole collection's report: the grouped rows, then the laid-out pages.
@@ -100,7 +104,7 @@ int main(int argc, char** argv)
                 query + layout);
     QString error;
     const double pdf = BestOfMs(1, [&] { records->Pages().WritePdf(dir.filePath("records.pdf"), "Records", &error); });
-    std::printf("records report as PDF: %.1f ms\n", pdf);
+    std::printf("records report as PDF: %.1f ms, ratio %.2f to the rows\n", pdf, pdf / query);
     delete records;
     conn.Close();
     return 0;

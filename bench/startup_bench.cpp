@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -33,19 +34,23 @@ void waitUntilShown(const QString& windowName)
     }
 }
 
+// Both sides are timed until their window is shown; closing the program (which tidies the
+// catalogue) and tearing the windows down are not start-up and stay outside the time.
 double songvaultStartUp()
 {
-    return BestOfMs(1, [] {
-        auto* main = new MainScreen;
-        main->Form_Load();
-        main->Timer1_Timer();
-        waitUntilShown(QStringLiteral("frmCDList"));
-        main->close();
-        delete main;
-        for (QWidget* w : forms::LoadedWindows())
-            delete w;
-        forms::DoEvents();
-    });
+    QElapsedTimer timer;
+    timer.start();
+    auto* main = new MainScreen;
+    main->Form_Load();
+    main->Timer1_Timer();
+    waitUntilShown(QStringLiteral("frmCDList"));
+    const double ms = timer.nsecsElapsed() / 1e6;
+    main->close();
+    delete main;
+    for (QWidget* w : forms::LoadedWindows())
+        delete w;
+    forms::DoEvents();
+    return ms;
 }
 
 QTreeWidget* bareList(db::Connection& conn, const QString& sql)
@@ -69,22 +74,23 @@ QTreeWidget* bareList(db::Connection& conn, const QString& sql)
 
 double bareStartUp(const QString& path)
 {
-    return BestOfMs(1, [&] {
-        QMainWindow main;
-        auto* area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.show();
-        db::Connection conn;
-        conn.Open(path);
-        auto* tabs = new QTabWidget;
-        tabs->addTab(bareList(conn, CompilationListSql()), "V");
-        tabs->addTab(bareList(conn, AlbumListSql()), "E");
-        tabs->addTab(bareList(conn, CollectionListSql()), "MP3");
-        conn.Scalar(TrackCountSql());
-        QMdiSubWindow* sub = area->addSubWindow(tabs);
-        sub->show();
-        forms::DoEvents();
-    });
+    QElapsedTimer timer;
+    timer.start();
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.show();
+    db::Connection conn;
+    conn.Open(path);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(bareList(conn, CompilationListSql()), "V");
+    tabs->addTab(bareList(conn, AlbumListSql()), "E");
+    tabs->addTab(bareList(conn, CollectionListSql()), "MP3");
+    conn.Scalar(TrackCountSql());
+    QMdiSubWindow* sub = area->addSubWindow(tabs);
+    sub->show();
+    forms::DoEvents();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace

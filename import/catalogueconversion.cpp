@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <cmath>
 
@@ -14,6 +15,7 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kNotACatalogue = 26; // the engine's "file is not a database"
+constexpr qint64 kEventInterval = 50; // milliseconds between events at the longest while rows are copied
 
 const QStringList& OldTablesOfEveryGeneration()
 {
@@ -242,18 +244,34 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
                 continue;
             db::Recordset rows = old_.OpenRecordset(step.select);
             const qint64 n = counts[s];
+            std::vector<int> fields; // -1: not in the old table; the lookup by name then fails as it should
+            for (const QString& field : step.fields)
+                fields.push_back(rows.FieldIndex(field));
+            qint64 shownPercent = -1;
+            QElapsedTimer sinceEvents;
+            sinceEvents.start();
             rows.MoveFirst();
             for (qint64 i = 1; i <= n; ++i) {
                 db::Params values;
-                for (const QString& field : step.fields)
-                    values << rows.Value(field);
+                values.reserve(qsizetype(fields.size()));
+                for (size_t f = 0; f < fields.size(); ++f)
+                    values << (fields[f] >= 0 ? rows.Value(fields[f]) : rows.Value(step.fields[qsizetype(f)]));
                 if (cancelRequested_)
                     return Outcome::Cancelled;
                 catalogue_.Execute(step.insert, values);
                 setBar(bar_ + 95.0 / double(total) < 100 ? bar_ + 95.0 / double(total) : 100);
                 const auto percent = qint64(std::nearbyint(double(i) * 100.0 / double(n)));
-                setLog(base + QString::number(percent) + step.doneWords + kLineEnd);
-                events();
+                // Events go through when the percentage shown moves and otherwise at least every
+                // kEventInterval: once a row, they took much of the copy's time.
+                const bool moved = percent != shownPercent;
+                if (moved) {
+                    shownPercent = percent;
+                    setLog(base + QString::number(percent) + step.doneWords + kLineEnd);
+                }
+                if (moved || sinceEvents.hasExpired(kEventInterval)) {
+                    events();
+                    sinceEvents.restart();
+                }
                 rows.MoveNext();
             }
             events();

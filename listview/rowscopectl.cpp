@@ -39,6 +39,27 @@ QString CellText(const QVariant& value, const QLocale& locale)
     }
 }
 
+// The texts of small whole numbers, made once per Refresh: years, disc and track numbers fill
+// whole columns, and a text apiece would cost an allocation per cell.
+class NumberTexts {
+public:
+    QString Text(qlonglong value)
+    {
+        if (value < 0 || value >= kCached)
+            return QString::number(value);
+        if (texts_.empty())
+            texts_.resize(kCached);
+        QString& text = texts_[size_t(value)];
+        if (text.isNull())
+            text = QString::number(value);
+        return text;
+    }
+
+private:
+    static constexpr qlonglong kCached = 10000;
+    std::vector<QString> texts_;
+};
+
 } // namespace
 
 RowscopeCTL::RowscopeCTL(QWidget* parent) : QWidget(parent), listView_(new InnerListView(this))
@@ -96,6 +117,7 @@ void RowscopeCTL::Refresh()
         widths.push_back(float(double(rows.FieldName(field).size()) * charWidth));
     }
     const QLocale locale;
+    NumberTexts numbers;
     std::vector<QStringList> cells(static_cast<size_t>(rowCount));
     for (int row = 0; row < rowCount; ++row) {
         QStringList& texts = cells[size_t(row)];
@@ -106,7 +128,9 @@ void RowscopeCTL::Refresh()
                 texts << QString();
                 continue;
             }
-            texts << CellText(value, locale);
+            texts << (value.typeId() == QMetaType::LongLong
+                          ? numbers.Text(*static_cast<const qlonglong*>(value.constData()))
+                          : CellText(value, locale));
             const auto width = float(double(texts.back().size()) * charWidth);
             if (width > widths[size_t(field)])
                 widths[size_t(field)] = width;

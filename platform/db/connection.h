@@ -87,4 +87,8 @@ int CompareNoCase(const QString& a, const QString& b);
 // keys are equal byte for byte, so a plain index on a stored key finds them.
 QString FoldedKey(const QString& text);
 
+// The order Recordset::Sort gives two values: NULL first, numbers by value, text by the
+// collation's comparison.
+int CompareValues(const QVariant& a, const QVariant& b);
+
 } // namespace db

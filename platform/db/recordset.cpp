@@ -92,6 +92,20 @@ void Recordset::SetAbsolutePosition(int position)
     pos_ = position - 1;
 }
 
+int CompareValues(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    const int ta = a.typeId(), tb = b.typeId();
+    const bool numbers = (ta == QMetaType::LongLong || ta == QMetaType::Double || ta == QMetaType::Int) &&
+                         (tb == QMetaType::LongLong || tb == QMetaType::Double || tb == QMetaType::Int);
+    if (numbers) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return CompareNoCase(a.toString(), b.toString());
+}
+
 void Recordset::Sort(const QString& order)
 {
     struct Key { int index; bool descending; };
@@ -103,21 +117,9 @@ void Recordset::Sort(const QString& order)
         keys.push_back({checkedIndex(words.front()),
                         words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
     }
-    auto compare = [](const QVariant& a, const QVariant& b) {
-        if (!a.isValid() || !b.isValid())
-            return int(a.isValid()) - int(b.isValid()); // NULL first
-        const int ta = a.typeId(), tb = b.typeId();
-        const bool numbers = (ta == QMetaType::LongLong || ta == QMetaType::Double || ta == QMetaType::Int) &&
-                             (tb == QMetaType::LongLong || tb == QMetaType::Double || tb == QMetaType::Int);
-        if (numbers) {
-            const double x = a.toDouble(), y = b.toDouble();
-            return x < y ? -1 : x > y ? 1 : 0;
-        }
-        return CompareNoCase(a.toString(), b.toString());
-    };
     std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& r1, const auto& r2) {
         for (const Key& k : keys) {
-            const int c = compare(r1[k.index], r2[k.index]);
+            const int c = CompareValues(r1[k.index], r2[k.index]);
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }

@@ -6,7 +6,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 namespace report {
 namespace {
@@ -32,6 +34,52 @@ std::vector<QStringList> detailLines(const ReportDesign& design, const ShapedRec
     }
     return lines;
 }
+
+// One text box's text, shaped once, drawn left-aligned and centred in its height and cut off
+// with an ellipsis where it is wider than its box. Consecutive lines repeat an artist, and
+// shaping is most of what drawing costs: a box keeps its last text's layout for the next line.
+class ShapedText {
+public:
+    void Draw(QPainter& painter, const QFontMetricsF& metrics, const QString& text, const QRectF& box)
+    {
+        if (!layout_ || text != text_ || width_ != box.width())
+            shape(painter, metrics, text, box.width());
+        layout_->draw(&painter, QPointF(box.left(), box.top() + (box.height() - height_) / 2));
+    }
+
+private:
+    void shape(const QPainter& painter, const QFontMetricsF& metrics, const QString& text, double width)
+    {
+        text_ = text;
+        width_ = width;
+        layOut(painter, text);
+        if (layout_->lineAt(0).naturalTextWidth() > width) {
+            const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
+            if (elided != text)
+                layOut(painter, elided);
+        }
+    }
+
+    void layOut(const QPainter& painter, const QString& shown)
+    {
+        layout_.emplace(shown, painter.font(), painter.device());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout_->setTextOption(option);
+        layout_->setCacheEnabled(true);
+        layout_->beginLayout();
+        QTextLine line = layout_->createLine();
+        line.setLineWidth(width_);
+        line.setPosition(QPointF(0, 0));
+        layout_->endLayout();
+        height_ = line.height();
+    }
+
+    QString text_;
+    double width_ = 0;
+    double height_ = 0;
+    std::optional<QTextLayout> layout_;
+};
 
 } // namespace
 
@@ -82,6 +130,7 @@ void ReportPages::PaintPage(QPainter& painter, int page) const
     painter.save();
     painter.setFont(f);
     painter.setPen(Qt::black);
+    std::vector<ShapedText> boxes(size_t(design_.detail.size()));
     const int first = (page - 1) * LinesPerPage();
     const int last = std::min(LineCount(), first + LinesPerPage());
     double top = design_.margin;
@@ -89,9 +138,8 @@ void ReportPages::PaintPage(QPainter& painter, int page) const
         const QStringList& texts = lines_->at(i);
         for (int b = 0; b < design_.detail.size() && b < texts.size(); ++b) {
             const TextBox& box = design_.detail[b];
-            const QRectF rect(design_.margin + box.left, top, box.width, design_.detailHeight);
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             metrics.elidedText(texts[b], Qt::ElideRight, box.width));
+            boxes[size_t(b)].Draw(painter, metrics, texts[b],
+                                  QRectF(design_.margin + box.left, top, box.width, design_.detailHeight));
         }
     }
     painter.restore();

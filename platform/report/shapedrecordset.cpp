@@ -3,18 +3,20 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <algorithm>
+#include <numeric>
 
 namespace report {
 namespace {
 
 // The group a row belongs to: its grouping values folded as the UNICASE collation folds them,
 // with NULL kept apart from empty text.
-QString groupKey(const db::Recordset& rows, const std::vector<int>& columns)
+QString groupKey(const db::Recordset& rows, int row, const std::vector<int>& columns)
 {
     QString key;
     for (int column : columns) {
-        const QVariant value = rows.Value(column);
-        key += value.isValid() ? u'1' + value.toString().toCaseFolded() : QStringLiteral("0");
+        const QVariant value = rows.ValueAt(row, column);
+        key += value.isValid() ? u'1' + db::FoldedKey(value.toString()) : QStringLiteral("0");
         key += QChar(0x1f);
     }
     return key;
@@ -37,41 +39,73 @@ std::vector<int> columnIndexes(const db::Recordset& rows, const QStringList& nam
 ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, const QString& chapterAlias,
                            const QStringList& groupBy)
 {
-    QStringList columns, order;
-    for (int i = 0; i < groupBy.size(); ++i) {
-        columns << QStringLiteral("%1 collate UNICASE as \"%1\"").arg(groupBy[i]);
-        order << QString::number(i + 1);
+    // One pass over the inner rows: each row joins the group of the row before it when its
+    // grouping values are the same, else the group its folded values name, else a new group.
+    db::Recordset inner = connection.OpenRecordset(innerSql);
+    const std::vector<int> innerColumns = columnIndexes(inner, groupBy);
+
+    db::Recordset chapter;
+    for (int f = 0; f < inner.FieldCount(); ++f)
+        chapter.Append(inner.FieldName(f), inner.Type(f));
+    std::vector<db::Recordset> chapters;
+    std::vector<int> firstRows; // the inner row that gave each group its values
+    QHash<QString, int> groupOf;
+    auto sameValues = [&](int row, int other) {
+        for (int column : innerColumns) {
+            const QVariant a = inner.ValueAt(row, column), b = inner.ValueAt(other, column);
+            if (a.isValid() != b.isValid() || a != b)
+                return false;
+        }
+        return true;
+    };
+    int group = -1;
+    for (int row = 0; row < inner.RecordCount(); ++row) {
+        if (group < 0 || !sameValues(row, row - 1)) {
+            const QString key = groupKey(inner, row, innerColumns);
+            const auto found = groupOf.constFind(key);
+            if (found != groupOf.constEnd()) {
+                group = *found;
+            } else {
+                group = int(chapters.size());
+                groupOf.insert(key, group);
+                chapters.push_back(chapter);
+                firstRows.push_back(row);
+            }
+        }
+        db::Recordset& rows = chapters[size_t(group)];
+        rows.AddNew();
+        for (int f = 0; f < inner.FieldCount(); ++f)
+            rows.SetValue(f, inner.ValueAt(row, f));
     }
+
+    // The groups in the order of their values, as an ordered distinct query would give them.
+    std::vector<int> order(chapters.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto before = [&](int a, int b) {
+        for (int column : innerColumns) {
+            const int c = db::CompareValues(inner.ValueAt(firstRows[size_t(a)], column),
+                                            inner.ValueAt(firstRows[size_t(b)], column));
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+
     ShapedRecordset shaped;
     shaped.chapterAlias = chapterAlias;
-    shaped.parent = connection.OpenRecordset(QStringLiteral("select distinct %1 from (%2) order by %3")
-                                                 .arg(columns.join(QStringLiteral(", ")), innerSql,
-                                                      order.join(QStringLiteral(", "))));
-    db::Recordset inner = connection.OpenRecordset(innerSql);
-
-    const std::vector<int> parentColumns = columnIndexes(shaped.parent, groupBy);
-    QHash<QString, int> groupOf;
-    for (shaped.parent.MoveFirst(); !shaped.parent.IsEOF(); shaped.parent.MoveNext())
-        groupOf.insert(groupKey(shaped.parent, parentColumns), shaped.parent.AbsolutePosition() - 1);
-    shaped.parent.MoveFirst();
-
-    db::Recordset empty;
-    for (int f = 0; f < inner.FieldCount(); ++f)
-        empty.Append(inner.FieldName(f), inner.Type(f));
-    shaped.chapters.assign(shaped.parent.RecordCount(), empty);
-
-    const std::vector<int> innerColumns = columnIndexes(inner, groupBy);
-    for (inner.MoveFirst(); !inner.IsEOF(); inner.MoveNext()) {
-        const auto found = groupOf.constFind(groupKey(inner, innerColumns));
-        if (found == groupOf.constEnd())
-            continue; // the catalogue changed between the two queries
-        db::Recordset& chapter = shaped.chapters[*found];
-        chapter.AddNew();
-        for (int f = 0; f < inner.FieldCount(); ++f)
-            chapter.SetValue(f, inner.Value(f));
+    for (int c = 0; c < groupBy.size(); ++c)
+        shaped.parent.Append(groupBy[c], inner.Type(innerColumns[size_t(c)]));
+    shaped.chapters.reserve(chapters.size());
+    for (int g : order) {
+        shaped.parent.AddNew();
+        for (int c = 0; c < groupBy.size(); ++c)
+            shaped.parent.SetValue(c, inner.ValueAt(firstRows[size_t(g)], innerColumns[size_t(c)]));
+        shaped.chapters.push_back(std::move(chapters[size_t(g)]));
+        shaped.chapters.back().MoveFirst();
     }
-    for (db::Recordset& chapter : shaped.chapters)
-        chapter.MoveFirst();
+    shaped.parent.MoveFirst();
     return shaped;
 }
 

@@ -118,6 +118,20 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
     EXPECT_EQ(OpenCatalogueReport(conn(), 3).chapters.size(), 0u);
 }
 
+// A command whose rows do not come in group order: each row still joins its group, the groups
+// come in the order of their values, and the rows keep the command's order within a group.
+TEST_F(ReportsTest, RowsOutOfGroupOrderJoinTheirGroups)
+{
+    const report::ShapedRecordset shaped =
+        report::OpenShaped(conn(),
+                           "select art.naam as artiest, trk.titel as titel from artiesten as art, tracks as trk "
+                           "where art.id = trk.artiest_id order by trk.id desc",
+                           "ByArtist", {"Artiest"});
+    EXPECT_EQ(Describe(shaped), (QStringList{"Abba: Abba/Dancing Queen; Abba/Dancing Queen",
+                                             "Beatles: Beatles/Yesterday; Beatles/Help", "Cher: Cher/Believe",
+                                             "Émile: Émile/Ça va"}));
+}
+
 TEST_F(ReportsTest, StartReportShowsTheCatalogueAtTheMomentOfTheClick)
 {
     QWidget window;
