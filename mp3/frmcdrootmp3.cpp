@@ -87,7 +87,7 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     TheMP3Collection->SetAppearance(0);
     TheMP3Collection->SetGridLines(true);
     TheMP3Collection->SetFullRowSelect(true);
-    TheMP3Collection->SetLabelEdit(1);
+    TheMP3Collection->SetLabelEdit(rowscope::lvwManual);
     TheMP3Collection->SetMultiSelect(true);
     TheMP3Collection->SetAllowColumnReorder(true);
     TheMP3Collection->SetSorted(false);
