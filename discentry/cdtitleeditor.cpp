@@ -76,6 +76,7 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
     Genre->setObjectName(QStringLiteral("Genre"));
     Genre->setEditable(true);
     Genre->setInsertPolicy(QComboBox::NoInsert);
+    Genre->setCompleter(nullptr); // a typed genre is the text as typed
     lblYear = new QLabel(this);
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));

@@ -47,6 +47,19 @@ TEST_F(EditorTest, GenreListFollowsTheLanguage)
     }
 }
 
+TEST_F(EditorTest, TypedHeaderGenreIsTheTextAsTyped)
+{
+    // "Blue" is the start of the built-in "Blues": nothing may complete it.
+    for (bool album : {false, true}) {
+        SCOPED_TRACE(album);
+        CdTitleEditor& e = open(album, "I");
+        e.Genre->setFocus();
+        QTest::keyClicks(e.Genre->lineEdit(), "Blue");
+        EXPECT_EQ(e.Genre->currentText(), "Blue");
+        delete editor.data();
+    }
+}
+
 TEST_F(EditorTest, StoredTitleShowsATabPerDiscAndDiscOne)
 {
     addTitle(5, "V", "Hits", 3, 2);
