@@ -286,6 +286,28 @@ TEST_F(CollectionWindowTest, TheFileDialogTakesFilesBelowTheFolderOnly)
     EXPECT_EQ(listed(w).size(), 6);
 }
 
+TEST_F(CollectionWindowTest, TheFileNameNotItsFolderMakesAnMP3File)
+{
+    const QString folder = music() + "/my.mp3s";
+    mp3(QStringLiteral("my.mp3s/x.mp3"), {"A", "1"});
+    mp3(QStringLiteral("my.mp3s/y.mp3"), {"A", "2"});
+    QFile notes(folder + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const int id = storeCollection(folder, "Name", {"x.mp3"});
+    frmCDRootMP3* w = open(id);
+
+    for (const QString& chosen : {folder + "/notes.txt", folder + "/y.mp3\n" + folder + "/notes.txt"}) {
+        SCOPED_TRACE(chosen.toStdString());
+        Messages().shown.clear();
+        FileDialogAnswers().answers = {chosen, ""};
+        w->cmdAdd_Click();
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, "Only mp3 files can be chosen!");
+        EXPECT_FALSE(listed(w).contains("notes.txt"));
+    }
+}
+
 TEST_F(CollectionWindowTest, RenamingGivesSelectedFilesTheirTagNames)
 {
     mp3(QStringLiteral("sub/x.mp3"), {"Band", "Song", "3"});
