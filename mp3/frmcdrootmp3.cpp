@@ -323,7 +323,8 @@ void frmCDRootMP3::cmdOK_Click()
     {
         const forms::HourglassGuard hourglass(this);
         try {
-            collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_, &collectionId_);
+            // Taken only once stored: after a failed first save the window still holds no collection.
+            collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
             dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),

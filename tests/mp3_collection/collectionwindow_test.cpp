@@ -160,6 +160,27 @@ TEST_F(CollectionWindowTest, AFailedSaveKeepsTheWindowAndWritesNothing)
     EXPECT_EQ(w->txtTitel->text(), "Changed");
 }
 
+TEST_F(CollectionWindowTest, AFailedFirstSaveLeavesTheWindowAnUnsavedCollection)
+{
+    // The id the failed insert took belongs to no collection: the catalogue window, looking for
+    // an editor of the collection that later gets that id, must not find this one.
+    mp3(QStringLiteral("a.mp3"), {"A", "1"});
+    frmCDRootMP3* w = open();
+    w->txtFolder->setText(music());
+    w->txtTitel->setText(QStringLiteral("New"));
+    w->cmdScan_Click();
+    conn().Execute("create trigger refuse before insert on MP3Files begin select raise(abort, 'refused'); end");
+    w->cmdOK_Click();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(conn().Scalar("select count(*) from MP3Collections").toInt(), 0);
+    EXPECT_EQ(forms::GetMember(w, "CollectionId").toInt(), -999);
+
+    conn().Execute("drop trigger refuse");
+    w->cmdOK_Click();
+    EXPECT_EQ(w->CollectionId(), 1);
+    EXPECT_EQ(storedFiles(conn(), 1), "1:1:a.mp3");
+}
+
 TEST_F(CollectionWindowTest, AMissingFileIsMarkedAndLocksTheCommandsThatNeedIt)
 {
     mp3(QStringLiteral("a.mp3"), {"A", "1"});
