@@ -206,6 +206,7 @@ TEST_F(EditorTest, CatalogueWindowRefreshesForTitleOrDiscChanges)
     EXPECT_EQ(placements(5, 1), "Song 1.1@1 Other song@2");
     EXPECT_EQ(list->refreshes, 2);
     EXPECT_EQ(count("Tracks"), 2); // the replaced track was purged
+    EXPECT_EQ(list->tracksCounted.last(), 2) << "purged before the lists were rebuilt";
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
