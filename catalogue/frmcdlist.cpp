@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <utility>
 
 using rowscope::RowscopeCTL;
 
@@ -265,6 +266,15 @@ void frmCDList::FillAll()
         SortByColumn(MP3List, 1);
         NumMP3Collections = MP3List->ListItems().Count();
         MP3List->SetEnabled(NumMP3Collections != 0);
+
+        // A list that has just got its first rows shows them at once, and its Edit button then
+        // has a row to open; an emptied list is hidden by the next tab switch.
+        const TabLayout layout = LayoutOfTab(currentTab_, Counts());
+        for (const auto& [list, shown] : {std::pair{ColList, layout.colListShown},
+                                          std::pair{SngList, layout.sngListShown},
+                                          std::pair{MP3List, layout.mp3ListShown}})
+            if (shown)
+                list->show();
 
         const ButtonStates buttons = ButtonsAfterFill(currentTab_, Counts());
         cmdDelete->setEnabled(buttons.deleteEnabled);

@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QValidator>
+#include <algorithm>
 
 namespace rondel {
 namespace {
@@ -44,7 +46,33 @@ private:
     bool listOpen_ = false;
 };
 
-// The year box holds a year: digits only, at most four of them.
+// What is typed or pasted into a box may make its text at most `limit` characters long, as a
+// maximum length would; unlike one, a longer text put there by the program (a stored year of
+// more characters) is shown whole and may be shortened, so nothing is cut that was not typed.
+class TypedLengthLimit : public QValidator {
+public:
+    TypedLengthLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit), shown_(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const qsizetype room = std::max<qsizetype>(limit_, shown_.size());
+        if (input.size() > room) {
+            // What was just inserted ends at the caret: its excess goes.
+            const qsizetype excess = std::min<qsizetype>(input.size() - room, pos);
+            input.remove(pos - excess, excess);
+            pos -= int(excess);
+        }
+        return Acceptable;
+    }
+
+private:
+    int limit_;
+    QString shown_;
+};
+
+// The year box holds a year: digits only.
 bool isYearInput(const QString& text)
 {
     for (QChar c : text)
@@ -82,7 +110,7 @@ TrackRow::TrackRow(bool withArtist, QWidget* parent) : QWidget(parent)
     Genre->setMaxVisibleItems(14);
     Hitjaar = new QLineEdit(this);
     Hitjaar->setObjectName(QStringLiteral("Hitjaar"));
-    Hitjaar->setMaxLength(4);
+    Hitjaar->setValidator(new TypedLengthLimit(Hitjaar, 4));
 
     if (withArtist) {
         Nr->setGeometry(boxRect(0, 405));
@@ -237,7 +265,11 @@ void TrackRow::putText(QLineEdit* target, const QString& value)
 {
     if (target->text() == value)
         return;
+    // The limit on typing is not applied to a text the program puts here.
+    const QValidator* typing = target->validator();
+    target->setValidator(nullptr);
     target->setText(value);
+    target->setValidator(typing);
     // A new text has the caret at its start, so focusing the box selects all of it.
     target->setCursorPosition(0);
 }

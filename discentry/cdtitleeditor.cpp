@@ -76,6 +76,7 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
     Genre->setObjectName(QStringLiteral("Genre"));
     Genre->setEditable(true);
     Genre->setInsertPolicy(QComboBox::NoInsert);
+    Genre->setCompleter(nullptr); // a typed genre is the text as typed
     lblYear = new QLabel(this);
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));
@@ -350,9 +351,11 @@ void CdTitleEditor::ReassertWindow()
     ActivateWindow(this);
 }
 
-void CdTitleEditor::RefreshCatalogueWindow()
+void CdTitleEditor::PurgeThenRefresh(bool listsChanged)
 {
-    if (RefreshCatalogueLists()) {
+    // Purged first, so that the rebuilt lists and counts leave out what the change left unused.
+    PurgeUnreferenced(DbConnection());
+    if (listsChanged && RefreshCatalogueLists()) {
         ReassertWindow();
         forms::DoEvents();
     }
@@ -523,6 +526,7 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
         const bool discChanged = disk_->HasRecordSetChanged();
         forms::DoEvents();
         disk_->SaveData();
+        bool listsChanged = false;
         if (disk_->ErrorState()) {
             SaveFailed_ = true;
             while (connection.TransactionLevel() > hostLevel)
@@ -538,12 +542,12 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
             mode_ = QStringLiteral("U");
             if (ReloadDisc)
                 disk_->Refresh();
-            if (ListedHeaderChanged() || discChanged)
-                RefreshCatalogueWindow();
+            listsChanged = ListedHeaderChanged() || discChanged;
             KeepSavedHeader();
-            ReassertWindow();
         }
-        PurgeUnreferenced(connection);
+        PurgeThenRefresh(listsChanged);
+        if (!SaveFailed_)
+            ReassertWindow();
         forms::SetMousePointer(this, forms::vbDefault);
     } catch (const db::DbError& e) {
         forms::SetMousePointer(this, forms::vbDefault);
@@ -643,8 +647,7 @@ void CdTitleEditor::DeleteDisc()
         disk_->setFocusAtTrack(1);
         disk_->setFocusAtItem(1);
     }
-    PurgeUnreferenced(DbConnection());
-    RefreshCatalogueWindow();
+    PurgeThenRefresh(true);
     DeletingDisc = false;
 }
 

@@ -137,7 +137,7 @@ private:
     void RestoreDiscFocus();
     void ReassertWindow();
     void DeleteDisc();
-    void RefreshCatalogueWindow();
+    void PurgeThenRefresh(bool listsChanged);
     void PlaceWindow();
     void SetTabs(int count);
     void UnloadSelf();

@@ -44,7 +44,7 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent)
     ImportListView->SetAppearance(0);
     ImportListView->SetGridLines(true);
     ImportListView->SetFullRowSelect(true);
-    ImportListView->SetLabelEdit(1); // manual: not edited in place
+    ImportListView->SetLabelEdit(rowscope::lvwManual);
     ImportListView->SetSorted(false);
     lbltext = new QLabel(this);
     lbltext->setWordWrap(true);

@@ -18,8 +18,9 @@ class ListModel;
 constexpr int ccFlat = 0, cc3D = 1;
 constexpr int ccNone = 0, ccFixedSingle = 1;
 constexpr int lvwNone = 0, lvwAutoLeft = 1, lvwAutoTop = 2;
-// In-place editing of row texts: off (0, the default everywhere) or on the first column (1).
-constexpr int lvwManual = 0, lvwAutomatic = 1;
+// In-place editing of row texts: automatic (0: the first column, by F2 or a click on the
+// selected row) or manual (1: never in place). A list starts manual.
+constexpr int lvwAutomatic = 0, lvwManual = 1;
 constexpr int ccOLEDragManual = 0, ccOLEDragAutomatic = 1;
 constexpr int ccOLEDropNone = 0, ccOLEDropManual = 1;
 constexpr int lvwTopLeft = 0, lvwTopRight = 1, lvwBottomLeft = 2, lvwBottomRight = 3, lvwCenter = 4, lvwTile = 5;

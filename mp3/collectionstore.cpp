@@ -36,7 +36,7 @@ db::Recordset LoadFileList(db::Connection& connection, int collectionId)
     return list;
 }
 
-int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files, int* newId)
+int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files)
 {
     int collectionId = save.collectionId;
     connection.BeginTrans();
@@ -45,8 +45,6 @@ int SaveCollection(db::Connection& connection, const CollectionSave& save, db::R
         if (save.headerChanged || save.inserting) {
             if (save.inserting) {
                 collectionId = int(NextFreeId(connection, QStringLiteral("MP3Collections")));
-                if (newId)
-                    *newId = collectionId;
                 connection.Execute(QStringLiteral("INSERT INTO MP3Collections(ID,MAP,ALBUM) VALUES (?, ?, ?)"),
                                    {collectionId, save.folder, save.title});
             } else {

@@ -36,8 +36,7 @@ struct CollectionSave {
 };
 
 // Writes what changed in one transaction and returns the collection's id (new for an insert).
-// Throws db::DbError after rolling the transaction back; `*newId` then holds the id the failed
-// insert took.
-int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files, int* newId);
+// Throws db::DbError after rolling the transaction back.
+int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files);
 
 } // namespace mp3

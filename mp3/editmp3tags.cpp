@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -173,9 +174,12 @@ void EditMP3Tags::Form_Load()
 
 QStringList EditMP3Tags::BoxTexts() const
 {
+    // An untouched comment is the one put there, with its own line ends (CR LF among them).
+    const QString shown = txtcomments->toPlainText();
+    const QString comment = shown == commentShown_ ? commentPut_ : shown;
     return {txtTitle->text(), txtArtist->text(), txtTrackTitle->text(), txtTrack->text(),
             txtPartOfSet->text(), txtYear->text(), txtGenre->text(), txtCopyRightHolder->text(),
-            txtlabel->text(), txtcomments->toPlainText(), txtFileID->text()};
+            txtlabel->text(), comment, txtFileID->text()};
 }
 
 void EditMP3Tags::SetBoxTexts(const QStringList& texts)
@@ -184,7 +188,14 @@ void EditMP3Tags::SetBoxTexts(const QStringList& texts)
                                   txtYear, txtGenre, txtCopyRightHolder, txtlabel};
     for (int field = 0; field < lines.size(); ++field)
         lines[field]->setText(texts.value(field));
-    txtcomments->setPlainText(texts.value(9));
+    commentPut_ = texts.value(9);
+    {
+        // Quiet until the box's own form of the comment is known, which the emptied-box rule compares.
+        const QSignalBlocker quiet(txtcomments);
+        txtcomments->setPlainText(commentPut_);
+    }
+    commentShown_ = txtcomments->toPlainText();
+    EnforceEmptiedBoxRule(9);
     txtFileID->setText(texts.value(TagFieldId));
 }
 

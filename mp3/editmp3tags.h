@@ -98,4 +98,7 @@ private:
     bool tagUnreadable_ = false;
     bool unloaded_ = false;
     int MatchedTrackNo = 0;
+    // The comment last put into its box, and what the box made of it (its own line ends).
+    QString commentPut_;
+    QString commentShown_;
 };

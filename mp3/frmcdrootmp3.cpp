@@ -87,7 +87,7 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     TheMP3Collection->SetAppearance(0);
     TheMP3Collection->SetGridLines(true);
     TheMP3Collection->SetFullRowSelect(true);
-    TheMP3Collection->SetLabelEdit(1);
+    TheMP3Collection->SetLabelEdit(rowscope::lvwManual);
     TheMP3Collection->SetMultiSelect(true);
     TheMP3Collection->SetAllowColumnReorder(true);
     TheMP3Collection->SetSorted(false);
@@ -323,7 +323,8 @@ void frmCDRootMP3::cmdOK_Click()
     {
         const forms::HourglassGuard hourglass(this);
         try {
-            collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_, &collectionId_);
+            // Taken only once stored: after a failed first save the window still holds no collection.
+            collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
             dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),

@@ -20,6 +20,7 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -240,7 +241,8 @@ void frmCDRootMP3::OpenMP3FileDialog(const QString& InitialDir)
         if (order.size() > 1)
             order.append(order.takeFirst());
         for (const QString& path : order) {
-            if (!path.contains(QLatin1String(".MP3"), Qt::CaseInsensitive)) {
+            // The file's own name decides: a folder such as "my.mp3s" makes no file an MP3 file.
+            if (!QFileInfo(path).fileName().contains(QLatin1String(".MP3"), Qt::CaseInsensitive)) {
                 dialogs::MsgBox(UIText(QStringLiteral("OnlyMP3Files")), dialogs::Icon::Critical);
                 justAdded_ = false;
                 addedCount_ = 0;

@@ -106,15 +106,24 @@ TEST_F(CatalogueWindowTest, EmptyCatalogueDisablesListsAndRefreshTurnsReportOff)
     w->RefreshLists();
     EXPECT_FALSE(w->cmdStartReport->isEnabled());
 
-    // The first compilation arrives: the list fills but stays hidden until the next tab switch.
+    // The first compilation arrives: it shows at once, and coming back to the window the Edit
+    // button opens it.
     exec("insert into CDTitels (id, titel, cd_type) values (1, 'New', 'V');"
          "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 1)");
     w->RefreshLists();
     EXPECT_TRUE(w->ColList->Enabled());
-    EXPECT_FALSE(w->ColList->isVisible());
-    w->Form_Activate();
-    EXPECT_FALSE(ListFocusWidget(w->ColList)->hasFocus());
+    EXPECT_TRUE(w->ColList->isVisible());
+    EXPECT_EQ(ListColumn(w->ColList, 2), QStringList{"New"});
     EXPECT_EQ(w->StatusText(), "Number of compilations in your collection: 1");
+    w->Form_Activate();
+    EXPECT_TRUE(ListFocusWidget(w->ColList)->hasFocus());
+    ASSERT_TRUE(w->cmdUpdate->isEnabled());
+    w->cmdUpdate->click();
+    ASSERT_EQ(forms::FindWindows("frmCDRoot").size(), 1);
+    EXPECT_EQ(forms::GetMember(forms::FindWindow("frmCDRoot"), "CdId").toInt(), 1);
+    // The other empty tabs keep their lists hidden.
+    EXPECT_FALSE(w->SngList->isVisible());
+    EXPECT_FALSE(w->MP3List->isVisible());
 }
 
 TEST_F(CatalogueWindowTest, RefreshListsByNameKeepsTabWidthsAndCutsTheTreeBack)

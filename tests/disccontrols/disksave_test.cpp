@@ -90,6 +90,29 @@ TEST_F(DiscTest, RefusedRowLeavesTheCatalogueAsItWas)
     }
 }
 
+TEST_F(DiscTest, AStoredLongerYearIsShownWholeAndNeverRewrittenUnasked)
+{
+    addDisc(1, 1, 2);
+    conn().Execute("update Tracks set hitjaar = 20030501 where titel = 'Song 1'");
+    rondel::DiskBase& disk = open(false, 1, 1);
+    EXPECT_EQ(disk.Row(1)->Hityear(), "20030501");
+    for (int record = 1; record <= 2; ++record) {
+        disk.setFocusAtTrack(record);
+        disk.SynchronizeRsDisk();
+    }
+    EXPECT_FALSE(disk.HasRecordSetChanged()) << "nothing was typed";
+
+    // Saving a change elsewhere checks that year as any other: the user is told, nothing is written.
+    disk.setFocusAtTrack(2);
+    disk.LiveRow()->setTitle("Other song");
+    ASSERT_TRUE(disk.HasRecordSetChanged());
+    disk.SaveData();
+    EXPECT_TRUE(disk.ErrorState());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.endsWith("1")) << Messages().shown[0].text.toStdString();
+    EXPECT_EQ(conn().Scalar("select hitjaar from Tracks where titel = 'Song 1'").toLongLong(), 20030501);
+}
+
 TEST_F(DiscTest, SaveReplacesThePlacementsOfTheDiscOnly)
 {
     addDisc(1, 1, 3);

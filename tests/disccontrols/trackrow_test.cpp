@@ -5,6 +5,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListView>
 #include <QSignalSpy>
@@ -104,6 +105,35 @@ TEST_F(RowTest, YearBoxChecksWhatIsTyped)
     EXPECT_EQ(row.Hityear(), "1850");
     row.setHityear("19a7");
     EXPECT_EQ(row.Hityear(), "19");
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(RowTest, YearBoxLimitsTypingToFourCharactersButShowsAStoredYearWhole)
+{
+    rondel::Track& row = show<rondel::Track>();
+    auto* year = box<QLineEdit>("Hitjaar");
+    row.setHityear("20030501");
+    EXPECT_EQ(row.Hityear(), "20030501");
+    row.SetFocusOnItem(4);
+    year->end(false);
+    QTest::keyClicks(year, "9");
+    EXPECT_EQ(year->text(), "20030501") << "typing does not make it longer";
+    QTest::keyClick(year, Qt::Key_Backspace);
+    EXPECT_EQ(year->text(), "2003050") << "but it can be shortened";
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"199912", "1999"}, Case{"19", "19"}}) {
+        year->clear();
+        QTest::keyClicks(year, c.typed);
+        EXPECT_EQ(year->text(), c.shown) << c.typed;
+    }
+    year->clear();
+    QApplication::clipboard()->setText("201099");
+    year->paste();
+    EXPECT_EQ(year->text(), "2010") << "pasted text too";
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 

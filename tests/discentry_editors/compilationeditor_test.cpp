@@ -47,6 +47,19 @@ TEST_F(EditorTest, GenreListFollowsTheLanguage)
     }
 }
 
+TEST_F(EditorTest, TypedHeaderGenreIsTheTextAsTyped)
+{
+    // "Blue" is the start of the built-in "Blues": nothing may complete it.
+    for (bool album : {false, true}) {
+        SCOPED_TRACE(album);
+        CdTitleEditor& e = open(album, "I");
+        e.Genre->setFocus();
+        QTest::keyClicks(e.Genre->lineEdit(), "Blue");
+        EXPECT_EQ(e.Genre->currentText(), "Blue");
+        delete editor.data();
+    }
+}
+
 TEST_F(EditorTest, StoredTitleShowsATabPerDiscAndDiscOne)
 {
     addTitle(5, "V", "Hits", 3, 2);
@@ -193,6 +206,7 @@ TEST_F(EditorTest, CatalogueWindowRefreshesForTitleOrDiscChanges)
     EXPECT_EQ(placements(5, 1), "Song 1.1@1 Other song@2");
     EXPECT_EQ(list->refreshes, 2);
     EXPECT_EQ(count("Tracks"), 2); // the replaced track was purged
+    EXPECT_EQ(list->tracksCounted.last(), 2) << "purged before the lists were rebuilt";
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 

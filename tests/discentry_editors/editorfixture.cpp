@@ -1,7 +1,9 @@
 #include "tests/discentry_editors/editorfixture.h"
 
+#include "platform/db/connection.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
+#include "shell/cataloguefile.h"
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 
@@ -10,6 +12,12 @@
 #include <QTest>
 
 CatalogueWindowDouble::CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
+
+void CatalogueWindowDouble::RefreshLists()
+{
+    ++refreshes;
+    tracksCounted << DbConnection().Scalar(QStringLiteral("select count(*) from Tracks")).toLongLong();
+}
 
 void EditorTest::SetUp()
 {

@@ -13,13 +13,15 @@
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-// Stands in for the catalogue window: counts the refreshes the editors ask for.
+// Stands in for the catalogue window: counts the refreshes the editors ask for and the tracks
+// the catalogue holds at each, as the window's Records count would show them.
 class CatalogueWindowDouble : public QWidget {
     Q_OBJECT
 public:
     CatalogueWindowDouble();
-    Q_INVOKABLE void RefreshLists() { ++refreshes; }
+    Q_INVOKABLE void RefreshLists();
     int refreshes = 0;
+    QList<qint64> tracksCounted;
 };
 
 class EditorTest : public CatalogueTest {

@@ -206,6 +206,10 @@ TEST_F(ImportWindows, ReviewListShowsTheRowsUnderTheirCaptions)
     for (int c = 1; c <= 9; ++c)
         EXPECT_NEAR(headers.Item(c)->Width(), total * shares[c - 1] / 23, 0.5);
     EXPECT_EQ(review->ImportListView->ListItems().Count(), 2);
+    // The rows are what will be written: they are not edited in place.
+    review->ImportListView->SetSelectedItem(review->ImportListView->ListItems().Item(1));
+    QTest::keyClick(review->ImportListView->ListView(), Qt::Key_F2);
+    EXPECT_EQ(review->ImportListView->ListView()->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(review->StartDBImport->text(), UIText("StartDBImportCaption"));
     EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
 

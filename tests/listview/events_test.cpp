@@ -1,6 +1,7 @@
 #include "tests/listview/listfixture.h"
 
 #include "platform/forms/keys.h"
+#include "platform/forms/propertybag.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -79,6 +80,23 @@ TEST_F(EventTest, InPlaceEditingIsOffUnlessTurnedOn)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(list->LabelEdit(), rowscope::lvwManual);
+}
+
+TEST_F(EventTest, StoredLabelEditCarriesTheListsOwnNumbers)
+{
+    // 0 is the list's automatic editing, 1 its manual (no in-place editing).
+    for (const auto& [stored, edits] : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(stored);
+        forms::PropertyBag bag;
+        bag.WriteProperty("LabelEdit", stored);
+        list->ReadProperties(bag);
+        list->SetSelectedItem(list->ListItems().Item(1));
+        QTest::keyClick(list->ListView(), Qt::Key_F2);
+        EXPECT_EQ(Editor() != nullptr, edits);
+        if (QLineEdit* editor = Editor())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Editor() == nullptr; }));
+    }
 }
 
 TEST_F(EventTest, CancelInBeforeLabelEditStopsTheEdit)

@@ -84,7 +84,7 @@ TEST_F(PropertiesTest, EmptyStoreGivesEveryDefault)
     host.setFont(ambient);
     // Values other than the defaults first, to see reading put every one back.
     list->SetGridLines(true);
-    list->SetLabelEdit(rowscope::lvwAutomatic);
+    list->SetLabelEdit(rowscope::lvwManual);
     list->SetSortKey(3);
     list->SetToolTipText("tip");
     list->SetEnabled(false);

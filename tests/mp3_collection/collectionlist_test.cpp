@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using dialogs::Answer;
@@ -138,6 +139,28 @@ TEST_F(CollectionListTest, KeysAndClicksKeepTheSelectionRules)
     w->TheMP3Collection->ColumnHeaders().Item(13)->SetWidth(900);
     w->cmdRefreshList_Click();
     EXPECT_NEAR(w->TheMP3Collection->ColumnHeaders().Item(13)->Width(), 900, 15);
+}
+
+TEST_F(CollectionListTest, RowNumbersAreNotEditedInPlace)
+{
+    // An edited number would no longer be the row's place in the file list, and the commands
+    // that go by it would act on another file.
+    for (const char* n : {"a", "b", "c"})
+        mp3(QString("%1.mp3").arg(n), {"A", n});
+    frmCDRootMP3* w = shown(storeCollection(music(), "Name", {"a.mp3", "b.mp3", "c.mp3"}));
+    auto* view = w->TheMP3Collection->ListView();
+    select(w, {3});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    if (auto* editor = view->findChild<QLineEdit*>()) {
+        ADD_FAILURE() << "the row number opened for editing";
+        editor->setText("1");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWaitFor([&] { return view->findChild<QLineEdit*>() == nullptr; });
+    }
+    select(w, {3});
+    w->cmdDelete_Click();
+    EXPECT_EQ(listed(w), (QStringList{"a.mp3", "b.mp3"}));
 }
 
 TEST_F(CollectionListTest, TheTagsProcessorGetsTheSelectedRowsUnlessOneHasGone)

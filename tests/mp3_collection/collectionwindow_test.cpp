@@ -160,6 +160,27 @@ TEST_F(CollectionWindowTest, AFailedSaveKeepsTheWindowAndWritesNothing)
     EXPECT_EQ(w->txtTitel->text(), "Changed");
 }
 
+TEST_F(CollectionWindowTest, AFailedFirstSaveLeavesTheWindowAnUnsavedCollection)
+{
+    // The id the failed insert took belongs to no collection: the catalogue window, looking for
+    // an editor of the collection that later gets that id, must not find this one.
+    mp3(QStringLiteral("a.mp3"), {"A", "1"});
+    frmCDRootMP3* w = open();
+    w->txtFolder->setText(music());
+    w->txtTitel->setText(QStringLiteral("New"));
+    w->cmdScan_Click();
+    conn().Execute("create trigger refuse before insert on MP3Files begin select raise(abort, 'refused'); end");
+    w->cmdOK_Click();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(conn().Scalar("select count(*) from MP3Collections").toInt(), 0);
+    EXPECT_EQ(forms::GetMember(w, "CollectionId").toInt(), -999);
+
+    conn().Execute("drop trigger refuse");
+    w->cmdOK_Click();
+    EXPECT_EQ(w->CollectionId(), 1);
+    EXPECT_EQ(storedFiles(conn(), 1), "1:1:a.mp3");
+}
+
 TEST_F(CollectionWindowTest, AMissingFileIsMarkedAndLocksTheCommandsThatNeedIt)
 {
     mp3(QStringLiteral("a.mp3"), {"A", "1"});
@@ -284,6 +305,28 @@ TEST_F(CollectionWindowTest, TheFileDialogTakesFilesBelowTheFolderOnly)
     w->cmdAdd_Click();
     EXPECT_EQ(listed(w).last(), longest);
     EXPECT_EQ(listed(w).size(), 6);
+}
+
+TEST_F(CollectionWindowTest, TheFileNameNotItsFolderMakesAnMP3File)
+{
+    const QString folder = music() + "/my.mp3s";
+    mp3(QStringLiteral("my.mp3s/x.mp3"), {"A", "1"});
+    mp3(QStringLiteral("my.mp3s/y.mp3"), {"A", "2"});
+    QFile notes(folder + "/notes.txt");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const int id = storeCollection(folder, "Name", {"x.mp3"});
+    frmCDRootMP3* w = open(id);
+
+    for (const QString& chosen : {folder + "/notes.txt", folder + "/y.mp3\n" + folder + "/notes.txt"}) {
+        SCOPED_TRACE(chosen.toStdString());
+        Messages().shown.clear();
+        FileDialogAnswers().answers = {chosen, ""};
+        w->cmdAdd_Click();
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, "Only mp3 files can be chosen!");
+        EXPECT_FALSE(listed(w).contains("notes.txt"));
+    }
 }
 
 TEST_F(CollectionWindowTest, RenamingGivesSelectedFilesTheirTagNames)

@@ -128,6 +128,31 @@ TEST_F(TagEditor, ClosingAsksAboutUnsavedChangesUnlessCancelled)
     EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Rock"));
 }
 
+TEST_F(TagEditor, AnUntouchedCommentKeepsItsLineEnds)
+{
+    cddb::Id3TagObject tag = fullTag(QStringLiteral("A"));
+    tag.Comments = QStringLiteral("line 1\r\nline 2\r\n");
+    const QString path = mp3(QStringLiteral("song.mp3"), tag);
+    EditMP3Tags* editor = open(path);
+    EXPECT_FALSE(editor->TagInfoChanged());
+    editor->reject(); // Esc: nothing to ask about
+    EXPECT_TRUE(Messages().shown.isEmpty());
+
+    // Another field saved: the comment goes back into the file as it was.
+    editor = open(path);
+    editor->txtGenre->setText(QStringLiteral("Rock"));
+    editor->cmdOK_Click();
+    EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Rock"));
+    EXPECT_EQ(tagOf(path).Comments, tag.Comments);
+
+    // A typed comment is what the box shows.
+    editor = open(path);
+    editor->txtcomments->setPlainText(QStringLiteral("line 1\nline 3"));
+    EXPECT_TRUE(editor->TagInfoChanged());
+    editor->cmdOK_Click();
+    EXPECT_EQ(tagOf(path).Comments, QStringLiteral("line 1\nline 3"));
+}
+
 TEST_F(TagEditor, OkOnAVanishedFileReportsItTwice)
 {
     const QString path = mp3(QStringLiteral("song.mp3"), fullTag(QStringLiteral("A")));
