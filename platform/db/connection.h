@@ -56,6 +56,7 @@ public:
     sqlite3* Handle() const { return handle_; }
 
 private:
+    void setLevel(int level);
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(int code);
     [[noreturn]] void failWith(int number, const QString& description);
@@ -68,6 +69,9 @@ private:
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;
 };
+
+// Some connection of the process has a transaction open.
+bool TransactionOpen();
 
 // Registers the Unicode-aware NOCASE collation, like(), left(), isnumeric() on a raw handle.
 // Open() does this for every connection; tools that build a catalogue file call it too.

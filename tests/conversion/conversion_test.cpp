@@ -1,5 +1,6 @@
 #include "import/frmautoupdateutility.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -201,8 +203,7 @@ TEST_F(ConversionTest, ThirdGenerationFileIsCopiedFieldByField)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // "&OK" closes the window
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 // The tables a file holds tell its generation, whatever its path says.
@@ -378,8 +379,7 @@ TEST_F(ConversionTest, CancelDuringTheCopyRollsEverythingBack)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // now closes
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 TEST_F(ConversionTest, ClosingTheWindowDuringTheCopyRollsBackAndClosesAfterwards)
@@ -397,8 +397,7 @@ TEST_F(ConversionTest, ClosingTheWindowDuringTheCopyRollsBackAndClosesAfterwards
     EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(LogLines(*w).endsWith(QStringLiteral("Stopped at t")));
     expectEmptyCatalogue();
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 TEST_F(ConversionTest, CancelBeforeTheCopyClosesTheWindowAndWritesNothing)
@@ -419,8 +418,7 @@ TEST_F(ConversionTest, CancelBeforeTheCopyClosesTheWindowAndWritesNothing)
         EXPECT_FALSE(w->ReportText().contains(QStringLiteral("% of")));
         EXPECT_FALSE(w->ReportText().contains(QStringLiteral("Stopped at")));
         expectEmptyCatalogue();
-        forms::DoEvents();
-        EXPECT_TRUE(guard.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
     }
 }
 
@@ -442,8 +440,7 @@ TEST_F(ConversionTest, RefusedRowRollsBackEveryEarlierTable)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->close(); // no second rollback
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
