@@ -15,15 +15,16 @@ namespace {
 
 constexpr const char* kClosePolicy = "formsCloseWhileBusy";
 
+// What waits for a window's outermost handler to return.
 struct Pending {
-    QPointer<QWidget> close;             // the first close asked for during a pause
+    QPointer<QWidget> close;                // the first close asked for meanwhile
     std::vector<QPointer<QObject>> deletes; // the window or its frame, deleted meanwhile
 };
 
 struct Handlers {
-    std::vector<QWidget*> frames;        // the window of every handler on the stack, innermost last
-    std::vector<std::size_t> pauses;     // frames.size() when each running DoEvents began
-    QHash<const QWidget*, int> depth;    // handlers on the stack per window
+    std::vector<QWidget*> frames;     // the window of every handler on the stack, innermost last
+    std::vector<std::size_t> pauses;  // frames.size() when each running DoEvents began
+    QHash<const QWidget*, int> depth; // handlers on the stack per window
     QHash<const QWidget*, Pending> pending;
 };
 

@@ -142,7 +142,8 @@ TEST_F(EditorTest, NoSecondSaveStartsInsideAnOpenTransaction)
     EXPECT_EQ(count("CDTitels"), 1);
     EXPECT_EQ(titleRow(6), "Other|V|-|Rock|1999");
     EXPECT_EQ(conn().TransactionLevel(), 0);
-    // Clicked again now, the other editor's save runs and stays.
+    // Its change is still to be saved: clicked again now, the save runs and stays. (Had it run
+    // inside the rollback, it would think itself saved and write nothing now.)
     QTest::mouseClick(otherSave, Qt::LeftButton);
     EXPECT_EQ(titleRow(6), "Other changed|V|-|Rock|1999");
     delete other;
