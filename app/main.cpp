@@ -1,11 +1,10 @@
 #include "app/windowmakers.h"
+#include "platform/forms/handlers.h"
 #include "shell/mainscreen.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Songvault"));
     QApplication::setOrganizationName(QStringLiteral("Songvault"));
     RegisterWindowMakers();

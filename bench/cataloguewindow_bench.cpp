@@ -5,7 +5,7 @@
 #include "catalogue/cataloguequeries.h"
 #include "catalogue/frmcdlist.h"
 #include "platform/db/connection.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("large.qvl");
     if (!GenerateCatalogue(path)) {

@@ -3,7 +3,7 @@
 
 #include "import/catalogueconversion.h"
 #include "platform/db/connection.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "app/windowmakers.h"
 #include "catalogue/cataloguequeries.h"
 #include "platform/db/connection.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/mainscreen.h"
@@ -98,7 +98,7 @@ double bareStartUp(const QString& path)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv);
     QTemporaryDir settings, folder;
     qputenv("SONGVAULT_SETTINGS_DIR", settings.path().toUtf8());
     SetProgramFolder(folder.path());

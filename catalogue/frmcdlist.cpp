@@ -6,6 +6,7 @@
 #include "catalogue/reports.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"

@@ -4,6 +4,7 @@
 #include "catalogue/titledeletion.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
 #include "shell/cataloguerules.h"

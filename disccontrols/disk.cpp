@@ -4,6 +4,7 @@
 #include "platform/forms/propertybag.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/repeater/datarepeater.h"
 

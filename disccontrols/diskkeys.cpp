@@ -38,9 +38,6 @@ void DiskBase::HandleListKeyDown(int* keyCode, int shift)
     if (action == KeyAction::None || !loaded_)
         return;
     *keyCode = 0;
-    // A list key that arrives while another key's action lets events through is dropped.
-    if (yielding_ > 0)
-        return;
     struct Framed {
         void (DiskBase::*run)();
         const char* errorTitle;

@@ -3,6 +3,7 @@
 #include "disccontrols/genres.h"
 #include "platform/forms/propertybag.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "disccontrols/genres.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"

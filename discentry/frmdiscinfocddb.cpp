@@ -7,6 +7,7 @@
 #include "platform/cddb/cddberror.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cddbsetup.h"
@@ -71,6 +72,8 @@ QLineEdit* displayField(QWidget* parent)
 frmDiscInfoCDDB::frmDiscInfoCDDB(QWidget* parent) : QWidget(parent), TheCDDB(std::make_unique<cddb::CDDBControl>())
 {
     forms::RegisterWindow(this, QStringLiteral("frmDiscInfoCDDB"));
+    // A handler that lets events through still needs the window and its CDDB session.
+    forms::SetCloseWhileBusy(this, forms::CloseWhileBusy::Refuse);
     buildControls();
     Form_Load();
 }
@@ -167,15 +170,11 @@ void frmDiscInfoCDDB::buildControls()
     layout->addLayout(actions);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdDownload, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdDownload_Click); });
-    connect(cmdUpdateInfo, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdUpdateInfo_Click); });
-    connect(cmdSubmitDisc, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdSubmitDisc_Click); });
-    connect(cmdImport, &QPushButton::clicked, this, [this] { guarded(&frmDiscInfoCDDB::cmdImport_Click); });
-    // Closing waits until no handler is at work; closing is no work of its own.
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        if (!busy_)
-            cmdCancel_Click();
-    });
+    connect(cmdDownload, &QPushButton::clicked, this, &frmDiscInfoCDDB::cmdDownload_Click);
+    connect(cmdUpdateInfo, &QPushButton::clicked, this, &frmDiscInfoCDDB::cmdUpdateInfo_Click);
+    connect(cmdSubmitDisc, &QPushButton::clicked, this, &frmDiscInfoCDDB::cmdSubmitDisc_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmDiscInfoCDDB::cmdImport_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDiscInfoCDDB::cmdCancel_Click);
     // cmdDownload is the default button (Enter), cmdCancel the cancel button (Esc).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this,
@@ -190,15 +189,6 @@ void frmDiscInfoCDDB::defaultKey()
     QPushButton* button = focused ? focused : cmdDownload;
     if (button->isEnabled())
         button->click();
-}
-
-void frmDiscInfoCDDB::guarded(void (frmDiscInfoCDDB::*handler)())
-{
-    if (busy_)
-        return;
-    busy_ = true;
-    (this->*handler)();
-    busy_ = false;
 }
 
 void frmDiscInfoCDDB::Form_Load()
@@ -299,11 +289,6 @@ void frmDiscInfoCDDB::fillDrives()
 
 void frmDiscInfoCDDB::closeEvent(QCloseEvent* event)
 {
-    // A handler that lets events through still needs the window.
-    if (busy_) {
-        event->ignore();
-        return;
-    }
     Form_Unload();
     QWidget::closeEvent(event);
     if (!forms::WindowName(this).isEmpty())

@@ -88,8 +88,6 @@ private:
     void setCaptions();
     void placeWindow();
     QMdiSubWindow* subWindow() const;
-    // Runs a handler unless another one is still at work (handlers let events through).
-    void guarded(void (frmDiscInfoCDDB::*handler)());
     void defaultKey();
     void fillDrives();
 
@@ -111,7 +109,6 @@ private:
     cddb::GenreList GenreList;
     std::shared_ptr<db::Recordset> trackRecordset_;
     int editResult_ = 0;
-    bool busy_ = false;
     bool placed_ = false;
     bool unloaded_ = false;
 };

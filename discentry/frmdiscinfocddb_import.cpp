@@ -3,6 +3,7 @@
 #include "discentry/frmwhatcd.h"
 #include "discentry/frmwhatnow.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"

@@ -1,6 +1,7 @@
 #include "import/frmautoupdateutility.h"
 
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
@@ -57,6 +58,8 @@ frmAutoUpdateUtility::frmAutoUpdateUtility(QWidget* parent)
                    }})
 {
     forms::RegisterWindow(this, QStringLiteral("frmAutoUpdateUtility"));
+    // A close during the copy cancels it at once and waits for it (closeEvent).
+    forms::SetCloseWhileBusy(this, forms::CloseWhileBusy::Handle);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
 

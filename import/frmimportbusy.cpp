@@ -5,13 +5,13 @@
 #include "import/importstate.h"
 #include "import/importwindows.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/mainscreen.h"
 #include "shell/uitext.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +21,8 @@
 frmImportBusy::frmImportBusy(QWidget* parent) : QDialog(parent)
 {
     forms::RegisterWindow(this, QStringLiteral("frmImportBusy"));
+    // Its work runs to the end: a close meanwhile is refused.
+    forms::SetCloseWhileBusy(this, forms::CloseWhileBusy::Refuse);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     lblRead = new QLabel(this);
@@ -65,7 +67,6 @@ void frmImportBusy::StartReading_Timer()
         return;
     fired_ = true;
     StartReading->stop();
-    busy_ = true;
     forms::SetMousePointer(this, forms::vbHourglass);
     SetMainPointer(forms::vbHourglass);
 
@@ -99,7 +100,6 @@ void frmImportBusy::errorEnd(int lineNumber)
     SetImportEnabled(true);
     dialogs::MsgBox(UIText("ErrorAtLine") + QString::number(lineNumber) + UIText("InvalidFileFormat"),
                     dialogs::Icon::Critical);
-    busy_ = false;
     forms::UnloadWindow(this);
 }
 
@@ -107,7 +107,6 @@ void frmImportBusy::endStep()
 {
     lblRead->setText(UIText("BusyCreatingList"));
     forms::DoEvents();
-    busy_ = false;
     forms::UnloadWindow(this);
     // Pending events only: this window is deleted once its timer's handler has returned.
     QCoreApplication::processEvents();
@@ -117,11 +116,3 @@ void frmImportBusy::endStep()
 }
 
 void frmImportBusy::reject() {}
-
-void frmImportBusy::closeEvent(QCloseEvent* event)
-{
-    if (busy_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}

@@ -30,12 +30,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void errorEnd(int lineNumber);
     void endStep();
 
     bool fired_ = false; // the timer fires once
-    bool busy_ = false;
 };

@@ -5,13 +5,13 @@
 #include "import/importwindows.h"
 #include "import/importwrite.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
 #include "shell/mainscreen.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +21,8 @@
 frmImportDBBusy::frmImportDBBusy(QWidget* parent) : QDialog(parent)
 {
     forms::RegisterWindow(this, QStringLiteral("frmImportDBBusy"));
+    // Its work runs to the end: a close meanwhile is refused.
+    forms::SetCloseWhileBusy(this, forms::CloseWhileBusy::Refuse);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     lblRead = new QLabel(this);
@@ -70,7 +72,6 @@ void frmImportDBBusy::StartImporting_Timer()
         return;
     fired_ = true;
     StartImporting->stop();
-    busy_ = true;
     pointers(forms::vbHourglass);
 
     const std::shared_ptr<db::Recordset> rows = ImportRecordset ? ImportRecordset : MakeImportRecordset();
@@ -78,7 +79,6 @@ void frmImportDBBusy::StartImporting_Timer()
         WriteImport(DbConnection(), *rows, ImportIsCompilations(), [this](double percent) {
             ShowProgress(DBImportProgressBar, lblRead, percent, "PercentImported");
         });
-    busy_ = false;
 
     switch (result.outcome) {
     case ImportWriteResult::Outcome::Written: {
@@ -108,11 +108,3 @@ void frmImportDBBusy::StartImporting_Timer()
 }
 
 void frmImportDBBusy::reject() {}
-
-void frmImportDBBusy::closeEvent(QCloseEvent* event)
-{
-    if (busy_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}

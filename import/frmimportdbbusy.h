@@ -28,11 +28,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void pointers(int pointer);
 
     bool fired_ = false; // the timer fires once
-    bool busy_ = false;
 };

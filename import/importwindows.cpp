@@ -1,5 +1,6 @@
 #include "import/importwindows.h"
 
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"

@@ -11,6 +11,7 @@
 #include "platform/db/dberror.h"
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"

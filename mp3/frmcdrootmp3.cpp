@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"

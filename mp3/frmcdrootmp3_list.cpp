@@ -10,6 +10,7 @@
 #include "mp3/mp3state.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"

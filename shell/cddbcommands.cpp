@@ -3,7 +3,7 @@
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
 #include "platform/dialogs/messageservice.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "shell/cddbsetup.h"
 #include "shell/uitext.h"
 

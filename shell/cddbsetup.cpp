@@ -3,7 +3,7 @@
 #include "platform/cddb/buildsettings.h"
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/userinfo.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "shell/clsregistry.h"
 #include "shell/proxysettings.h"
 #include "shell/settings.h"

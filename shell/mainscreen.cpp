@@ -1,6 +1,7 @@
 #include "shell/mainscreen.h"
 
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -243,10 +244,15 @@ void MainScreen::Timer1_Timer()
                 forms::TwipsToPixels(10000));
     forms::ReleaseDrawing();
     SetSplashPhaseOver(true);
-    // The start-up's keystrokes go to the main window's own commands, whichever window is active.
-    QTimer::singleShot(0, mnuUpdate, &QAction::trigger);
-    if (SessionCount == 1)
-        QTimer::singleShot(0, mnuHelp, &QAction::trigger);
+    // The start-up's keystrokes go to the main window's own commands, whichever window is active,
+    // one after the other as a keyboard queue delivers them: F1 once the command of F5 (the
+    // catalogue window's loading, which lets events through) has returned, so the help window
+    // ends in front.
+    QTimer::singleShot(0, mnuUpdate, [this] {
+        mnuUpdate->trigger();
+        if (SessionCount == 1)
+            QTimer::singleShot(0, mnuHelp, &QAction::trigger);
+    });
 }
 
 void MainScreen::ShowChild(QWidget* window)

@@ -161,7 +161,7 @@ void Connection::Close()
     statements_.clear();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
-    level_ = 0;
+    setLevel(0);
 }
 
 void Connection::failWith(int number, const QString& description)
@@ -285,10 +285,26 @@ QVariant Connection::Scalar(const QString& sql, const Params& params)
     return value;
 }
 
+namespace {
+int& connectionsInTransaction()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+bool TransactionOpen() { return connectionsInTransaction() > 0; }
+
+void Connection::setLevel(int level)
+{
+    connectionsInTransaction() += int(level > 0) - int(level_ > 0);
+    level_ = level;
+}
+
 void Connection::BeginTrans()
 {
     Execute(level_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1));
-    ++level_;
+    setLevel(level_ + 1);
 }
 
 void Connection::CommitTrans()
@@ -297,7 +313,7 @@ void Connection::CommitTrans()
     if (level_ == 0)
         failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
     Execute(level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sv%1").arg(level_));
-    --level_;
+    setLevel(level_ - 1);
 }
 
 void Connection::RollbackTrans()
@@ -308,7 +324,7 @@ void Connection::RollbackTrans()
     // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
     // itself; there is then nothing left to undo at any level.
     if (sqlite3_get_autocommit(handle_)) {
-        level_ = 0;
+        setLevel(0);
         return;
     }
     if (level_ == 1) {
@@ -317,7 +333,7 @@ void Connection::RollbackTrans()
         Execute(QStringLiteral("ROLLBACK TO sv%1").arg(level_));
         Execute(QStringLiteral("RELEASE sv%1").arg(level_));
     }
-    --level_;
+    setLevel(level_ - 1);
 }
 
 } // namespace db

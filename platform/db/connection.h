@@ -61,6 +61,7 @@ public:
     sqlite3* Handle() const { return handle_; }
 
 private:
+    void setLevel(int level);
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(int code);
     [[noreturn]] void failWith(int number, const QString& description);
@@ -73,6 +74,9 @@ private:
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;
 };
+
+// Some connection of the process has a transaction open.
+bool TransactionOpen();
 
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented

@@ -1,7 +1,5 @@
 #include "platform/forms/screen.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
@@ -54,12 +52,6 @@ int MousePointer(const QWidget* window)
 
 HourglassGuard::HourglassGuard(QWidget* window) : window_(window) { SetMousePointer(window_, vbHourglass); }
 HourglassGuard::~HourglassGuard() { SetMousePointer(window_, vbDefault); }
-
-void DoEvents()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 int TwipsToPixels(double twips) { return int(std::nearbyint(twips / TwipsPerPixel)); }
 double PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }

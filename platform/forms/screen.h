@@ -28,9 +28,6 @@ private:
     QWidget* window_;
 };
 
-// Lets pending events through, deferred deletes included.
-void DoEvents();
-
 // Twips: 15 to a pixel.
 constexpr double TwipsPerPixel = 15.0;
 int TwipsToPixels(double twips);

@@ -1,5 +1,7 @@
 #include "platform/forms/windowregistry.h"
 
+#include "platform/forms/handlers.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -88,7 +90,12 @@ bool SetMember(QObject* object, const char* name, const QVariant& value)
 
 bool CallMember(QObject* object, const char* method)
 {
-    return object && QMetaObject::invokeMethod(object, method, Qt::DirectConnection);
+    if (!object)
+        return false;
+    if (!AcceptsCommand(object))
+        return false;
+    const HandlerScope scope(object);
+    return QMetaObject::invokeMethod(object, method, Qt::DirectConnection);
 }
 
 } // namespace forms

@@ -20,7 +20,8 @@ QList<QWidget*> FindWindows(const QString& name);
 QWidget* FindWindow(const QString& name); // the first loaded one, or nullptr
 
 // Public members by name (Q_PROPERTY and Q_INVOKABLE); a missing member gives an invalid value
-// or false.
+// or false. A member called while one of its window's handlers is paused is dropped, as any
+// other command reaching that window then, and gives false (see handlers.h).
 QVariant GetMember(QObject* object, const char* name);
 bool SetMember(QObject* object, const char* name, const QVariant& value);
 bool CallMember(QObject* object, const char* method);

@@ -1,6 +1,6 @@
 #include "tests/catalogue/catalogue_fixture.h"
 
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
 

@@ -1,6 +1,7 @@
 #include "catalogue/frmcdlist.h"
 #include "catalogue/reports.h"
 #include "platform/db/connection.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/report/datareport.h"

@@ -1,6 +1,6 @@
 #include "tests/catalogue/window_helpers.h"
 
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 
 #include <QHeaderView>
 #include <QTest>

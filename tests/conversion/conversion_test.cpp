@@ -1,5 +1,6 @@
 #include "import/frmautoupdateutility.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
 #include "shell/uitext.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <sqlite3.h>
@@ -206,8 +208,7 @@ TEST_F(ConversionTest, ThirdGenerationFileIsCopiedFieldByField)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // "&OK" closes the window
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 // The tables a file holds tell its generation, whatever its path says.
@@ -386,8 +387,7 @@ TEST_F(ConversionTest, CancelDuringTheCopyRollsEverythingBack)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // now closes
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 TEST_F(ConversionTest, ClosingTheWindowDuringTheCopyRollsBackAndClosesAfterwards)
@@ -405,8 +405,7 @@ TEST_F(ConversionTest, ClosingTheWindowDuringTheCopyRollsBackAndClosesAfterwards
     EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(LogLines(*w).endsWith(QStringLiteral("Stopped at t")));
     expectEmptyCatalogue();
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
 TEST_F(ConversionTest, CancelBeforeTheCopyClosesTheWindowAndWritesNothing)
@@ -427,8 +426,7 @@ TEST_F(ConversionTest, CancelBeforeTheCopyClosesTheWindowAndWritesNothing)
         EXPECT_FALSE(w->ReportText().contains(QStringLiteral("% of")));
         EXPECT_FALSE(w->ReportText().contains(QStringLiteral("Stopped at")));
         expectEmptyCatalogue();
-        forms::DoEvents();
-        EXPECT_TRUE(guard.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
     }
 }
 
@@ -450,8 +448,7 @@ TEST_F(ConversionTest, RefusedRowRollsBackEveryEarlierTable)
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->close(); // no second rollback
-    forms::DoEvents();
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 

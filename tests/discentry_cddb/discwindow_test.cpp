@@ -2,6 +2,7 @@
 #include "discentry/frmdiscinfocddb.h"
 #include "listview/rowscopectl.h"
 #include "platform/cddb/genres.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"

@@ -1,6 +1,6 @@
 #include "tests/discentry_editors/editorfixture.h"
 
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "tests/support/message_recorder.h"
 

@@ -1,6 +1,7 @@
 #include "tests/discentry_editors/editorfixture.h"
 
 #include "disccontrols/genres.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -87,8 +88,7 @@ TEST_F(EditorTest, BadModeOrMissingIdClosesTheWindow)
         editor->show();
         ASSERT_EQ(messages(), QStringList{c.message});
         EXPECT_EQ(Messages().shown[0].title, "System error");
-        forms::DoEvents();
-        EXPECT_TRUE(editor.isNull()) << c.mode;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); })) << c.mode;
     }
 }
 
@@ -244,8 +244,7 @@ TEST_F(EditorTest, ClosingAsksOnlyAboutChanges)
     addTitle(5, "V", "Hits", 1, 1);
     open(false, "U", 5);
     editor->close();
-    forms::DoEvents();
-    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
     EXPECT_TRUE(Messages().shown.isEmpty());
 
     // No discards, Yes saves.
@@ -255,8 +254,7 @@ TEST_F(EditorTest, ClosingAsksOnlyAboutChanges)
         e.txtTitel->setText(answer == Answer::Yes ? "Saved" : "Discarded");
         Messages().answers = {answer};
         e.close();
-        forms::DoEvents();
-        EXPECT_TRUE(editor.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
         EXPECT_EQ(messages(), QStringList{"Do yo want to save changes?"});
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Question);
     }
@@ -279,8 +277,7 @@ TEST_F(EditorTest, FailedSaveKeepsTheWindowOpen)
     // Esc closes at once, without a question.
     Messages().shown.clear();
     QTest::keyClick(e.txtTitel, Qt::Key_Escape);
-    forms::DoEvents();
-    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
     EXPECT_TRUE(Messages().shown.isEmpty());
     EXPECT_EQ(titleRow(5), "Hits|V|-|Rock|1999");
 }
@@ -442,8 +439,7 @@ TEST_F(EditorTest, InsideTheMainWindowAreaClosingWorksTheSame)
     ASSERT_FALSE(sub.isNull());
     EXPECT_EQ(messages(), (QStringList{"Do yo want to save changes?", "Invalid year!", "Window cannot be closed!"}));
     editor->cmdCancel_Click();
-    forms::DoEvents();
-    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sub.isNull(); }));
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(forms::FindWindow("frmCDRoot"), nullptr);
 }

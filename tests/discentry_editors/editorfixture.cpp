@@ -1,6 +1,7 @@
 #include "tests/discentry_editors/editorfixture.h"
 
 #include "platform/db/connection.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"

@@ -1,6 +1,6 @@
 #include "tests/discentry_editors/editorfixture.h"
 
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"
 #include "shell/windowfactory.h"

@@ -1,4 +1,5 @@
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -6,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -42,8 +44,7 @@ TEST(WindowRegistry, LoadOrderNamesAndMembersByName)
     QPointer<Editor> gone = a;
     forms::UnloadWindow(a);
     EXPECT_EQ(forms::LoadedWindows(), (QList<QWidget*>{list, b}));
-    forms::DoEvents();
-    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
     delete b;
     EXPECT_EQ(forms::LoadedWindows(), (QList<QWidget*>{list}));
     delete list;

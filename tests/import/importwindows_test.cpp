@@ -6,6 +6,7 @@
 #include "import/importstate.h"
 #include "import/importwindows.h"
 #include "listview/rowscopectl.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"

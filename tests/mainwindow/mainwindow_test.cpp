@@ -1,3 +1,4 @@
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -130,6 +132,8 @@ TEST_F(MainWindowTest, FirstRunOpensTheCatalogueWindowAndHelp)
     EXPECT_FALSE(main->mnuNederlands->isChecked());
 
     main->Timer1_Timer();
+    // F1 follows once the command of F5 has returned.
+    ASSERT_TRUE(QTest::qWaitFor([] { return forms::FindWindow("frmHelp") != nullptr; }));
     const QStringList names = loadedNames();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(names.contains("frmSplash"));

@@ -1,6 +1,7 @@
 #include "listview/rowscopectl.h"
 #include "mp3/frmcdrootmp3.h"
 #include "mp3/mp3state.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"

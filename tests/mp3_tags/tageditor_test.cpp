@@ -7,7 +7,7 @@
 #include "mp3/tagfields.h"
 #include "platform/cddb/cddberror.h"
 #include "platform/dialogs/errortext.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 class TagEditor : public TagWindowTest {
@@ -68,9 +69,8 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     Messages().shown.clear();
     QPointer<EditMP3Tags> gone(editor);
     editor->cmdOK_Click();
-    forms::DoEvents();
     EXPECT_TRUE(Messages().shown.isEmpty());
-    EXPECT_TRUE(gone.isNull()) << "the editor is unloaded when it closes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << "the editor is unloaded when it closes";
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.

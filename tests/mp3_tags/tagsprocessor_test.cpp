@@ -6,7 +6,7 @@
 #include "mp3/mp3state.h"
 #include "mp3/tagfields.h"
 #include "platform/cddb/cddberror.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 class TagsProcessor : public TagWindowTest {
@@ -108,8 +109,7 @@ TEST_F(TagsProcessor, SaveWritesEveryRowAndReportsVanishedFiles)
     expected.Title = QStringLiteral("New title");
     EXPECT_EQ(tagOf(b), expected) << "unchecked rows are written too, the file id with them";
     EXPECT_TRUE(TagsSaved());
-    forms::DoEvents();
-    EXPECT_TRUE(open_.isNull()) << "the window closes after saving";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open_.isNull(); })) << "the window closes after saving";
 }
 
 TEST_F(TagsProcessor, AReadOnlyFileStopsTheSavingAndKeepsTheWindowOpen)

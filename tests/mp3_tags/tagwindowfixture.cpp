@@ -4,7 +4,7 @@
 #include "mp3/mp3state.h"
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/dialogrunner.h"
-#include "platform/forms/screen.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cddbsetup.h"
 #include "shell/uitext.h"

@@ -1,14 +1,14 @@
 // One QApplication per test executable, offscreen, with the message and file dialogs replaced
 // by doubles so no test ever blocks on a modal box.
+#include "platform/forms/handlers.h"
 #include "tests/support/message_recorder.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Songvault"));
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestDialogs();

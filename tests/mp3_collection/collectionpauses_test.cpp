@@ -1,0 +1,117 @@
+// The MP3 collection editor while one of its handlers lets events through: a close waits for the
+// handler, a second command is dropped.
+#include "listview/rowscopectl.h"
+#include "mp3/frmcdrootmp3.h"
+#include "platform/forms/handlers.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/windowfactory.h"
+#include "tests/mp3_collection/collectionfixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CatalogueWindowDouble : public QWidget {
+    Q_OBJECT
+public:
+    CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
+    Q_INVOKABLE void RefreshLists() {}
+};
+
+// The tag wizard: shown modally, closed at once.
+class WizardDouble : public QDialog {
+    Q_OBJECT
+public:
+    int exec() override { return 0; }
+};
+
+} // namespace
+
+class CollectionPauseTest : public CollectionTest {
+protected:
+    QPointer<frmCDRootMP3> show(int id)
+    {
+        auto* w = new frmCDRootMP3;
+        w->setMode(id ? QStringLiteral("U") : QStringLiteral("I"));
+        w->setCollectionId(id);
+        w->Form_Load();
+        w->resize(w->sizeHint());
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    CatalogueWindowDouble catalogue;
+};
+
+TEST_F(CollectionPauseTest, ACloseDuringAHandlersPauseWaitsForIt)
+{
+    RegisterWindowMaker(QStringLiteral("frmTagWizardPg1"), [] { return new WizardDouble; });
+    struct Case {
+        const char* name;
+        QPushButton* frmCDRootMP3::*button;
+        bool renamed; // the header changed, so that saving refreshes the catalogue window
+    };
+    const Case cases[] = {
+        {"refreshing the list", &frmCDRootMP3::cmdRefreshList, false},
+        {"saving, which refreshes the catalogue window", &frmCDRootMP3::cmdOK, true},
+        {"importing as a CD title", &frmCDRootMP3::cmdImportAsCD, false},
+        {"making the tag wizard", &frmCDRootMP3::cmdTagWizard, false},
+    };
+    mp3(QStringLiteral("a.mp3"), {"Band", "One", "1"});
+    mp3(QStringLiteral("b.mp3"), {"Band", "Two", "2"});
+    const int id = storeCollection(music(), "Named", {"a.mp3", "b.mp3"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmCDRootMP3> w = show(id);
+        select(w, {1, 2});
+        w->TheMP3Collection_Click();
+        if (c.renamed)
+            w->txtTitel->setText(QStringLiteral("Renamed"));
+        QPushButton* button = w.data()->*c.button;
+        ASSERT_TRUE(button->isEnabled());
+        bool paused = false;
+        QTimer::singleShot(0, [&] {
+            paused = forms::IsPaused(w);
+            w->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(paused);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }));
+        delete w.data();
+    }
+    EXPECT_EQ(conn().Scalar("select album from MP3Collections").toString(), "Renamed");
+    EXPECT_EQ(count("MP3Collections"), 1);
+}
+
+TEST_F(CollectionPauseTest, ASecondOkOnANewCollectionStoresItOnce)
+{
+    mp3(QStringLiteral("a.mp3"), {"Band", "One"});
+    mp3(QStringLiteral("b.mp3"), {"Band", "Two"});
+    QPointer<frmCDRootMP3> w = show(0);
+    w->txtFolder->setText(music());
+    w->txtTitel->setText(QStringLiteral("New"));
+    w->cmdScan_Click();
+    ASSERT_TRUE(w->cmdOK->isEnabled());
+    bool paused = false;
+    QTimer::singleShot(0, [&] {
+        paused = forms::IsPaused(w);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::keyClick(w->txtTitel, Qt::Key_Return);
+    });
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(count("MP3Collections"), 1);
+    EXPECT_EQ(count("MP3Files"), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }));
+    delete w.data();
+}
+
+#include "collectionpauses_test.moc"
