@@ -4,6 +4,7 @@
 #include "disccontrols/genres.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/dropdown.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -76,6 +77,7 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
     Genre->setObjectName(QStringLiteral("Genre"));
     Genre->setEditable(true);
     Genre->setInsertPolicy(QComboBox::NoInsert);
+    forms::WidenDropDownList(Genre);
     lblYear = new QLabel(this);
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));
