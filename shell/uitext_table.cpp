@@ -55,6 +55,15 @@ const UITextEntry kTexts[] = {
     {"MsgProxyPortInvalid", "De poort van de proxyserver moet een geheel getal van 1 tot en met 65535 zijn.",
      "The proxy port must be a whole number from 1 to 65535."},
     {"chkUseProxy", "Proxy server gebruiken?", "Use proxy?"},
+    {"MsgProxyNotStored",
+     "De instellingen van de proxyserver konden niet worden opgeslagen.",
+     "The proxy server settings could not be stored."},
+    {"MsgSettingsFilePart1", "Het instellingenbestand ", "The settings file "},
+    {"MsgSettingsFilePart2",
+     " is beschadigd of onleesbaar.\rHet programma start met de standaardinstellingen en laat het bestand zoals het is; "
+     "er wordt niets in opgeslagen tot het is hersteld of verwijderd.",
+     " is damaged or cannot be read.\rThe program starts with the default settings and leaves the file as it is; "
+     "nothing is stored in it until it is repaired or removed."},
     {"MsgLanguageNotStored",
      "De taalinstelling kon niet worden opgeslagen.",
      "The language setting could not be stored."},
