@@ -100,6 +100,12 @@ frmCDList::frmCDList(QWidget* parent) : QWidget(parent)
     SngList = new RowscopeCTL(CDTab);
     Platenbak = new QTreeWidget(CDTab);
     MP3List = new RowscopeCTL(CDTab);
+    // The first column holds the hidden record number, so the whole row shows the selection,
+    // and it stays marked while the focus is on the buttons beside the list.
+    for (RowscopeCTL* list : {ColList, SngList, MP3List}) {
+        list->SetFullRowSelect(true);
+        list->SetHideSelection(false);
+    }
     Platenbak->setHeaderHidden(true);
     Platenbak->setColumnCount(1);
     Platenbak->setUniformRowHeights(true);

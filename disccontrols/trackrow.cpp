@@ -1,6 +1,7 @@
 #include "disccontrols/trackrow.h"
 
 #include "disccontrols/genres.h"
+#include "platform/forms/dropdown.h"
 #include "platform/forms/propertybag.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/handlers.h"
@@ -109,6 +110,7 @@ TrackRow::TrackRow(bool withArtist, QWidget* parent) : QWidget(parent)
     Genre->setInsertPolicy(QComboBox::NoInsert);
     Genre->setCompleter(nullptr); // a typed genre is the text as typed
     Genre->setMaxVisibleItems(14);
+    forms::WidenDropDownList(Genre);
     Hitjaar = new QLineEdit(this);
     Hitjaar->setObjectName(QStringLiteral("Hitjaar"));
     Hitjaar->setValidator(new TypedLengthLimit(Hitjaar, 4));

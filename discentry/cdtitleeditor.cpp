@@ -4,6 +4,7 @@
 #include "disccontrols/genres.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/dropdown.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
@@ -78,6 +79,7 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
     Genre->setEditable(true);
     Genre->setInsertPolicy(QComboBox::NoInsert);
     Genre->setCompleter(nullptr); // a typed genre is the text as typed
+    forms::WidenDropDownList(Genre);
     lblYear = new QLabel(this);
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));

@@ -29,6 +29,19 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+    // A row is as high as its font's full line (descenders and underscores included), with a
+    // pixel above and below; a grid line is drawn on the last pixel, so it adds one of its own.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QFont font = option.font;
+        if (const QVariant own = index.data(Qt::FontRole); own.canConvert<QFont>())
+            font = own.value<QFont>();
+        const int line = QFontMetrics(font).lineSpacing() + 2 + (list_->GridLines() ? 1 : 0);
+        size.setHeight(std::max(size.height(), line));
+        return size;
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() != 0)

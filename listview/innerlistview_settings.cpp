@@ -101,6 +101,7 @@ void InnerListView::SetForeColor(quint32 value)
 void InnerListView::SetGridLines(bool value)
 {
     gridLines_ = value;
+    scheduleDelayedItemsLayout(); // the row height has room for the grid line
     viewport()->update();
 }
 

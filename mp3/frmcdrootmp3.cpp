@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int DesignWidth = 9975;
+constexpr int DesignButtonWidth = 1575;
 constexpr int DesignHeight = 8355;
 constexpr int MaxNameLength = 255;
 
@@ -140,7 +141,7 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
 
 QSize frmCDRootMP3::sizeHint() const
 {
-    return {forms::TwipsToPixels(DesignWidth), forms::TwipsToPixels(DesignHeight)};
+    return {forms::TwipsToPixels(DesignWidth + buttonWidth_ - DesignButtonWidth), forms::TwipsToPixels(DesignHeight)};
 }
 
 int frmCDRootMP3::windowWidthTwips() const { return twips(width()); }
@@ -216,14 +217,6 @@ void frmCDRootMP3::Form_Load()
     formReady_ = false;
     LockOnRefresh = false;
     selectedIndex_ = 1;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->resize(sub->size() - size() + sizeHint());
-        if (MainScreen* main = TheMainScreen())
-            sub->move(main->width() / 4, 0);
-    } else if (isWindow()) {
-        resize(sizeHint());
-    }
-
     lblFolder->setText(UIText(QStringLiteral("MP3Map")));
     cmdBrowse->setText(UIText(QStringLiteral("BrowseFolder")));
     lblTitle->setText(UIText(QStringLiteral("NaamTitel")));
@@ -238,6 +231,20 @@ void frmCDRootMP3::Form_Load()
     cmdCancel->setText(UIText(QStringLiteral("CancelMP3collection")));
     cmdOK->setText(UIText(QStringLiteral("MP3CollectionGereed")));
     TheMP3Collection->SetToolTipText(dialogs::DisplayText(UIText(QStringLiteral("UseRightMouseButtonToDragDrop"))));
+
+    // The button column widens for a caption longer than its designed width (the Dutch ones);
+    // the window grows with it and the list keeps its width.
+    buttonWidth_ = DesignButtonWidth;
+    for (QPushButton* button : buttons())
+        buttonWidth_ = std::max(buttonWidth_, twips(button->sizeHint().width()));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->resize(sub->size() - size() + sizeHint());
+        if (MainScreen* main = TheMainScreen())
+            sub->move(main->width() / 4, 0);
+    } else if (isWindow()) {
+        resize(sizeHint());
+    }
+
 
     static constexpr std::array<int, 12> tenths{1, 4, 4, 3, 4, 1, 1, 1, 1, 1, 1, 1};
     const double listWidth = forms::PixelsToTwips(TheMP3Collection->width());
@@ -271,13 +278,13 @@ void frmCDRootMP3::Form_Resize()
     const int frameWidth = width >= 300 ? width - 300 : 0;
     const int frameHeight = height >= 1800 ? height - 1800 : 0;
     placeTwips(frmFiles, 120, 735 + 500, frameWidth, frameHeight);
-    const int listWidth = frameWidth >= 2200 ? frameWidth - 2200 : 0;
+    const int buttonsWider = buttonWidth_ - DesignButtonWidth;
+    const int listWidth = frameWidth >= 2200 + buttonsWider ? frameWidth - 2200 - buttonsWider : 0;
     const int listHeight = frameHeight >= 600 ? frameHeight - 600 : 0;
     placeTwips(TheMP3Collection, 240, 360, listWidth, listHeight);
     const int left = listWidth + 120 + 300;
-    for (QPushButton* button : {cmdAdd, cmdTagWizard, cmdImportAsCD, cmdDelete, cmdRefreshList, cmdUpdateID3,
-                                cmdRename, cmdScan, cmdCancel, cmdOK})
-        button->move(forms::TwipsToPixels(left), button->y());
+    for (QPushButton* button : buttons())
+        button->setGeometry(forms::TwipsToPixels(left), button->y(), forms::TwipsToPixels(buttonWidth_), button->height());
     const int okTop = 360 + listHeight - 375;
     cmdOK->move(cmdOK->x(), forms::TwipsToPixels(okTop));
     cmdCancel->move(cmdCancel->x(), forms::TwipsToPixels(okTop - 375 - 70));

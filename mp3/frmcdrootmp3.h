@@ -133,6 +133,11 @@ private:
     QString lastValidFolder_;
     bool formReady_ = false;
     bool loaded_ = false;
+    int buttonWidth_ = 1575; // twips
+    QList<QPushButton*> buttons() const
+    {
+        return {cmdAdd, cmdScan, cmdUpdateID3, cmdTagWizard, cmdDelete, cmdRefreshList, cmdRename, cmdImportAsCD, cmdCancel, cmdOK};
+    }
     bool firstRefresh_ = true;
     bool justAdded_ = false;
     int addedCount_ = 0;

@@ -22,10 +22,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 MainScreen* gMainScreen = nullptr;
@@ -81,6 +83,7 @@ MainScreen::MainScreen(QWidget* parent) : QMainWindow(parent)
     connect(Timer1, &QTimer::timeout, this, &MainScreen::Timer1_Timer);
     setWindowIcon(themeIcon("media-optical-audio", QStyle::SP_DriveCDIcon));
     resize(800, 600);
+    qApp->installEventFilter(this);
 }
 
 MainScreen::~MainScreen()
@@ -240,8 +243,10 @@ void MainScreen::Timer1_Timer()
         splash_->close();
     Timer1->stop();
     setWindowState(Qt::WindowNoState);
-    setGeometry(forms::TwipsToPixels(100), forms::TwipsToPixels(100), forms::TwipsToPixels(15000),
-                forms::TwipsToPixels(10000));
+    // Position and size are the outer frame's, title bar and borders included.
+    const QSize frame = frameGeometry().size() - size();
+    move(forms::TwipsToPixels(100), forms::TwipsToPixels(100));
+    resize(QSize(forms::TwipsToPixels(15000), forms::TwipsToPixels(10000)) - frame);
     forms::ReleaseDrawing();
     SetSplashPhaseOver(true);
     // The start-up's keystrokes go to the main window's own commands, whichever window is active,
@@ -273,7 +278,53 @@ void MainScreen::ShowChild(QWidget* window)
     sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
     window->show();
     sub->show();
+    keepInsideArea(sub);
+    // Again once the window has placed itself, which some do right after they show.
+    QTimer::singleShot(0, sub, [this, sub] { keepInsideArea(sub); });
     area_->setActiveSubWindow(sub);
+}
+
+bool MainScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A dialog over the main window opens inside it, once it has placed itself.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+            QTimer::singleShot(0, dialog, [this, dialog] { keepInside(dialog); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainScreen::keepInside(QWidget* dialog)
+{
+    const QRect outer = frameGeometry();
+    const QRect shown = dialog->frameGeometry();
+    const QRect screenArea = screen()->availableGeometry();
+    // Inside the main window where it fits there, else inside the screen.
+    const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
+    const int x = std::max(room.left(), std::min(shown.x(), room.right() + 1 - shown.width()));
+    const int y = std::max(room.top(), std::min(shown.y(), room.bottom() + 1 - shown.height()));
+    if (x != shown.x() || y != shown.y())
+        dialog->move(x, y);
+}
+
+void MainScreen::keepInsideArea(QMdiSubWindow* sub)
+{
+    // A window larger than the area makes the main window grow, as far as the screen allows.
+    const QSize missing = (sub->size() - area_->viewport()->size()).expandedTo(QSize(0, 0));
+    if ((missing.width() > 0 || missing.height() > 0) && !isMaximized() && !isFullScreen()) {
+        const QRect screenArea = screen()->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize((size() + missing).boundedTo(screenArea.size() - frame).expandedTo(size()));
+        const QRect outer = frameGeometry();
+        move(std::max(screenArea.left(), std::min(outer.x(), screenArea.right() + 1 - outer.width())),
+             std::max(screenArea.top(), std::min(outer.y(), screenArea.bottom() + 1 - outer.height())));
+    }
+    // Then it moves in from the right and bottom edges; what the screen cannot hold is shrunk.
+    const QSize room = area_->viewport()->size();
+    sub->resize(sub->size().boundedTo(room));
+    sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+              std::max(0, std::min(sub->y(), room.height() - sub->height())));
 }
 
 void MainScreen::Import_Click() { ShowChild(SingleWindow(QStringLiteral("frmImportWizard"))); }

@@ -5,6 +5,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -90,6 +91,9 @@ private:
     void setCaptions();
     void openEditor(const QString& windowName);
     void showAbout();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keepInsideArea(QMdiSubWindow* sub);
+    void keepInside(QWidget* dialog);
     void chooseLanguage(QAction* chosen, QAction* other, int code);
 
     QMdiArea* area_;

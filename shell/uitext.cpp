@@ -1,6 +1,10 @@
 #include "shell/uitext.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 
 namespace {
 int gLanguageCode = LanguageEnglish;
@@ -21,10 +25,35 @@ const QHash<QString, const UITextEntry*>& index()
     }();
     return table;
 }
+
+// Qt's own texts (standard buttons of message boxes, the file dialog, context menus) follow the
+// interface language; English is Qt's own language and needs no translation.
+void switchQtTranslation(int code)
+{
+    static QTranslator* installed = nullptr;
+    if (!QCoreApplication::instance() || (installed != nullptr) == (code == LanguageDutch))
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (code != LanguageDutch)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installed = translator.release();
+        QCoreApplication::installTranslator(installed);
+    }
+}
 } // namespace
 
 int LanguageCode() { return gLanguageCode; }
-void SetLanguageCode(int code) { gLanguageCode = code; }
+void SetLanguageCode(int code)
+{
+    gLanguageCode = code;
+    switchQtTranslation(code);
+}
 
 QString UIText(const QString& key)
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The interface language: 19 Dutch, 1 English. Read once at start-up from the settings.
+// The interface language: 19 Dutch, 1 English. Read once at start-up from the settings. Setting it
+// also switches Qt's own texts (standard buttons, file dialog, context menus) to that language.
 constexpr int LanguageDutch = 19;
 constexpr int LanguageEnglish = 1;
 int LanguageCode();

@@ -55,11 +55,13 @@ public:
 
 std::unique_ptr<MessageService>& installed()
 {
-    static std::unique_ptr<MessageService> service = std::make_unique<BoxMessageService>();
+    static std::unique_ptr<MessageService> service = NewMessageBoxService();
     return service;
 }
 
 } // namespace
+
+std::unique_ptr<MessageService> NewMessageBoxService() { return std::make_unique<BoxMessageService>(); }
 
 MessageService& Messages() { return *installed(); }
 

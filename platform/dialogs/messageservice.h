@@ -28,6 +28,8 @@ public:
     virtual Answer Show(const Message& message) = 0;
 };
 
+// The real message boxes (the service installed at start).
+std::unique_ptr<MessageService> NewMessageBoxService();
 // The installed service (the real boxes until a test installs its double).
 MessageService& Messages();
 // Installs a service and returns the one it replaces.

@@ -42,7 +42,9 @@ TEST_F(InMainWindow, OneWindowAtTheTopRightOfTheMainWindowAndCancelClosesIt)
 
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_TRUE(sub);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->pos().y() == 0 && sub->pos().x() == 420; }))
+    // At 0.42 of the main window's width, or further left where the window would stick out.
+    const int x = std::min(420, main->Area()->viewport()->width() - sub->width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->pos().y() == 0 && sub->pos().x() == x; }))
         << sub->pos().x() << ',' << sub->pos().y();
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

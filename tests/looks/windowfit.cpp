@@ -1,0 +1,93 @@
+#include "tests/looks/windowfit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+QString describe(const QWidget* widget, const QString& text)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    return name + QStringLiteral(": ") + text;
+}
+
+bool visibleOnWindow(const QWidget* widget, const QWidget* window)
+{
+    return widget->isVisibleTo(window) && widget->width() > 0 && widget->height() > 0;
+}
+
+bool labelCut(const QLabel* label)
+{
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())) || !label->pixmap().isNull())
+        return false;
+    const QRect room = label->contentsRect();
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) > label->height();
+    const QSize needed = label->fontMetrics().size(0, label->text());
+    return needed.width() > room.width() + 1 || needed.height() > room.height() + 1;
+}
+
+bool buttonCut(const QAbstractButton* button)
+{
+    if (button->text().isEmpty())
+        return false;
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return false;
+    // The text itself, beside the indicator of a check box or option button.
+    const QFontMetrics metrics = button->fontMetrics();
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    int textWidth = metrics.horizontalAdvance(text);
+    int room = button->width();
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        const QStyle::PixelMetric indicator =
+            qobject_cast<const QCheckBox*>(button) ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
+        room -= button->style()->pixelMetric(indicator, nullptr, button) +
+                button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    } else {
+        // Inside a push button's frame and bevel.
+        room -= 2 * (button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 1);
+        if (!button->icon().isNull())
+            room -= button->iconSize().width() + 4;
+    }
+    return textWidth > room;
+}
+
+bool groupTitleCut(const QGroupBox* box)
+{
+    if (box->title().isEmpty())
+        return false;
+    QString text = box->title();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return box->fontMetrics().horizontalAdvance(text) + 16 > box->width();
+}
+
+} // namespace
+
+QStringList CutTexts(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!visibleOnWindow(widget, window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && labelCut(label))
+            cut << describe(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && buttonCut(button))
+            cut << describe(button, button->text());
+        else if (auto* box = qobject_cast<QGroupBox*>(widget); box && groupTitleCut(box))
+            cut << describe(box, box->title());
+    }
+    return cut;
+}
