@@ -17,6 +17,7 @@
 #include "platform/cddb/dialogrunner.h"
 #include "platform/cddb/discinfo.h"
 #include "platform/cddb/userinfo.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
