@@ -1,5 +1,6 @@
 #include "disccontrols/disk.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
@@ -7,8 +8,6 @@
 
 namespace rondel {
 namespace {
-const QString kNoGenreMark = QStringLiteral("@");
-constexpr qlonglong kNoHitYearMark = -999;
 
 bool isNumber(const QVariant& v)
 {

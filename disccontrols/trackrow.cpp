@@ -1,5 +1,6 @@
 #include "disccontrols/trackrow.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/genres.h"
 #include "platform/forms/propertybag.h"
 #include "platform/dialogs/messageservice.h"
@@ -12,8 +13,6 @@
 
 namespace rondel {
 namespace {
-const QString kNoGenreMark = QStringLiteral("@");
-const QString kNoHitYearText = QStringLiteral("-999");
 
 // Geometry in twips: every box 30 from the top and 315 high.
 QRect boxRect(int left, int width)
@@ -177,7 +176,7 @@ QString TrackRow::Hityear() const { return Hitjaar->text(); }
 void TrackRow::setHityear(const QString& value)
 {
     QString year = value;
-    year.remove(kNoHitYearText);
+    year.remove(QString::number(kNoHitYearMark));
     puttingYear_ = true;
     putText(Hitjaar, year);
     puttingYear_ = false;
