@@ -9,8 +9,7 @@
 
 namespace rondel {
 namespace {
-// The numbers reported for a title row that is missing or has no artist.
-constexpr int kNoCurrentRecord = 3021;
+// The number reported for a title row without an artist.
 constexpr int kInvalidUseOfNull = 94;
 } // namespace
 
@@ -55,9 +54,7 @@ void DiskBase::SaveData()
             const db::Recordset title = connection_->OpenRecordset(
                 QStringLiteral("select artiest_id as id from CDTitels where id = ?"), {cdId_});
             if (title.RecordCount() == 0)
-                throw db::DbError(kNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                 "Requested operation requires a current record."));
+                throw db::NoCurrentRecordError();
             if (title.IsNull(QStringLiteral("id")))
                 throw db::DbError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
             albumArtist = title.Value(QStringLiteral("id")).toLongLong();

@@ -35,9 +35,6 @@
 
 namespace {
 
-// A title whose header query finds no row: reported as a missing current record.
-constexpr int kNoCurrentRecord = 3021;
-
 QString FocusErrorText(const db::DbError& e, int item, int track)
 {
     return QStringLiteral("%1-%2 ( %3 - %4)").arg(e.number()).arg(e.description()).arg(item).arg(track);
@@ -250,9 +247,7 @@ void CdTitleEditor::Form_Load()
         } else {
             CdTitleHeader header;
             if (!LoadHeader(DbConnection(), &header))
-                throw db::DbError(kNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                 "Requested operation requires a current record."));
+                throw db::NoCurrentRecordError(); // a title whose header query finds no row
             ShowHeader(header);
             SetTabs(header.discCount);
             ShowDisc(1);
