@@ -9,6 +9,9 @@
 // in record order, with the tag texts the last tag pass read.
 namespace mp3 {
 
+// The longest folder or relative file name the catalogue keeps (its map and filename columns).
+constexpr int MaxNameLength = 255;
+
 // The fields in list column order: Volgnummer, FileName, the ten tag fields, DoesFileExist, ID.
 const QStringList& FileListFields();
 // The ten tag fields, Album to Comments.

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int MaxNameLength = 255;
 constexpr quint32 PureRed = 255;
 
 const char* const ColumnCaptionKeys[12] = {"Volgnummer",    "FileName",  "Album", "Artist",
@@ -252,7 +251,7 @@ void frmCDRootMP3::OpenMP3FileDialog(const QString& InitialDir)
                 dialogs::MsgBox(UIText(QStringLiteral("InvalidDirectory")), dialogs::Icon::Critical);
                 break;
             }
-            if (relative.size() > MaxNameLength) {
+            if (relative.size() > mp3::MaxNameLength) {
                 dialogs::MsgBox(UIText(QStringLiteral("NumberOfCharactersExceeded")), dialogs::Icon::Critical);
                 break;
             }
