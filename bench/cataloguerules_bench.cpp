@@ -2,7 +2,8 @@
 #include "bench/catalogue_generator.h"
 
 #include "platform/db/connection.h"
-#include "shell/cataloguerules.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 
 #include <QCoreApplication>
 #include <QFile>

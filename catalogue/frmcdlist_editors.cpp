@@ -6,7 +6,7 @@
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
-#include "shell/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 
 #include <QTabWidget>
