@@ -9,7 +9,6 @@
 #include <QTabBar>
 #include <QTest>
 
-CatalogueWindowDouble::CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
 
 void EditorTest::SetUp()
 {
