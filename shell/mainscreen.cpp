@@ -187,7 +187,6 @@ void MainScreen::setCaptions()
 
 bool MainScreen::Form_Load()
 {
-    DatabaseMissing = false;
     splash_ = new frmSplash;
     splash_->setAttribute(Qt::WA_DeleteOnClose);
     splash_->show();
@@ -203,9 +202,7 @@ bool MainScreen::Form_Load()
 
     setCaptions();
 
-    const OpenResult opened = OpenCatalogue();
-    DatabaseMissing = opened == OpenResult::Missing;
-    if (DatabaseMissing)
+    if (OpenCatalogue() == OpenResult::Missing)
         return false;
     Timer1->start();
     return true;
