@@ -381,8 +381,7 @@ void MainScreen::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    forms::SetMousePointer(this, forms::vbHourglass);
-    CloseCatalogue(this);
+    CloseCatalogue(this); // shows the hourglass for the close step
     if (splash_)
         splash_->close();
 }
