@@ -6,6 +6,7 @@
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 
