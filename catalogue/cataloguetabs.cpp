@@ -2,7 +2,7 @@
 
 #include "shell/uitext.h"
 
-QString StatusText(int tab, const CatalogueCounts& counts)
+QString TabStatusText(int tab, const CatalogueCounts& counts)
 {
     switch (tab) {
     case TabCompilations: return UIText("NumCompCol") + QString::number(counts.compilations);

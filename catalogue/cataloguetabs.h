@@ -14,7 +14,7 @@ struct CatalogueCounts {
 };
 
 // The first status panel: the tab's text followed by its count.
-QString StatusText(int tab, const CatalogueCounts& counts);
+QString TabStatusText(int tab, const CatalogueCounts& counts);
 
 // Rows in the list of a tab; the tree (and any other tab) counts as having none.
 int RowsOfTab(int tab, const CatalogueCounts& counts);

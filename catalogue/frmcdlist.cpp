@@ -302,7 +302,7 @@ CatalogueCounts frmCDList::Counts() const
 }
 
 QString frmCDList::StatusText() const { return statusPanel_->text(); }
-void frmCDList::SetStatusText(int tab) { statusPanel_->setText(::StatusText(tab, Counts())); }
+void frmCDList::SetStatusText(int tab) { statusPanel_->setText(TabStatusText(tab, Counts())); }
 
 // ---- Tabs, layout, focus ---------------------------------------------------------------------
 
