@@ -45,7 +45,6 @@ TabLayout LayoutOfTab(int tab, const CatalogueCounts& counts)
     l.deleteShown = listTab;
     l.insertShown = listTab;
     l.updateShown = listTab;
-    l.reportShown = true;
     l.enabled.deleteEnabled = listTab && hasRows;
     l.enabled.updateEnabled = listTab && hasRows;
     l.enabled.reportEnabled = tab != TabMP3Collections;

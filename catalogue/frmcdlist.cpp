@@ -316,7 +316,6 @@ void frmCDList::ApplyTabLayout(int tab)
     cmdDelete->setVisible(layout.deleteShown);
     cmdInsert->setVisible(layout.insertShown);
     cmdUpdate->setVisible(layout.updateShown);
-    cmdStartReport->setVisible(layout.reportShown);
     cmdDelete->setEnabled(layout.enabled.deleteEnabled);
     cmdUpdate->setEnabled(layout.enabled.updateEnabled);
     cmdStartReport->setEnabled(layout.enabled.reportEnabled);
