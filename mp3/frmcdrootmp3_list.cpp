@@ -19,10 +19,8 @@
 #include "shell/windowfactory.h"
 
 #include <QDialog>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -34,20 +32,11 @@ const char* const ColumnCaptionKeys[12] = {"Volgnummer",    "FileName",  "Album"
                                            "Title",         "TrackPosition", "PartOfSet", "Year",
                                            "Genre",         "CopyRightHolder", "Label", "Comments"};
 
-// Shows a window of the program modally and returns once it has closed.
+// Shows a tag window (a dialog) modally and returns once it has closed.
 void showModal(QWidget* window)
 {
-    QPointer<QWidget> alive(window);
-    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->exec();
-        return;
-    }
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    while (alive && alive->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace
