@@ -139,4 +139,3 @@ void ImportReading::AddRow(const QString& artist, const QString& title, const QS
     ++nextRowId_;
 }
 
-bool ImportReading::HasRows() const { return rows_ && rows_->RecordCount() > 0; }

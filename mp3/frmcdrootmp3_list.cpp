@@ -89,8 +89,6 @@ void frmCDRootMP3::RefreshAndHandleButtons()
     RestoreSelection();
 }
 
-int frmCDRootMP3::listRowCount() { return TheMP3Collection->ListItems().Count(); }
-
 // ---- Selection --------------------------------------------------------------------------
 
 void frmCDRootMP3::UpdateSelectionButtons()

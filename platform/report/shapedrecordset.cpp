@@ -62,10 +62,8 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
 
     const std::vector<int> innerColumns = columnIndexes(inner, groupBy);
     for (inner.MoveFirst(); !inner.IsEOF(); inner.MoveNext()) {
-        const auto found = groupOf.constFind(groupKey(inner, innerColumns));
-        if (found == groupOf.constEnd())
-            continue; // the catalogue changed between the two queries
-        db::Recordset& chapter = shaped.chapters[*found];
+        // Every inner row's group is among the parent rows: both come from the same command.
+        db::Recordset& chapter = shaped.chapters[groupOf.value(groupKey(inner, innerColumns))];
         chapter.AddNew();
         for (int f = 0; f < inner.FieldCount(); ++f)
             chapter.SetValue(f, inner.Value(f));
