@@ -11,6 +11,7 @@ class Id3TagObject;
 // track title, track position, part of set, year, genre, copyright holder, label, comments, unique
 // file id.
 constexpr int TagFieldCount = 11;
+constexpr int TagFieldComments = 9; // the one field of several lines
 constexpr int TagFieldId = 10; // the unique file id, never edited by the user
 
 QStringList TagFieldValues(const cddb::Id3TagObject& tag);
