@@ -8,6 +8,7 @@
 #include "mp3/filerename.h"
 #include "mp3/filestomatch.h"
 #include "mp3/mp3state.h"
+#include "mp3/tagfields.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/keys.h"
@@ -23,11 +24,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 constexpr quint32 PureRed = 255;
 
+// The captions of the shown columns, Volgnummer to Comments (DoesFileExist and ID have none).
 const char* const ColumnCaptionKeys[12] = {"Volgnummer",    "FileName",  "Album", "Artist",
                                            "Title",         "TrackPosition", "PartOfSet", "Year",
                                            "Genre",         "CopyRightHolder", "Label", "Comments"};
@@ -38,6 +41,9 @@ void showModal(QWidget* window)
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->exec();
 }
+
+// The text of a row's cell in the column of a file list field.
+QString cell(const rowscope::ListItem* item, const QString& field) { return item->SubItems(mp3::FileListColumn(field)); }
 
 } // namespace
 
@@ -51,15 +57,16 @@ void frmCDRootMP3::RefreshAndHandleButtons()
     TagsSaved() = false;
     const bool allFound = mp3::ReadTags(*fileListRs_, txtFolder->text());
     auto& headers = TheMP3Collection->ColumnHeaders();
+    const int columns = int(mp3::FileListFields().size());
     if (!firstRefresh_) {
-        for (int j = 1; j <= 14 && j <= headers.Count(); ++j)
+        for (int j = 1; j <= columns && j <= headers.Count(); ++j)
             ColumnWidths[size_t(j - 1)] = int(std::nearbyint(headers.Item(j)->Width()));
     }
     TheMP3Collection->SetDataSource(fileListRs_);
     TheMP3Collection->Refresh();
-    for (int j = 1; j <= headers.Count() && j <= 14; ++j) {
+    for (int j = 1; j <= headers.Count() && j <= columns; ++j) {
         headers.Item(j)->SetWidth(float(ColumnWidths[size_t(j - 1)]));
-        if (j <= 12)
+        if (j <= int(std::size(ColumnCaptionKeys)))
             headers.Item(j)->SetText(UIText(QString::fromLatin1(ColumnCaptionKeys[j - 1])));
     }
     rowCount_ = fileListRs_->RecordCount();
@@ -75,7 +82,7 @@ void frmCDRootMP3::RefreshAndHandleButtons()
         SetButtons(true, false, false, false, false, true, true, false);
         auto& items = TheMP3Collection->ListItems();
         for (int i = 1; i <= rowCount_ && i <= items.Count(); ++i) {
-            if (items.Item(i)->SubItems(12) == QLatin1String("n")) {
+            if (cell(items.Item(i), QStringLiteral("DoesFileExist")) == QLatin1String("n")) {
                 items.Item(i)->SetBold(true);
                 items.Item(i)->SetForeColor(PureRed);
             }
@@ -374,7 +381,8 @@ void frmCDRootMP3::RenameSelectedFiles()
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
             continue;
-        const mp3::RenameRow row{item->SubItems(1), item->SubItems(5), item->SubItems(3), item->SubItems(4)};
+        const mp3::RenameRow row{cell(item, QStringLiteral("FileName")), cell(item, QStringLiteral("TrackPosition")),
+                                 cell(item, QStringLiteral("LeadArtist")), cell(item, QStringLiteral("Title"))};
         QString renamed;
         {
             const forms::HourglassGuard hourglass(this);
@@ -382,7 +390,7 @@ void frmCDRootMP3::RenameSelectedFiles()
         }
         if (renamed.isEmpty())
             continue;
-        item->SetSubItems(1, renamed);
+        item->SetSubItems(mp3::FileListColumn(QStringLiteral("FileName")), renamed);
         const int number = item->Text().toInt();
         for (int r = 0; r < fileListRs_->RecordCount(); ++r) {
             fileListRs_->SetAbsolutePosition(r + 1);
@@ -402,8 +410,10 @@ void frmCDRootMP3::cmdImportAsCD_Click()
     for (int i = 1; i <= count; ++i) {
         rowscope::ListItem* item = items.Item(i);
         if (item->Selected())
-            rows.append({i, item->SubItems(2), item->SubItems(3), item->SubItems(4), item->SubItems(5),
-                         item->SubItems(6), item->SubItems(7), item->SubItems(8)});
+            rows.append({i, cell(item, QStringLiteral("Album")), cell(item, QStringLiteral("LeadArtist")),
+                         cell(item, QStringLiteral("Title")), cell(item, QStringLiteral("TrackPosition")),
+                         cell(item, QStringLiteral("PartOfSet")), cell(item, QStringLiteral("TrackYear")),
+                         cell(item, QStringLiteral("Genre"))});
     }
     const forms::HourglassGuard hourglass(this);
     mp3::ImportAsCdTitle(DbConnection(), rows, txtTitel->text(), [this] {
@@ -422,7 +432,7 @@ void frmCDRootMP3::cmdUpdateID3_Click()
     rowscope::ListItem* current = TheMP3Collection->SelectedItem();
     if (!current)
         return;
-    const QString path = mp3::FullPath(txtFolder->text(), current->SubItems(1));
+    const QString path = mp3::FullPath(txtFolder->text(), cell(current, QStringLiteral("FileName")));
     if (path.isEmpty() || !FileExists(path)) {
         RefreshAndHandleButtons();
         Form_Activate();
@@ -452,7 +462,7 @@ void frmCDRootMP3::cmdTagWizard_Click()
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
             continue;
-        const QString path = mp3::FullPath(folder, item->SubItems(1));
+        const QString path = mp3::FullPath(folder, cell(item, QStringLiteral("FileName")));
         if (path.isEmpty() || !FileExists(path)) {
             RefreshAndHandleButtons();
             Form_Activate();
@@ -460,10 +470,10 @@ void frmCDRootMP3::cmdTagWizard_Click()
         }
         files->AddNew();
         files->SetValue(0, item->Text().toLongLong());
-        // Columns 2 to 12 and the hidden ID column 14; DoesFileExist is not handed over.
-        for (int f = 1; f <= 11; ++f)
-            files->SetValue(f, item->SubItems(f));
-        files->SetValue(12, item->SubItems(13));
+        files->SetValue(FilesToMatchFileName, cell(item, QStringLiteral("FileName")));
+        // The tag fields with the hidden ID; DoesFileExist is not handed over.
+        for (int f = 0; f < TagFieldCount; ++f)
+            files->SetValue(FilesToMatchFirstTag + f, cell(item, TagFieldNames().at(f)));
     }
     if (files->RecordCount() > 0)
         files->MoveFirst();
