@@ -202,7 +202,8 @@ CatalogueConversion::Outcome CatalogueConversion::Run(const QString& oldPath)
 CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
 {
     AppendLog(QStringLiteral("Opening old database"));
-    old_.Open(oldPath, OldTablesOfEveryGeneration());
+    // Read-only, so that nothing in the copy can change the file it copies from.
+    old_.Open(oldPath, OldTablesOfEveryGeneration(), db::Connection::Access::ReadOnly);
     const bool third = OldCatalogueGeneration(old_) == OldGeneration::Third;
 
     setBar(1);

@@ -135,7 +135,7 @@ void EditMP3Tags::Form_Load()
 {
     CDDBControl = std::make_unique<cddb::CDDBControl>();
     try {
-        TagHelper = SetUpCddbClient(*CDDBControl, this, CddbClientKind::TagWindow);
+        TagHelper = SetUpCddbClient(*CDDBControl, this, CddbClientKind::TagEditor);
     } catch (const cddb::CddbError& e) {
         // The editor still works on the file without the service: only the CDDB match needs it.
         if (e.number() == cddb::HostNotFoundError)

@@ -130,7 +130,7 @@ void frmTagWizardPg1::InitializeCDDBControl()
 {
     try {
         TagHelper = nullptr;
-        TagHelper = SetUpCddbClient(*CDDBControl, this, CddbClientKind::TagWindow);
+        TagHelper = SetUpCddbClient(*CDDBControl, this, CddbClientKind::TagsProcessor);
     } catch (const cddb::CddbError& e) {
         if (e.number() == cddb::HostNotFoundError)
             dialogs::MsgBox(UIText("MsgHostNotFound"), dialogs::Icon::Critical);

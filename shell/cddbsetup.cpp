@@ -56,9 +56,9 @@ cddb::FileTagHelper* SetUpCddbClient(cddb::CDDBControl& control, QWidget* owner,
     options.ProxyServer = proxy.ProxyServer;
     control.SetOptions(options);
     forms::DoEvents();
-    if (kind != CddbClientKind::TagWindow)
+    if (kind == CddbClientKind::WithLanguage)
         return nullptr;
-    if (control.CheckUserRegistration(0) == 0)
+    if (kind == CddbClientKind::TagsProcessor && control.CheckUserRegistration(0) == 0)
         control.CheckUserRegistration(1);
     return control.GetFileTagHelper();
 }

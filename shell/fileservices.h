@@ -14,9 +14,10 @@ bool FileExists(const QString& path);
 // False for an empty or blank path.
 bool FolderExists(const QString& path);
 
-// Text files by number. A file is read as UTF-8 when its bytes are valid UTF-8 (a byte order
-// mark skipped), else as Windows-1252; a line ends at CR LF, at LF or at CR. A written line is
-// UTF-8 ended by CR LF. Each open file has its own number (from 1) until it is closed.
+// Text files by number. A file is read as DecodeTextFile reads it (UTF-16 after its byte order
+// mark, else UTF-8 or Windows-1252 line by line, NULs left out); a line ends at CR LF, at LF or
+// at CR. A written line is UTF-8 ended by CR LF. Each open file has its own number (from 1)
+// until it is closed.
 
 // Opens a file for reading from its start. A failure shows "number : description" (critical,
 // the program's title) and gives False; the number is then not usable.

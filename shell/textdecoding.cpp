@@ -22,13 +22,50 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+bool decodeUtf8(QByteArrayView bytes, QString* text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    *text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// Files put together from several sources mix the encodings, so each line is decided alone.
+QString decodeLineByLine(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        QString decoded;
+        text += decodeUtf8(line, &decoded) ? decoded : DecodeWindows1252(line.toByteArray());
+        if (end < bytes.size())
+            text += QChar(bytes[end]);
+        start = end + 1;
+    }
+    return text;
+}
+
+} // namespace
+
 QString DecodeTextFile(const QByteArray& bytes)
 {
-    const QByteArray bom("\xEF\xBB\xBF");
-    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1252(bytes);
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16.decode(QByteArrayView(bytes).sliced(2));
+    } else {
+        const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+        if (!decodeUtf8(body, &text))
+            text = decodeLineByLine(body);
+    }
+    // A NUL is no text; left in, it would be stored inside a field.
+    text.remove(QChar(u'\0'));
+    return text;
 }

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/commentsframe.h>
+#include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
@@ -126,6 +129,39 @@ void fillTag(TagLib::ID3v2::Tag* tag, const Id3TagObject& t)
     }
 }
 
+// Players that read only the short tag at the end of the file show the same texts as the ID3v2
+// tag; the fields it has no room for are cut by the tag itself.
+void fillShortTag(TagLib::ID3v1::Tag* shortTag, const TagLib::ID3v2::Tag& tag, const Id3TagObject& t)
+{
+    shortTag->setTitle(toTagLib(t.Title));
+    shortTag->setArtist(toTagLib(t.LeadArtist));
+    shortTag->setAlbum(toTagLib(t.Album));
+    shortTag->setComment(toTagLib(t.Comments));
+    shortTag->setGenre(tag.genre()); // the genre's name, also when the frame holds "(17)"
+    shortTag->setYear(t.TrackYear.left(4).toUInt());
+    shortTag->setTrack(t.TrackPosition.section(u'/', 0, 0).toUInt());
+}
+
+// Writes the bytes over the file's own contents, so every name of the file (hard links) sees
+// them, and puts them on the disk.
+bool overwrite(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const bool ok = done == bytes.size() && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
@@ -165,13 +201,15 @@ void Id3TagObject::LoadFromFile(const QString& path, int)
 void WriteId3Tag(const Id3TagObject& tag, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (!QFileInfo(path).isFile())
         notFound(path);
+    // Through a symbolic link the tag goes into the file the link leads to; the link stays.
+    const QFileInfo info(QFileInfo(path).canonicalFilePath());
+    const QByteArray target = QFile::encodeName(info.filePath());
     // The owner's write permission is the file's read-only mark, which counts for every user.
     if (!(info.permissions() & QFileDevice::WriteOwner))
         Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
-    QFile original(path);
+    QFile original(info.filePath());
     if (!original.open(QIODevice::ReadWrite))
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2").arg(shown, original.errorString()));
     const QByteArray before = original.readAll();
@@ -181,7 +219,7 @@ void WriteId3Tag(const Id3TagObject& tag, const QString& path)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     const QByteArray audioBefore = audioBytes(before, path);
 
-    // The new file is made beside the old one and then takes its place.
+    // The new file is made and checked beside the old one before the old one changes.
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.songvault-XXXXXX.tmp"));
     if (!temp.open() || temp.write(before) != before.size() || !temp.flush())
         Raise(FileAccessError, QStringLiteral("The folder of %1 cannot be written: %2").arg(shown, temp.errorString()));
@@ -190,9 +228,16 @@ void WriteId3Tag(const Id3TagObject& tag, const QString& path)
         TagLib::MPEG::File file(tempName.constData(), false);
         if (!file.isValid() || file.firstFrameOffset() < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-        fillTag(file.ID3v2Tag(true), tag);
-        const int tags = TagLib::MPEG::File::ID3v2 | (file.hasID3v1Tag() ? TagLib::MPEG::File::ID3v1 : 0);
-        if (!file.save(tags, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::Duplicate))
+        TagLib::ID3v2::Tag* longTag = file.ID3v2Tag(true);
+        fillTag(longTag, tag);
+        int tags = TagLib::MPEG::File::ID3v2;
+        if (file.hasID3v1Tag()) {
+            fillShortTag(file.ID3v1Tag(), *longTag, tag);
+            tags |= TagLib::MPEG::File::ID3v1;
+        }
+        // Not duplicated: that would only fill the empty fields of each tag from the other, so an
+        // emptied field would come back from the old tag.
+        if (!file.save(tags, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate))
             Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written.").arg(shown));
     }
     QFile written(temp.fileName());
@@ -200,13 +245,31 @@ void WriteId3Tag(const Id3TagObject& tag, const QString& path)
     if (audioBytes(after, path) != audioBefore)
         Raise(InvalidFileError, QStringLiteral("The tag of %1 cannot be written without changing its audio.").arg(shown));
     temp.setPermissions(info.permissions());
-    // On the disk before it takes the old file's place.
+    // On the disk before the old file changes.
     if (::fsync(temp.handle()) != 0)
         Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written to the disk.").arg(shown));
     temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced.").arg(shown));
-    temp.setAutoRemove(false);
+
+    struct stat status {};
+    if (::stat(target.constData(), &status) != 0)
+        notFound(path);
+    if (status.st_nlink <= 1) {
+        // The only name of the file: the new file takes its place in one step.
+        if (std::rename(QFile::encodeName(temp.fileName()).constData(), target.constData()) != 0)
+            Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced.").arg(shown));
+        temp.setAutoRemove(false);
+        return;
+    }
+    // A file with other names (hard links) must stay the same file, so the new bytes go into it.
+    // A failure puts the old bytes back; should the machine stop half-way, the finished copy
+    // beside it is still on the disk.
+    if (!overwrite(target, after)) {
+        if (overwrite(target, before))
+            Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written.").arg(shown));
+        temp.setAutoRemove(false);
+        Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written; the tagged copy is %2.")
+                                   .arg(shown, QDir::toNativeSeparators(temp.fileName())));
+    }
 }
 
 } // namespace cddb

@@ -31,8 +31,11 @@ public:
 extern const char* const UniqueFileIdOwner;
 
 // Writes the tag into the file as ID3v2.3 (UTF-16 text where Latin-1 does not hold it), leaving
-// the audio bytes and any other frames alone; an ID3v1 tag the file holds is updated too. The
-// file is replaced in one step, so a failure leaves it as it was. Raises FileAccessError for a
+// the audio bytes and any other frames alone; an ID3v1 tag the file holds gets the same texts.
+// A symbolic link is followed and stays a link; a file with several names (hard links) stays one
+// file. The new file is made and checked beside the old one first; a file of one name is then
+// replaced in one step, one of several names is overwritten and put back as it was when that
+// fails, so a failure leaves the file as it was. Raises FileAccessError for a
 // file that is missing, read-only or in a folder that cannot be written, InvalidFileError for a
 // file that is not an MP3 file or is truncated.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

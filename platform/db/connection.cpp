@@ -96,14 +96,15 @@ DbError::DbError(int number, const QString& description)
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path, const QStringList& requiredTables)
+void Connection::Open(const QString& path, const QStringList& requiredTables, Access access)
 {
     Close();
     errors_.clear();
     if (!QFileInfo(path).isFile())
         failWith(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                  access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close(handle);

@@ -24,9 +24,12 @@ public:
     Connection() = default; // closed: every call fails like a call on a closed connection
     ~Connection();
 
-    // Opens an existing file read-write; never creates one. A file that is not a SQLite database
-    // or lacks one of `requiredTables` fails here, and the connection stays closed.
-    void Open(const QString& path, const QStringList& requiredTables = {});
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing file; never creates one. Read-only, every statement that would change
+    // the file fails. A file that is not a SQLite database or lacks one of `requiredTables`
+    // fails here, and the connection stays closed.
+    void Open(const QString& path, const QStringList& requiredTables = {}, Access access = Access::ReadWrite);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 

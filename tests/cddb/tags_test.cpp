@@ -7,7 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
+#include <unistd.h>
 
 using namespace cddb;
 
@@ -109,6 +114,96 @@ TEST_F(Tags, FilesThatCannotBeWrittenOrReadAreRefusedUntouched)
             << qPrintable(bad);
         EXPECT_EQ(ReadAll(bad), original);
     }
+}
+
+TEST_F(Tags, LinkedFilesAreTaggedWhereTheyAreAndStayLinked)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("store")) && QDir(dir.path()).mkpath(QStringLiteral("list")));
+    const QString real = file(QStringLiteral("store/real.mp3"));
+    const QByteArray audio = audioOf(real);
+    const QString plain = file(QStringLiteral("plain.mp3")); // the same file under one name only
+
+    // A symbolic link in another folder: the file it leads to gets the tag, the link stays.
+    const QString symlink = dir.filePath(QStringLiteral("list/link.mp3"));
+    ASSERT_EQ(::symlink("../store/real.mp3", QFile::encodeName(symlink).constData()), 0);
+    control->GetFileTagHelper()->WriteTag(fullTag(), symlink, 1);
+    WriteId3Tag(fullTag(), plain);
+    EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+    EXPECT_EQ(QFileInfo(symlink).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+    EXPECT_EQ(loaded(real), fullTag());
+    EXPECT_EQ(ReadAll(real), ReadAll(plain)) << "byte for byte what a file of one name gets";
+    EXPECT_EQ(audioOf(real), audio);
+
+    // A second name of the same file: both names still share one file, which holds the new tag.
+    const QString hard = dir.filePath(QStringLiteral("list/hard.mp3"));
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(hard).constData()), 0);
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &was), 0);
+    Id3TagObject shorter;
+    shorter.Title = QStringLiteral("x");
+    control->GetFileTagHelper()->WriteTag(shorter, hard, 1);
+    WriteId3Tag(shorter, plain);
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(hard).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_nlink, nlink_t(2));
+    EXPECT_EQ(loaded(real), shorter);
+    EXPECT_EQ(ReadAll(real), ReadAll(plain));
+    EXPECT_EQ(audioOf(real), audio);
+
+    // A longer tag through the symbolic link to the hard-linked file.
+    control->GetFileTagHelper()->WriteTag(fullTag(), symlink, 1);
+    WriteId3Tag(fullTag(), plain);
+    EXPECT_EQ(ReadAll(hard), ReadAll(plain));
+    EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("store"))).entryList(all), QStringList{QStringLiteral("real.mp3")})
+        << "no temporary file left behind";
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("list"))).entryList(all),
+              (QStringList{QStringLiteral("hard.mp3"), QStringLiteral("link.mp3")}));
+}
+
+TEST_F(Tags, AnIdThreeVersionOneTagGetsTheNewTexts)
+{
+    const QString path = file(QStringLiteral("old.mp3"));
+    {
+        TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+        TagLib::ID3v1::Tag* old = mp3.ID3v1Tag(true);
+        old->setTitle("Old title");
+        old->setArtist("Old artist");
+        old->setComment("old note");
+        old->setYear(1980);
+        old->setTrack(9);
+        ASSERT_TRUE(mp3.save(TagLib::MPEG::File::ID3v1));
+    }
+    const QByteArray audio = audioOf(path).chopped(128);
+
+    Id3TagObject tag;
+    tag.Title = QStringLiteral("New title");
+    tag.LeadArtist = QStringLiteral("Björk");
+    tag.Album = QStringLiteral("Homogenic");
+    tag.TrackYear = QStringLiteral("20030501");
+    tag.TrackPosition = QStringLiteral("3/12");
+    tag.Genre = QStringLiteral("Pop");
+    control->GetFileTagHelper()->WriteTag(tag, path, 1);
+
+    EXPECT_EQ(loaded(path), tag) << "the emptied comment does not come back from the old tag";
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    ASSERT_TRUE(mp3.hasID3v1Tag());
+    const TagLib::ID3v1::Tag* v1 = mp3.ID3v1Tag();
+    EXPECT_EQ(v1->title().to8Bit(true), "New title");
+    EXPECT_EQ(v1->artist().to8Bit(true), "Björk");
+    EXPECT_EQ(v1->album().to8Bit(true), "Homogenic");
+    EXPECT_EQ(v1->comment().to8Bit(true), "");
+    EXPECT_EQ(v1->year(), 2003u);
+    EXPECT_EQ(v1->track(), 3u);
+    EXPECT_EQ(v1->genre().to8Bit(true), "Pop");
+    EXPECT_EQ(audioOf(path).chopped(128), audio);
+
+    // A file without one does not get one.
+    const QString bare = file(QStringLiteral("bare.mp3"));
+    WriteId3Tag(tag, bare);
+    EXPECT_FALSE(TagLib::MPEG::File(QFile::encodeName(bare).constData(), false).hasID3v1Tag());
 }
 
 TEST_F(Tags, TrackTagFindsItsDiscAgainThroughTheFileId)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -376,6 +377,9 @@ TEST_F(ConversionTest, CancelDuringTheCopyRollsEverythingBack)
     EXPECT_FALSE(w->ConversionRunning());
     EXPECT_TRUE(w->OldConnection().IsOpen()); // until the window unloads
     EXPECT_EQ(catalogueWindow.refreshed, 0);
+    EXPECT_EQ(sqlite3_exec(w->OldConnection().Handle(), "delete from Artiesten", nullptr, nullptr, nullptr) & 0xff,
+              SQLITE_READONLY)
+        << "the old file is open read-only";
 
     QPointer<frmAutoUpdateUtility> guard(w);
     w->cmdCancel_Click(); // now closes

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using db::Connection;
 using db::DbError;
@@ -88,4 +89,35 @@ TEST(ConnectionOpen, AFileThatIsNotACatalogueFailsAtOpen)
     Connection wrong;
     EXPECT_THROW(wrong.Open(empty, {"Artiesten", "Bestaatniet"}), DbError);
     EXPECT_TRUE(wrong.Errors().front().description.contains("Bestaatniet"));
+}
+
+TEST(ConnectionOpen, ReadOnlyRefusesEveryChangeAndStillKnowsACatalogue)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.qvl");
+    ASSERT_TRUE(CopyEmptyCatalogue(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    Connection c;
+    c.Open(path, {"Artiesten"}, Connection::Access::ReadOnly);
+    EXPECT_EQ(c.Scalar("select count(*) from Artiesten").toInt(), 0);
+    EXPECT_THROW(c.Execute("insert into Artiesten (id, naam) values (1, 'ABBA')"), DbError);
+    EXPECT_EQ(c.Errors().front().number & 0xff, SQLITE_READONLY);
+    EXPECT_THROW(c.Execute("create table x (a)"), DbError);
+    c.Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+
+    const QString junk = dir.filePath("junk.qvl");
+    QFile j(junk);
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write(QByteArray(4096, 'x'));
+    j.close();
+    EXPECT_THROW(c.Open(junk, {"Artiesten"}, Connection::Access::ReadOnly), DbError);
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_FALSE(c.Errors().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 void WriteFixture(const QString& path, const QStringList& lines, FileForm form)
@@ -18,14 +19,21 @@ void WriteFixture(const QString& path, const QStringList& lines, FileForm form)
         return;
     }
     QByteArray bytes;
-    if (form == FileForm::Utf8BomLf)
-        bytes = "\xEF\xBB\xBF";
-    for (const QString& line : lines) {
-        if (form == FileForm::Windows1252CrLf) {
-            // Latin-1 holds every character these fixtures use in Windows-1252.
-            bytes += line.toLatin1() + "\r\n";
-        } else {
-            bytes += line.toUtf8() + "\n";
+    if (form == FileForm::Utf16LeBomCrLf || form == FileForm::Utf16BeBomCrLf) {
+        QStringEncoder utf16(form == FileForm::Utf16LeBomCrLf ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                             QStringEncoder::Flag::WriteBom);
+        for (const QString& line : lines)
+            bytes += utf16.encode(line + QStringLiteral("\r\n"));
+    } else {
+        if (form == FileForm::Utf8BomLf)
+            bytes = "\xEF\xBB\xBF";
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (form == FileForm::Windows1252CrLf || (form == FileForm::Utf8FirstLineWindows1252 && i == 0)) {
+                // Latin-1 holds every character these fixtures use in Windows-1252.
+                bytes += lines[i].toLatin1() + "\r\n";
+            } else {
+                bytes += lines[i].toUtf8() + "\n";
+            }
         }
     }
     QFile file(path);

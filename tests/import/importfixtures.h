@@ -10,8 +10,17 @@ class Recordset;
 }
 
 // How a fixture file is written: the program's own form (UTF-8, CR LF) or the other forms
-// files come in.
-enum class FileForm { Utf8CrLf, Utf8Lf, Utf8BomLf, Windows1252CrLf };
+// files come in. Utf8FirstLineWindows1252 is a file put together from two sources: its first
+// line in Windows-1252, the others in UTF-8.
+enum class FileForm {
+    Utf8CrLf,
+    Utf8Lf,
+    Utf8BomLf,
+    Windows1252CrLf,
+    Utf16LeBomCrLf,
+    Utf16BeBomCrLf,
+    Utf8FirstLineWindows1252
+};
 
 // Writes the lines as a text file in the given form.
 void WriteFixture(const QString& path, const QStringList& lines, FileForm form = FileForm::Utf8CrLf);

@@ -65,14 +65,17 @@ const QStringList layoutARows = {"1|Band One|First Song|Pop|1999|Summer Hits|1|1
 
 TEST_F(ReadLayouts, CompilationBlocksInEveryFileForm)
 {
-    for (FileForm form : {FileForm::Utf8CrLf, FileForm::Utf8Lf, FileForm::Utf8BomLf, FileForm::Windows1252CrLf}) {
+    for (FileForm form : {FileForm::Utf8CrLf, FileForm::Utf8Lf, FileForm::Utf8BomLf, FileForm::Windows1252CrLf,
+                          FileForm::Utf16LeBomCrLf, FileForm::Utf16BeBomCrLf}) {
         SCOPED_TRACE(int(form));
         const ImportReading::Result result = read(ReadVerzamelGenest, layoutA, form);
         ASSERT_EQ(result.outcome, Outcome::Read);
         EXPECT_EQ(RowTexts(*result.rows), layoutARows);
     }
-    // Accented letters survive both encodings.
-    for (FileForm form : {FileForm::Utf8Lf, FileForm::Windows1252CrLf}) {
+    // Accented letters survive every encoding, also a file that mixes two.
+    for (FileForm form : {FileForm::Utf8Lf, FileForm::Windows1252CrLf, FileForm::Utf16LeBomCrLf,
+                          FileForm::Utf16BeBomCrLf, FileForm::Utf8FirstLineWindows1252}) {
+        SCOPED_TRACE(int(form));
         const ImportReading::Result result =
             read(ReadVerzamelGenest, {"Été", "1", "1", "björk", "jóga", "*", "*"}, form);
         ASSERT_EQ(result.outcome, Outcome::Read);

@@ -1,6 +1,7 @@
 // The single-file tag editor and its two matches.
 #include "mp3/editmp3tags.h"
 #include "mp3/frmmatchwithsongvault.h"
+#include "mp3/frmtagwizardpg1.h"
 #include "mp3/frmtracks.h"
 #include "mp3/mp3state.h"
 #include "mp3/tagfields.h"
@@ -45,7 +46,7 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     EXPECT_EQ(editor->txtFileName->text(), path);
     EXPECT_TRUE(editor->txtArtist->isEnabled());
     EXPECT_FALSE(editor->txtFileID->isEnabled());
-    EXPECT_FALSE(forms::GetMember(editor, "TagInfoChanged").isValid() && editor->TagInfoChanged());
+    EXPECT_FALSE(editor->TagInfoChanged()) << "an untouched tag is no change";
 
     editor->cmdSaveTag_Click();
     EXPECT_EQ(ShownTexts(), QStringList{UIText("NoChangesToSave")});
@@ -70,6 +71,21 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     forms::DoEvents();
     EXPECT_TRUE(Messages().shown.isEmpty());
     EXPECT_TRUE(gone.isNull()) << "the editor is unloaded when it closes";
+}
+
+// Only the tags processor asks an unregistered user for an e-mail address.
+TEST_F(TagEditor, OpensWithoutAskingForARegistration)
+{
+    user.EmailAddress.clear();
+    EditMP3Tags* editor = open(mp3(QStringLiteral("song.mp3"), fullTag(QStringLiteral("A"))));
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_TRUE(editor->txtArtist->isEnabled());
+    delete editor;
+
+    auto* processor = new frmTagWizardPg1;
+    processor->show();
+    EXPECT_EQ(dialogsShown, 1) << "the registration dialog";
+    delete processor;
 }
 
 TEST_F(TagEditor, AFieldTheTagHoldsCanBeBlankedNotEmptied)

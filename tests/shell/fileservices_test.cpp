@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,8 +82,11 @@ TEST_F(FileServices, ScanFolderListsFilesBeforeSubfoldersAndSkipsWhatItMust)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
-TEST_F(FileServices, ReadTextLineEndsLinesAtCrLfLfOrCrAndDecodesBothEncodings)
+TEST_F(FileServices, ReadTextLineEndsLinesAtCrLfLfOrCrAndDecodesEveryEncoding)
 {
+    const auto utf16 = [](QStringEncoder::Encoding encoding, const QString& text) {
+        return QByteArray(QStringEncoder(encoding, QStringEncoder::Flag::WriteBom).encode(text));
+    };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -97,6 +101,10 @@ TEST_F(FileServices, ReadTextLineEndsLinesAtCrLfLfOrCrAndDecodesBothEncodings)
         {"utf-8 with byte order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9 \xE2\x82\xAC\r\n", {"Caf\u00E9 \u20AC"}},
         {"windows-1252", "Caf\xE9 \x80 \x93quoted\x94 \x8A\x9F\r\nna\xEFve\r\n",
          {"Caf\u00E9 \u20AC \u201Cquoted\u201D \u0160\u0178", "na\u00EFve"}},
+        {"each line its own encoding", "Bj\xC3\xB6rk\r\nCaf\xE9\r\n\xE2\x82\xAC", {"Bj\u00F6rk", "Caf\u00E9", "\u20AC"}},
+        {"utf-16 little-endian", utf16(QStringEncoder::Utf16LE, "Bj\u00F6rk \u03A9\r\n1\n"), {"Bj\u00F6rk \u03A9", "1"}},
+        {"utf-16 big-endian", utf16(QStringEncoder::Utf16BE, "Bj\u00F6rk \u03A9\r\n1\n"), {"Bj\u00F6rk \u03A9", "1"}},
+        {"nul bytes left out", QByteArray("Bj\0\xC3\xB6rk\r\n\0\r\nCaf\xE9\0", 17), {"Bj\u00F6rk", "", "Caf\u00E9"}},
         {"empty", "", {}},
     };
     for (const Case& c : cases) {
