@@ -1,9 +1,13 @@
 -- The installed empty catalogue. The program reads and writes rows only; ids are its own.
+-- Plain SQLite throughout, so that any tool reads, checks and writes it: an artist by name and a
+-- track by title are looked up through a folded key (zoeknaam, zoektitel) that the program stores
+-- and keeps, under plain indexes; NOCASE here is SQLite's own.
 CREATE TABLE Artiesten (
   id INTEGER PRIMARY KEY NOT NULL,
-  naam TEXT(255) COLLATE NOCASE
+  naam TEXT(255) COLLATE NOCASE,
+  zoeknaam TEXT
 );
-CREATE INDEX Artiesten_naam ON Artiesten (naam COLLATE NOCASE);
+CREATE INDEX Artiesten_zoeknaam ON Artiesten (zoeknaam);
 
 CREATE TABLE CDTitels (
   id INTEGER PRIMARY KEY NOT NULL,
@@ -20,9 +24,10 @@ CREATE TABLE Tracks (
   artiest_id INTEGER,
   titel TEXT(255) COLLATE NOCASE,
   genre TEXT(50) COLLATE NOCASE,
-  hitjaar INTEGER
+  hitjaar INTEGER,
+  zoektitel TEXT
 );
-CREATE INDEX Tracks_artiest_titel ON Tracks (artiest_id, titel COLLATE NOCASE);
+CREATE INDEX Tracks_artiest_zoektitel ON Tracks (artiest_id, zoektitel);
 
 CREATE TABLE CompactDiscs (
   id INTEGER PRIMARY KEY NOT NULL,

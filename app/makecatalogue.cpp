@@ -1,6 +1,4 @@
 // Build tool: turns the schema into the installed empty catalogue file.
-#include "platform/db/connection.h"
-
 #include <QFile>
 #include <cstdio>
 #include <sqlite3.h>
@@ -24,8 +22,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", argv[2]);
         return 1;
     }
-    // The schema's indexes use the program's NOCASE, so it must be the one in force here too.
-    db::RegisterFunctions(handle);
     char* error = nullptr;
     if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", error);

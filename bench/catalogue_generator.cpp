@@ -1,5 +1,6 @@
 #include "bench/catalogue_generator.h"
 
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
@@ -59,18 +60,18 @@ bool GenerateCatalogue(const QString& path, const CatalogueSize& size, unsigned 
     sqlite3* h = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &h) != SQLITE_OK)
         return false;
-    db::RegisterFunctions(h);
+    db::RegisterFunctions(h); // the writers' statements store folded keys through foldkey()
     std::mt19937 rng(seed);
     bool ok = run(h, "BEGIN");
     {
-        Insert artist(h, "insert into Artiesten (id, naam) values (?, ?)");
+        Insert artist(h, InsertArtistSql().toUtf8().constData());
         for (int i = 1; i <= size.artists && ok; ++i) {
             artist.num(1, i);
             artist.text(2, word(rng, 2) + u' ' + word(rng, 3) + u' ' + QString::number(i));
             ok = artist.done();
         }
         Insert title(h, "insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar) values (?, ?, ?, ?, ?, ?)");
-        Insert track(h, "insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (?, ?, ?, ?, ?)");
+        Insert track(h, InsertTrackSql().toUtf8().constData());
         Insert place(h, "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (?, ?, ?, ?, ?)");
         const int perTitle = size.placements / size.titles;
         qint64 trackId = 0, placeId = 0;

@@ -1,6 +1,7 @@
 // The catalogue rules on a large catalogue, beside the bare SQL doing the same work.
 #include "bench/catalogue_generator.h"
 
+#include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 #include "platform/catalogue/cataloguerules.h"
 #include "shell/purgeunreferenced.h"
@@ -22,6 +23,14 @@ int main(int argc, char** argv)
     }
     db::Connection conn;
     conn.Open(path);
+    // The check on every open that the stored keys still match the names (they do here).
+    const double prepare = BestOfMs(3, [&] { PrepareCatalogue(conn); });
+    const double scan = BestOfMs(3, [&] {
+        sqlite3_exec(conn.Handle(), "select count(naam), count(zoeknaam) from Artiesten;"
+                                    "select count(titel), count(zoektitel) from Tracks", nullptr, nullptr, nullptr);
+    });
+    std::printf("PrepareCatalogue on open: layer %.1f ms, bare scan of names and keys %.1f ms, ratio %.2f\n", prepare,
+                scan, prepare / scan);
     // The lookups to repeat: existing artist/title pairs.
     db::Recordset pairs = conn.OpenRecordset("select artiest_id, titel from Tracks where id % 50 = 0");
     std::vector<std::pair<qint64, QString>> keys;
@@ -34,12 +43,13 @@ int main(int argc, char** argv)
     });
     sqlite3* bare = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    db::RegisterFunctions(bare); // the same collation, so both use the index the same way
+    // Bare: the folded key bound straight into the indexed lookup.
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and titel = ?", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and zoektitel = ?", -1, &stmt,
+                       nullptr);
     const double raw = BestOfMs(5, [&] {
         for (const auto& [artist, title] : keys) {
-            const QByteArray t = title.toUtf8();
+            const QByteArray t = db::FoldedKey(title).toUtf8();
             sqlite3_bind_int64(stmt, 1, artist);
             sqlite3_bind_text(stmt, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW) {

@@ -58,11 +58,12 @@ int main(int argc, char** argv)
         bare = std::min(bare, BestOfMs(1, [&] {
             sqlite3_exec(h,
                          "BEGIN;"
-                         "insert into artiesten(id,naam) select id,naam from oud.artiesten order by naam;"
-                         "insert into tracks(id,artiest_id,titel,genre,hitjaar) select id,artiest_id,titel,genre,hitjaar "
-                         "from oud.tracks order by titel;"
+                         "insert into artiesten(id,naam,zoeknaam) select id,naam,foldkey(naam) from oud.artiesten "
+                         "order by naam collate UNICASE;"
+                         "insert into tracks(id,artiest_id,titel,genre,hitjaar,zoektitel) select id,artiest_id,titel,"
+                         "genre,hitjaar,foldkey(titel) from oud.tracks order by titel collate UNICASE;"
                          "insert into cdtitels(id,titel,artiest_id,cd_type,genre,hitjaar) select id,titel,artiest_id,"
-                         "cd_type,genre,hitjaar from oud.cdtitels order by titel;"
+                         "cd_type,genre,hitjaar from oud.cdtitels order by titel collate UNICASE;"
                          "insert into compactdiscs(id,cdtitels_id,diskno,trackno,track_id,opmerking) select id,"
                          "cdtitels_id,diskno,trackno,track_id,NULL from oud.compactdiscs;"
                          "insert into MP3Collections(id,map,album) select id,map,album from oud.MP3Collections;"

@@ -63,15 +63,24 @@ int main(int argc, char** argv)
     SearchCriteria all;
     SearchCriteria partial;
     partial.title = QStringLiteral("kalo");
-    const std::pair<const char*, SearchCriteria> searches[] = {{"all boxes empty", all}, {"title part \"kalo\"", partial}};
-    for (const auto& [name, criteria] : searches) {
+    // A user's % stays a wildcard: a pattern of many of them must cost no more than a plain search.
+    SearchCriteria wildcards;
+    wildcards.title = QStringLiteral("a%a%a%a%a%a%b");
+    const std::pair<const char*, SearchCriteria> searches[] = {
+        {"all boxes empty", all}, {"title part \"kalo\"", partial}, {"title part \"a%a%a%a%a%a%b\"", wildcards}};
+    double layers[std::size(searches)] = {};
+    for (size_t i = 0; i < std::size(searches); ++i) {
+        const auto& [name, criteria] = searches[i];
         int rows = 0;
         const double layer = BestOfMs(5, [&] { rows = RunQuickSearch(conn, criteria).RecordCount(); });
         const BoundQuery query = QuickSearchQuery(criteria);
         const double raw = BestOfMs(5, [&] { RunBare(bare, query); });
         std::printf("quick search, %s (%d rows): layer %.1f ms, bare %.1f ms, ratio %.2f\n", name, rows, layer, raw,
                     layer / raw);
+        layers[i] = layer;
     }
+    std::printf("quick search, wildcard pattern beside plain part word: %.1f ms vs %.1f ms, ratio %.2f\n", layers[2],
+                layers[1], layers[2] / layers[1]);
     sqlite3_close(bare);
 
     // What the user waits for in the window: the search with the list filled.

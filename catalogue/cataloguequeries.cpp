@@ -8,7 +8,7 @@ QString CompilationListSql()
                           "        cdt.titel  as Titel                           "
                           "        from cdtitels   as cdt                        "
                           "        where cdt.cd_type='V'                         "
-                          "        order by cdt.titel asc                        ");
+                          "        order by cdt.titel collate UNICASE asc        ");
 }
 
 QString AlbumListSql()
@@ -20,7 +20,7 @@ QString AlbumListSql()
                           "             artiesten  as art                        "
                           "        where cdt.cd_type='E'                         "
                           "        and   cdt.artiest_id=art.id                   "
-                          "        order by cdt.titel asc                        ");
+                          "        order by cdt.titel collate UNICASE asc        ");
 }
 
 QString CollectionListSql()
@@ -29,7 +29,7 @@ QString CollectionListSql()
                           "        mcs.map   as Map,                             "
                           "        mcs.album  as Album                           "
                           "        from mp3collections  as mcs                   "
-                          "        order by mcs.album asc                        ");
+                          "        order by mcs.album collate UNICASE asc        ");
 }
 
 QString TrackCountSql() { return QStringLiteral("SELECT COUNT(*) AS AANTAL FROM TRACKS"); }

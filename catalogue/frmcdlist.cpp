@@ -273,6 +273,11 @@ void frmCDList::FillAll()
         SetStatusText(currentTab_);
     } catch (const db::DbError& e) {
         forms::SetMousePointer(main, forms::vbDefault);
+        // A catalogue that did not open was reported by the start-up; the lists stay empty quietly.
+        if (!DbConnection().IsOpen()) {
+            forms::ReleaseDrawing();
+            return;
+        }
         dialogs::MsgBox(UIText("UFL"), dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
         dialogs::MsgBox(NumberDashText(e.number(), e.description()));
         ShowAdoErrors(DbConnection());

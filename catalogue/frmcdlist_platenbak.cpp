@@ -81,6 +81,9 @@ void frmCDList::Platenbak_Expand(QTreeWidgetItem* Node)
         case PlatenbakLevel::None: break;
         }
     } catch (const db::DbError& e) {
+        // Back to unexpanded: the placeholder is not shown as a child, and the next expansion
+        // reads the level again.
+        Node->setExpanded(false);
         ReportCatalogueFailure(e, DbConnection());
     }
 }

@@ -71,24 +71,34 @@ QString PlaceholderKeyOf(const QString& key)
     return {};
 }
 
+QString GroupKeyOfName(const QString& name)
+{
+    if (name.isEmpty())
+        return OtherGroupKey();
+    // An accented Latin capital or small letter decomposes canonically into its base letter and
+    // marks; the base letter names the group.
+    QChar initial = name.front();
+    while (initial.decompositionTag() == QChar::Canonical) {
+        const QString parts = initial.decomposition();
+        if (parts.isEmpty() || parts.front() == initial)
+            break;
+        initial = parts.front();
+    }
+    const char16_t letter = initial.toUpper().unicode();
+    return letter >= u'A' && letter <= u'Z' ? QString(QChar(letter)) : OtherGroupKey();
+}
+
 QList<PlatenbakNode> ArtistNodes(db::Connection& connection, const QString& groupKey)
 {
-    db::Recordset rs;
-    if (groupKey == OtherGroupKey()) {
-        rs = connection.OpenRecordset(
-            QStringLiteral(" select art.id as ID,                                 "
-                           "        art.naam      as Artiest                      "
-                           "        from artiesten  as art                        "
-                           " where iif(isnumeric(substr(art.naam,1,1)),1,0)=1         "
-                           " order by art.naam "));
-    } else {
-        rs = connection.OpenRecordset(QStringLiteral("select art.id as ID, art.naam as Artiest from artiesten as art "
-                                                     "where art.naam like ? order by art.naam asc"),
-                                      {groupKey + u'%'});
-    }
+    // The group of a name is decided by GroupKeyOfName alone, so that every artist is in exactly one.
+    db::Recordset rs = connection.OpenRecordset(QStringLiteral(
+        "select art.id as ID, art.naam as Artiest from artiesten as art order by art.naam collate UNICASE asc"));
     QList<PlatenbakNode> artists;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        artists.append({u'A' + rs.Text(QStringLiteral("ID")), rs.Text(QStringLiteral("Artiest")), ImageArtist});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString name = rs.Text(QStringLiteral("Artiest"));
+        if (GroupKeyOfName(name) == groupKey)
+            artists.append({u'A' + rs.Text(QStringLiteral("ID")), name, ImageArtist});
+    }
     return artists;
 }
 
@@ -99,7 +109,7 @@ QList<PlatenbakNode> TrackNodes(db::Connection& connection, const QString& artis
         return {};
     db::Recordset rs = connection.OpenRecordset(
         QStringLiteral("select trk.id as ID, trk.titel as Titel from tracks as trk "
-                       "where trk.artiest_id = ? order by trk.titel asc"),
+                       "where trk.artiest_id = ? order by trk.titel collate UNICASE asc"),
         {artistId});
     QList<PlatenbakNode> tracks;
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -115,7 +125,7 @@ QList<PlatenbakNode> DiscNodes(db::Connection& connection, const QString& trackK
     db::Recordset rs = connection.OpenRecordset(
         QStringLiteral("select cd.id as ID, cdt.titel as Titel, cd.diskno as Diskno, cd.trackno as Trackno "
                        "from compactdiscs as cd, cdtitels as cdt "
-                       "where cd.cdtitels_id = cdt.id and cd.track_id = ? order by cdt.titel asc"),
+                       "where cd.cdtitels_id = cdt.id and cd.track_id = ? order by cdt.titel collate UNICASE asc"),
         {trackId});
     const QString ofDisc = UIText("VanDisc");
     QList<PlatenbakNode> discs;

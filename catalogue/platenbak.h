@@ -21,7 +21,7 @@ struct PlatenbakNode {
     int image = ImageNone;
 };
 
-// The key (and text) of the group of artists whose name begins with a digit.
+// The key (and text) of the group of artists whose name begins with no letter "A" to "Z".
 QString OtherGroupKey();
 
 // The 26 letter groups in order, then the other group.
@@ -38,6 +38,11 @@ enum class PlatenbakLevel { None, Group, Artist, Track };
 PlatenbakLevel LevelOfKey(const QString& key);
 // The key of the placeholder that expanding `key` removes; empty for other keys.
 QString PlaceholderKeyOf(const QString& key);
+
+// The group of an artist's name: the letter "A" to "Z" of its initial (an accented Latin letter
+// counts as its base letter, case aside), else the other group (digits, blanks, signs, other
+// scripts, an empty name).
+QString GroupKeyOfName(const QString& name);
 
 // The children of an expanded node, in the order the catalogue gives them. Failures throw
 // db::DbError.

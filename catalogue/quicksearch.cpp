@@ -58,7 +58,7 @@ BoundQuery QuickSearchQuery(const SearchCriteria& criteria)
         query.sql += QStringLiteral(" and trk.hitjaar = ?");
         query.params << (first ? criteria.firstYear : criteria.lastYear).toInt();
     }
-    query.sql += QStringLiteral(" order by 1,2,5,3,4");
+    query.sql += QStringLiteral(" order by 1 collate UNICASE, 2 collate UNICASE, 5 collate UNICASE, 3, 4");
     return query;
 }
 

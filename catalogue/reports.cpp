@@ -28,15 +28,15 @@ const CatalogueReportKind& kind(int tab)
 {
     static const CatalogueReportKind kinds[] = {
         {"Compilations", "CompilationRep", {QStringLiteral("Titel")},
-         "select cd.titel as titel from cdtitels as cd where cd_type='V' order by 1",
+         "select cd.titel as titel from cdtitels as cd where cd_type='V' order by 1 collate UNICASE",
          {kTitleOnlyBox}},
         {"Albums", "AlbumRep", {QStringLiteral("Artiest"), QStringLiteral("Titel")},
          "select art.naam as artiest, cd.titel as titel from cdtitels as cd, artiesten as art "
-         "where cd_type='E' and art.id=cd.artiest_id order by 1,2",
+         "where cd_type='E' and art.id=cd.artiest_id order by 1 collate UNICASE, 2 collate UNICASE",
          {kArtistBox, kTitleBox}},
         {"Records", "PlatenbakRep", {QStringLiteral("Artiest"), QStringLiteral("Titel")},
          "select art.naam as Artiest, trk.titel as titel from artiesten as art, tracks as trk "
-         "where art.id = trk.artiest_id order by 1,2",
+         "where art.id = trk.artiest_id order by 1 collate UNICASE, 2 collate UNICASE",
          {kArtistBox, kTitleBox}},
     };
     return kinds[tab];

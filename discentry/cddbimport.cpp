@@ -195,14 +195,14 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
                 return CddbImportResult::Stopped;
             }
             const qint64 titleId = import.laterDiscTitle(
-                conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ?"), {data.title}),
+                conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title}),
                 QStringLiteral("V"), chooseTitle);
             if (titleId == 0 || !import.laterDiscNumberFits(titleId))
                 return CddbImportResult::Stopped;
             conn.BeginTrans();
             return import.writeTracks(titleId, 0);
         }
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ?"), {data.title})
+        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
                     .RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameCompTitle")))
             return CddbImportResult::Stopped;
@@ -223,7 +223,7 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
         db::Connection& conn = import.conn;
         if (import.discNo > 1) {
             const db::Recordset artists =
-                conn.OpenRecordset(QStringLiteral("select id as ID from Artiesten where naam = ?"), {data.albumArtist});
+                ArtistsNamed(conn, data.albumArtist);
             if (artists.RecordCount() != 1) {
                 critical("MsgFirstCD");
                 return CddbImportResult::Stopped;
@@ -231,7 +231,7 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
             const qint64 artistId = artists.Value(0).toLongLong();
             const qint64 titleId = import.laterDiscTitle(
                 conn.OpenRecordset(
-                    QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ?"),
+                    QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
                     {artistId, data.title}),
                 QStringLiteral("E"), chooseTitle);
             if (titleId == 0 || !import.laterDiscNumberFits(titleId))
@@ -241,7 +241,7 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
         }
         conn.BeginTrans();
         const qint64 artistId = FindOrAddArtist(conn, data.albumArtist);
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ?"),
+        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
                                {artistId, data.title})
                     .RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameAlbum"))) {

@@ -11,10 +11,10 @@ QString titlesQuery(const QString& cdType, bool withSearch)
     const QString like = withSearch ? QStringLiteral(" and trim(cdt.titel) like '%' || ? || '%'") : QString();
     if (isCompilation(cdType))
         return QStringLiteral("select cdt.id as ID, cdt.titel as titel from CDTitels cdt where cd_type = ?") + like +
-               QStringLiteral(" order by cdt.titel");
+               QStringLiteral(" order by cdt.titel collate UNICASE");
     return QStringLiteral("select cdt.id as ID, art.naam as artiest, cdt.titel as titel "
                           "from CDTitels cdt, Artiesten art where art.id = cdt.artiest_id and cd_type = ?") +
-           like + QStringLiteral(" order by art.naam, cdt.titel");
+           like + QStringLiteral(" order by art.naam collate UNICASE, cdt.titel collate UNICASE");
 }
 
 } // namespace

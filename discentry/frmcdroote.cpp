@@ -35,6 +35,10 @@ frmCDRootE::frmCDRootE(QWidget* parent)
     PlaceDiscArea(120, 1395, 8100, 6495);
     PlaceToolbar(270, 2085, 405, 3690);
     PlaceTwips(TheDiskE, 720, 1845, 7410, 5925);
+    // The artist field, made after the shared fields, stands last in the focus chain, and Qt
+    // leaves the chain as it is when asked to put a widget after its last member: move the
+    // artist in front of that end first, so that the window opens at the artist.
+    setTabOrder(DiscsTab, txtArtiest);
     setTabOrder(txtArtiest, txtTitel);
     setTabOrder(txtTitel, Genre);
     setTabOrder(Genre, txtYear);

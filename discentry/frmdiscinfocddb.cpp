@@ -407,10 +407,15 @@ void frmDiscInfoCDDB::LookupDisc()
             ShowDiscInfo(Disc);
         }
     } catch (const cddb::CddbError& e) {
+        // A refusal, a damaged entry or a candidate the server no longer holds ends the lookup
+        // with the display empty; the user learns why.
         if (e.number() == cddb::HostNotFoundError)
             dialogs::MsgBox(UIText("MsgHostNotFound"), dialogs::Icon::Critical);
-    } catch (const std::exception&) {
-        // A disc that cannot be shown leaves the display empty.
+        else
+            dialogs::MsgBox(e.description(), dialogs::Icon::Critical);
+    } catch (const std::exception& e) {
+        // A disc that cannot be shown; the program's errors carry their description as their text.
+        dialogs::MsgBox(QString::fromStdString(e.what()), dialogs::Icon::Critical);
     }
 }
 

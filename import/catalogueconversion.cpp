@@ -1,5 +1,6 @@
 #include "import/catalogueconversion.h"
 
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "shell/fileservices.h"
 #include "shell/programfolder.h"
@@ -74,22 +75,22 @@ const QList<ConversionStep>& ConversionSteps()
     // Parents before children: artists before tracks and titles, those before their placements,
     // collections before their files.
     static const QList<ConversionStep> steps{
-        {QStringLiteral("select * from artiesten order by naam"),
-         QStringLiteral("insert into artiesten(id,naam) values (?,?)"),
+        {QStringLiteral("select * from artiesten order by naam collate UNICASE"),
+         InsertArtistSql(),
          {QStringLiteral("id"), QStringLiteral("naam")},
          QStringLiteral("select count(*) as aantal from artiesten"),
          QStringLiteral(" artists...."),
          QStringLiteral("% of artists conversion completed"),
          false},
-        {QStringLiteral("select * from tracks order by titel"),
-         QStringLiteral("insert into tracks(id,artiest_id,titel,genre,hitjaar) values (?,?,?,?,?)"),
+        {QStringLiteral("select * from tracks order by titel collate UNICASE"),
+         InsertTrackSql(),
          {QStringLiteral("id"), QStringLiteral("artiest_id"), QStringLiteral("titel"), QStringLiteral("genre"),
           QStringLiteral("hitjaar")},
          QStringLiteral("select count(*) as aantal from tracks"),
          QStringLiteral(" tracks...."),
          QStringLiteral("% of tracks conversion completed"),
          false},
-        {QStringLiteral("select * from cdtitels order by titel"),
+        {QStringLiteral("select * from cdtitels order by titel collate UNICASE"),
          QStringLiteral("insert into cdtitels(id,titel,artiest_id,cd_type,genre,hitjaar) values (?,?,?,?,?,?)"),
          {QStringLiteral("id"), QStringLiteral("titel"), QStringLiteral("artiest_id"), QStringLiteral("cd_type"),
           QStringLiteral("genre"), QStringLiteral("hitjaar")},

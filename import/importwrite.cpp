@@ -42,8 +42,8 @@ dialogs::Answer askForCd(bool compilations, const QString& artist, const QString
 bool titleExists(db::Connection& connection, bool compilations, const QString& mainTitle, qint64 artistId)
 {
     const db::Recordset rs = compilations
-        ? connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ?"), {mainTitle})
-        : connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? and Artiest_ID = ?"),
+        ? connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE"), {mainTitle})
+        : connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE and Artiest_ID = ?"),
                                    {mainTitle, artistId});
     return rs.RecordCount() > 0;
 }

@@ -64,11 +64,14 @@ db::Recordset FindCatalogueDiscs(db::Connection& conn, const DiscSearch& search)
     }
     QString sql;
     if (search.albums && search.compilations)
-        sql = albums + QStringLiteral(" union ") + compilations + QStringLiteral(" order by 2,3");
+        // SQLite takes a COLLATE in the ORDER BY of a compound select for an expression of its last
+        // part, so the union is ordered from outside.
+        sql = QStringLiteral("select * from (") + albums + QStringLiteral(" union ") + compilations +
+              QStringLiteral(") order by 2 collate UNICASE, 3 collate UNICASE");
     else if (search.albums)
-        sql = albums + QStringLiteral(" order by 2,3");
+        sql = albums + QStringLiteral(" order by 2 collate UNICASE, 3 collate UNICASE");
     else
-        sql = compilations + QStringLiteral(" order by 3");
+        sql = compilations + QStringLiteral(" order by 3 collate UNICASE");
     return conn.OpenRecordset(sql, params);
 }
 
@@ -97,7 +100,7 @@ db::Recordset DiscTracksForTags(db::Connection& conn, int cdId, int discNo, int 
         sql += QStringLiteral(" and    cds.trackno = ?");
         params << trackNo;
     }
-    sql += QStringLiteral(" order by 3");
+    sql += QStringLiteral(" order by 3 collate UNICASE");
     return conn.OpenRecordset(sql, params);
 }
 

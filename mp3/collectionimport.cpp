@@ -146,7 +146,7 @@ ImportResult ImportAsCdTitle(db::Connection& connection, const QList<ImportRow>&
         if (oneArtist) {
             const qint64 artistId = FindOrAddArtist(connection, previousArtist);
             const db::Recordset duplicate = connection.OpenRecordset(
-                QStringLiteral("select '1' from CDTitels where Titel = ? and Artiest_ID = ?"), {title, artistId});
+                QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE and Artiest_ID = ?"), {title, artistId});
             if (duplicate.RecordCount() > 0
                 && dialogs::MsgBox(UIText(QStringLiteral("QuestImpAlbPart1")) + previousArtist
                                        + UIText(QStringLiteral("QuestImpAlbPart2")) + title
@@ -164,7 +164,7 @@ ImportResult ImportAsCdTitle(db::Connection& connection, const QList<ImportRow>&
             writeTracks(connection, tracks, titleId, artistId);
         } else {
             const db::Recordset duplicate =
-                connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ?"), {title});
+                connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE"), {title});
             if (duplicate.RecordCount() > 0
                 && dialogs::MsgBox(UIText(QStringLiteral("QuestImpMainTitlePart1")) + title
                                        + UIText(QStringLiteral("QuestImpMainTitlePart2")),

@@ -1,5 +1,6 @@
 #include "shell/cataloguefile.h"
 
+#include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
@@ -53,15 +54,20 @@ OpenResult OpenCatalogue()
     db::Connection& connection = DbConnection();
     try {
         connection.Open(path, CatalogueTables());
-        return OpenResult::Opened;
+        PrepareCatalogue(connection);
     } catch (const db::DbError& e) {
+        const QList<db::Error> errors = connection.Errors();
+        connection.Close();
         dialogs::MsgBox(QStringLiteral("ADO Connect Error: %1 %2").arg(e.number()).arg(e.description()),
                         dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
-        for (const db::Error& error : connection.Errors())
+        for (const db::Error& error : errors)
             dialogs::MsgBox(QStringLiteral("ADO Connect Error: %1 %2").arg(error.number).arg(error.description),
                             dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
         return OpenResult::Failed;
     }
+    if (connection.IsReadOnly())
+        dialogs::MsgBox(UIText("MsgCatalogueReadOnly"), dialogs::Icon::Information);
+    return OpenResult::Opened;
 }
 
 void CloseCatalogue(QWidget* mainWindow)
@@ -70,6 +76,11 @@ void CloseCatalogue(QWidget* mainWindow)
     if (gDatabaseMissing)
         return;
     db::Connection& connection = DbConnection();
+    // A catalogue that never opened was reported at start-up; a read-only one cannot be purged.
+    if (!connection.IsOpen() || connection.IsReadOnly()) {
+        connection.Close();
+        return;
+    }
     PurgeUnreferenced(connection);
     try {
         while (connection.TransactionLevel() > 0)

@@ -115,11 +115,22 @@ void ProxyInfo::cmdOK_Click()
         return;
     }
     clsRegistry settings;
+    // The password goes first: when it cannot be protected or stored, nothing else is changed,
+    // so a new server is never used with the old password.
+    if (!WriteProxyPassword(settings, ProxyPassword->text())) {
+        dialogs::MsgBox(UIText("MsgProxyNotStored"), dialogs::Icon::Exclamation);
+        return;
+    }
+    const RegistryFailureWatch watch(settings);
     settings.SetValue(SettingsKey, QStringLiteral("UseProxy"), chkUseProxy->isChecked() ? 1 : 0);
-    WriteProxyPassword(settings, ProxyPassword->text());
     settings.SetValue(SettingsKey, QStringLiteral("ProxyServer"), ProxyServer->text());
     settings.SetValue(SettingsKey, QStringLiteral("ProxyServerPort"), ProxyServerPort->text());
     settings.SetValue(SettingsKey, QStringLiteral("ProxyUserName"), ProxyUserName->text());
+    // The dialog stays open with the user's input, so that the user can try again or cancel.
+    if (watch.failed()) {
+        dialogs::MsgBox(UIText("MsgProxyNotStored"), dialogs::Icon::Exclamation);
+        return;
+    }
     accept();
 }
 

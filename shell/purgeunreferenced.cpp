@@ -3,13 +3,41 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "shell/errormessages.h"
+#include "shell/uitext.h"
+
+#include <utility>
+
+namespace {
+
+// The purge deletes what its lookups through the indexes fail to find: on a damaged index it would
+// delete rows still in use. So it first checks every table it reads, with their indexes.
+bool PurgedTablesAreSound(db::Connection& connection)
+{
+    for (const char* table : {"Tracks", "CompactDiscs", "CDTitels", "Artiesten"}) {
+        const db::Recordset result =
+            connection.OpenRecordset(QStringLiteral("pragma integrity_check(%1)").arg(QLatin1String(table)));
+        if (result.RecordCount() != 1 || result.Value(0).toString() != QLatin1String("ok"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void PurgeUnreferenced(db::Connection& connection)
 {
+    static bool toldDamaged = false;
     bool begun = false;
     try {
         connection.BeginTrans();
         begun = true;
+        if (!PurgedTablesAreSound(connection)) {
+            connection.RollbackTrans();
+            if (!std::exchange(toldDamaged, true))
+                dialogs::MsgBox(UIText("MsgPurgeSkipped"), dialogs::Icon::Exclamation, dialogs::Buttons::OK,
+                                QStringLiteral("Systeemfout"));
+            return;
+        }
         connection.Execute(QStringLiteral(
             "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID)"));
         connection.Execute(QStringLiteral(

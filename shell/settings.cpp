@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "platform/dialogs/messageservice.h"
+#include "platform/registry/registrystore.h"
 #include "platform/text/numbertext.h"
 #include "shell/clsregistry.h"
 #include "shell/fileservices.h"
@@ -8,6 +9,7 @@
 #include "shell/proxysettings.h"
 #include "shell/uitext.h"
 
+#include <QDir>
 #include <cmath>
 #include <limits>
 
@@ -84,6 +86,11 @@ StartupSettings ReadStartupSettings()
     }
 
     LoadProxySettings();
+
+    // The start went on with first-run values; without a word the user would only see them.
+    for (const QString& file : registry::TakeUnusableFiles())
+        dialogs::MsgBox(UIText("MsgSettingsFilePart1") + QDir::toNativeSeparators(file) + UIText("MsgSettingsFilePart2"),
+                        dialogs::Icon::Exclamation);
     return result;
 }
 

@@ -16,7 +16,8 @@ struct StartupSettings {
 // The start-up reading of Session, Language and DBVersion, repairing what is absent or unusable
 // and writing this start's session, then LoadProxySettings. Sets the program's LanguageCode.
 // A value counts as a number when its text is numeric and its value fits 32 bits. Never fails:
-// a settings store that cannot be read gives the first-run values.
+// a settings store that cannot be read gives the first-run values, and the user is told once
+// which settings file is damaged or unreadable.
 StartupSettings ReadStartupSettings();
 
 // Stores the interface language for the next start (1 English, 19 Dutch) and tells the user, in

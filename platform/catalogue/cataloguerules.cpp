@@ -39,13 +39,36 @@ qint64 NextFreeId(db::Connection& connection, const QString& table)
     return max.isValid() ? max.toLongLong() : 1;
 }
 
+const QString& InsertArtistSql()
+{
+    static const QString sql = QStringLiteral("insert into Artiesten (id, naam, zoeknaam) values (?1, ?2, foldkey(?2))");
+    return sql;
+}
+
+const QString& InsertTrackSql()
+{
+    static const QString sql = QStringLiteral(
+        "insert into Tracks (id, artiest_id, titel, genre, hitjaar, zoektitel) values (?1, ?2, ?3, ?4, ?5, foldkey(?3))");
+    return sql;
+}
+
+// A row another tool added since the catalogue was opened has no key yet; it is found by its name,
+// through the same index (its key is NULL), until the next open fills the key in.
+db::Recordset ArtistsNamed(db::Connection& connection, const QString& name)
+{
+    return connection.OpenRecordset(
+        QStringLiteral("select id as ID from Artiesten where zoeknaam = ?1 "
+                       "union all select id from Artiesten where zoeknaam is null and naam = ?2 collate UNICASE"),
+        {db::FoldedKey(name), name});
+}
+
 qint64 FindOrAddArtist(db::Connection& connection, const QString& name)
 {
-    const db::Recordset rs = connection.OpenRecordset(QStringLiteral("select id from Artiesten where naam = ?"), {name});
+    const db::Recordset rs = ArtistsNamed(connection, name);
     if (rs.RecordCount() == 1)
         return rs.Value(0).toLongLong();
     const qint64 id = NextFreeId(connection, QStringLiteral("Artiesten"));
-    connection.Execute(QStringLiteral("insert into Artiesten (id, naam) values (?, ?)"), {id, name});
+    connection.Execute(InsertArtistSql(), {id, name});
     return id;
 }
 
@@ -53,7 +76,10 @@ TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QS
                            const QVariant& hitYear)
 {
     const db::Recordset rs = connection.OpenRecordset(
-        QStringLiteral("select id, genre, hitjaar from Tracks where artiest_id = ? and titel = ?"), {artistId, title});
+        QStringLiteral("select id, genre, hitjaar from Tracks where artiest_id = ?1 and zoektitel = ?2 "
+                       "union all select id, genre, hitjaar from Tracks "
+                       "where artiest_id = ?1 and zoektitel is null and titel = ?3 collate UNICASE"),
+        {artistId, db::FoldedKey(title), title});
     TrackLookup result;
     if (rs.RecordCount() == 1) {
         result.id = rs.Value(0).toLongLong();
@@ -63,8 +89,7 @@ TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QS
         return result;
     }
     result.id = NextFreeId(connection, QStringLiteral("Tracks"));
-    connection.Execute(QStringLiteral("insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (?, ?, ?, ?, ?)"),
-                       {result.id, artistId, title, NullIfEmpty(genre), NullIfEmpty(hitYear)});
+    connection.Execute(InsertTrackSql(), {result.id, artistId, title, NullIfEmpty(genre), NullIfEmpty(hitYear)});
     return result;
 }
 

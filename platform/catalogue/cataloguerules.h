@@ -6,6 +6,7 @@
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 // The rules every writer of the catalogue follows, for the program and for the component
@@ -13,6 +14,14 @@ class Connection;
 
 // The table's largest id plus 1, or 1 for an empty table.
 qint64 NextFreeId(db::Connection& connection, const QString& table);
+
+// The statements through which every writer adds an artist (id, name) or a track (id, artist id,
+// title, genre, hit year): they store the row's lookup key with it (see catalogueform.h).
+const QString& InsertArtistSql();
+const QString& InsertTrackSql();
+
+// The ids (column ID) of the artists whose name equals `name` without regard to case.
+db::Recordset ArtistsNamed(db::Connection& connection, const QString& name);
 
 // An artist by name (without regard to case); reused only when exactly one row has the name.
 qint64 FindOrAddArtist(db::Connection& connection, const QString& name);

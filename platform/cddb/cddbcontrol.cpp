@@ -163,8 +163,11 @@ int CDDBControl::lookupToc(const Toc& toc)
     if (answer.code == NoMatch)
         return LookupNone;
     auto matches = std::make_shared<MatchList>();
-    for (const Candidate& candidate : answer.candidates)
-        matches->Append(DiscFromCandidate(candidate));
+    for (const Candidate& candidate : answer.candidates) {
+        DiscInfoPtr disc = DiscFromCandidate(candidate);
+        disc->SetDiscToc(toc);
+        matches->Append(disc);
+    }
     result_.matches = matches;
     return LookupSeveral;
 }
@@ -200,6 +203,10 @@ DiscInfoPtr CDDBControl::FetchFullDisc(const DiscInfoPtr& disc, int)
     if (!full)
         Raise(ServerAnswerError, QStringLiteral("The CDDB server no longer holds the disc %1 %2.")
                                      .arg(disc->IdText1(), disc->IdText2()));
+    // A candidate of a lookup describes the disc that was looked up, whose table of contents
+    // (and so its disc id) a correction must be sent under, not that of the entry's own pressing.
+    if (IsValidToc(disc->DiscToc()))
+        full->SetDiscToc(disc->DiscToc());
     return full;
 }
 

@@ -96,7 +96,8 @@ public:
 
     // The candidate chooser; none when the user cancels.
     DiscInfoPtr ChooseMatch(const MatchListPtr& matches);
-    // The whole entry of a candidate; a disc without ids is returned as it is.
+    // The whole entry of a candidate, keeping the table of contents the candidate was found for;
+    // a disc without ids is returned as it is.
     DiscInfoPtr FetchFullDisc(const DiscInfoPtr& disc, int flags);
     // The disc editor on a disc; changes go into the disc. Returns 0 or EditDataChanged, with
     // EditSubmitWanted when the user asked to send the changed data. `flags` EditOfferSubmit

@@ -103,8 +103,11 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     if (!QFileInfo(path).isFile())
         failWith(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     sqlite3* handle = nullptr;
+    // A file the engine could open for writing still cannot be written when its folder refuses the
+    // journal; opened read-only, the connection says so before any write is tried.
+    const bool writable = access == Access::ReadWrite && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                  access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close(handle);
@@ -132,6 +135,8 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
         throw;
     }
 }
+
+bool Connection::IsReadOnly() const { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
 
 void Connection::Close()
 {

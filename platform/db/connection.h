@@ -28,7 +28,8 @@ public:
 
     // Opens an existing file; never creates one. Read-only, every statement that would change
     // the file fails. A file that is not a SQLite database or lacks one of `requiredTables`
-    // fails here, and the connection stays closed.
+    // fails here, and the connection stays closed. A file that cannot be written (nor its folder,
+    // where the engine keeps its journal) opens read-only whatever `access` asks.
     void Open(const QString& path, const QStringList& requiredTables = {}, Access access = Access::ReadWrite);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -49,6 +50,7 @@ public:
 
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
+    bool IsReadOnly() const;
     QString Path() const { return path_; }
 
     // The error collection of the last failure.
@@ -72,11 +74,17 @@ private:
     QList<Error> errors_;
 };
 
-// Registers the Unicode-aware NOCASE collation, like(), left(), isnumeric() on a raw handle.
-// Open() does this for every connection; tools that build a catalogue file call it too.
+// Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
+// them): the collation UNICASE (names and titles without regard to case across Unicode, accented
+// letters beside their base letter), a like() that matches the same way, foldkey() (the stored
+// lookup key, see FoldedKey), left() and isnumeric(). Open() does this for every connection.
 void RegisterFunctions(sqlite3* handle);
 
 // The collation's comparison, usable outside SQL (list sorting).
 int CompareNoCase(const QString& a, const QString& b);
+
+// The text with every character case-folded: two texts are equal under UNICASE exactly when their
+// keys are equal byte for byte, so a plain index on a stored key finds them.
+QString FoldedKey(const QString& text);
 
 } // namespace db

@@ -1,10 +1,13 @@
 // SQL functions and the collation that every catalogue connection has: SQLite's own NOCASE and
 // LIKE fold ASCII letters only, and the catalogue is full of names such as "Émile" and "ÖSTERREICH".
+// The collation has a name of its own: the catalogue file must mean the same to every SQLite tool,
+// so nothing stored in it may depend on a collation that only this program defines.
 #include "platform/db/connection.h"
 #include "platform/text/numbertext.h"
 
 #include <QVarLengthArray>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db {
 namespace {
@@ -124,35 +127,53 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     return compareUnits(ua.constData(), ua.size(), ub.constData(), ub.size());
 }
 
-bool likeMatch(const std::u32string& p, size_t pi, const std::u32string& s, size_t si, char32_t escape)
+// A LIKE pattern as a sequence of steps: any run of text, any one character, or one literal.
+struct LikeStep {
+    enum Kind { Any, One, Literal } kind;
+    char32_t c = 0;
+};
+
+std::vector<LikeStep> likeSteps(const std::u32string& p, char32_t escape)
 {
-    while (pi < p.size()) {
-        char32_t c = p[pi];
-        if (escape && c == escape && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si] != p[pi + 1])
-                return false;
-            pi += 2;
-            ++si;
-            continue;
-        }
-        if (c == U'%') {
-            while (pi < p.size() && p[pi] == U'%')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (size_t k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, escape))
-                    return true;
-            return false;
-        }
-        if (si >= s.size())
-            return false;
-        if (c != U'_' && c != s[si])
-            return false;
-        ++pi;
-        ++si;
+    std::vector<LikeStep> steps;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (escape && p[i] == escape && i + 1 < p.size())
+            steps.push_back({LikeStep::Literal, p[++i]});
+        else if (p[i] == U'%') {
+            if (steps.empty() || steps.back().kind != LikeStep::Any)
+                steps.push_back({LikeStep::Any});
+        } else if (p[i] == U'_')
+            steps.push_back({LikeStep::One});
+        else
+            steps.push_back({LikeStep::Literal, p[i]});
     }
-    return si == s.size();
+    return steps;
+}
+
+// Greedy matching that, on a mismatch, only ever retries from the last "any run": a match found
+// after a later % never depends on how the text before it was split, so the cost stays within
+// text length times pattern length where plain backtracking grows exponentially with the %s.
+bool likeMatch(const std::vector<LikeStep>& p, const std::u32string& s)
+{
+    constexpr size_t none = size_t(-1);
+    size_t pi = 0, si = 0, anyAt = none, resumeAt = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi].kind == LikeStep::Any) {
+            anyAt = pi++;
+            resumeAt = si;
+        } else if (pi < p.size() && (p[pi].kind == LikeStep::One || p[pi].c == s[si])) {
+            ++pi;
+            ++si;
+        } else if (anyAt != none) {
+            pi = anyAt + 1;
+            si = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == LikeStep::Any)
+        ++pi;
+    return pi == p.size();
 }
 
 QString argText(sqlite3_value* v)
@@ -178,7 +199,17 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // like(pattern, text): SQLite passes the pattern first.
     const std::u32string pattern = argText(argv[0]).toCaseFolded().toStdU32String();
     const std::u32string subject = argText(argv[1]).toCaseFolded().toStdU32String();
-    sqlite3_result_int(ctx, likeMatch(pattern, 0, subject, 0, escape) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(likeSteps(pattern, escape), subject) ? 1 : 0);
+}
+
+void foldKeyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = FoldedKey(argText(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void leftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -210,12 +241,24 @@ int CompareNoCase(const QString& a, const QString& b)
                         reinterpret_cast<const char16_t*>(b.constData()), b.size());
 }
 
+QString FoldedKey(const QString& text)
+{
+    const FoldTable& t = foldTable();
+    QString key(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = t.folded[in[i]];
+    return key;
+}
+
 void RegisterFunctions(sqlite3* handle)
 {
-    sqlite3_create_collation_v2(handle, "NOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
+    sqlite3_create_collation_v2(handle, "UNICASE", SQLITE_UTF8, nullptr, collate, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(handle, "foldkey", 1, flags, nullptr, foldKeyFunction, nullptr, nullptr);
     sqlite3_create_function(handle, "left", 2, flags, nullptr, leftFunction, nullptr, nullptr);
     sqlite3_create_function(handle, "isnumeric", 1, flags, nullptr, isnumericFunction, nullptr, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace registry {
 namespace {
@@ -38,15 +39,27 @@ QString member(const QJsonObject& object, const QString& name)
     return {};
 }
 
-void warnDamaged(const QString& path)
+// Root files found damaged or unreadable in this run, and those of them nobody was told of yet.
+struct UnusableFiles {
+    QSet<QString> seen;
+    QStringList untold;
+};
+UnusableFiles& unusableFiles()
+{
+    static UnusableFiles files;
+    return files;
+}
+
+void noteUnusable(const QString& path)
 {
     // Once per file and run: the store stays untouched so that nothing in it is lost.
-    static QSet<QString> warned;
-    if (!warned.contains(path)) {
-        warned.insert(path);
-        qWarning("The settings file %s is damaged; settings are neither read from it nor written to it.",
-                 qUtf8Printable(path));
-    }
+    UnusableFiles& files = unusableFiles();
+    if (files.seen.contains(path))
+        return;
+    files.seen.insert(path);
+    files.untold << path;
+    qWarning("The settings file %s is damaged or unreadable; settings are neither read from it nor written to it.",
+             qUtf8Printable(path));
 }
 
 long load(int root, QJsonObject* keys)
@@ -58,18 +71,20 @@ long load(int root, QJsonObject* keys)
     QFile file(path);
     if (!file.exists())
         return ERROR_SUCCESS;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        noteUnusable(path);
         return ERROR_CANTREAD;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        warnDamaged(path);
+        noteUnusable(path);
         return ERROR_BADDB;
     }
     *keys = document.object();
     for (auto it = keys->begin(); it != keys->end(); ++it)
         if (!it.value().isObject()) {
-            warnDamaged(path);
+            noteUnusable(path);
             return ERROR_BADDB;
         }
     return ERROR_SUCCESS;
@@ -118,6 +133,8 @@ long storeValue(int root, const QString& key, const QString& name, const QJsonVa
 }
 
 } // namespace
+
+QStringList TakeUnusableFiles() { return std::exchange(unusableFiles().untold, {}); }
 
 QString ResultDescription(long result)
 {

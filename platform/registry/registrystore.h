@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The store behind the settings: the registry's model kept in files. Every root key is one JSON
 // file in the settings folder, named after the root ("HKEY_LOCAL_MACHINE.json"); its members are
@@ -31,6 +32,10 @@ QString ResultDescription(long result);
 
 // The file that holds a root key; empty for a number that is not a root key.
 QString RootFile(int root);
+
+// The root files found damaged or unreadable since the last call, each named once per run. The
+// store never overwrites such a file, so its settings stay for the user to mend.
+QStringList TakeUnusableFiles();
 
 enum class ValueType { Text, Number, Other };
 

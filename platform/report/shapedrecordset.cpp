@@ -7,7 +7,7 @@
 namespace report {
 namespace {
 
-// The group a row belongs to: its grouping values folded as the NOCASE collation folds them,
+// The group a row belongs to: its grouping values folded as the UNICASE collation folds them,
 // with NULL kept apart from empty text.
 QString groupKey(const db::Recordset& rows, const std::vector<int>& columns)
 {
@@ -39,7 +39,7 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
 {
     QStringList columns, order;
     for (int i = 0; i < groupBy.size(); ++i) {
-        columns << QStringLiteral("%1 as \"%1\"").arg(groupBy[i]);
+        columns << QStringLiteral("%1 collate UNICASE as \"%1\"").arg(groupBy[i]);
         order << QString::number(i + 1);
     }
     ShapedRecordset shaped;

@@ -79,17 +79,30 @@ TEST_F(CatalogueWindowTest, TreeKeysTellTheLevelToFill)
     }
 }
 
-TEST_F(CatalogueWindowTest, ArtistsByInitialIgnoringCaseDigitsUnderOtherBlankNowhere)
+TEST_F(CatalogueWindowTest, EveryArtistIsInExactlyOneGroupOfTheTree)
 {
     EXPECT_EQ(Keys(ArtistNodes(conn(), "A")), QStringList({"A1", "A2"}));
     EXPECT_EQ(ArtistNodes(conn(), "A")[1].text, "abel");
-    EXPECT_EQ(Keys(ArtistNodes(conn(), "Other")), QStringList({"A3"}));
+    EXPECT_EQ(Keys(ArtistNodes(conn(), "Other")), QStringList({"A4", "A3"})); // " Blank", "2Pac"
     EXPECT_TRUE(ArtistNodes(conn(), "Q").isEmpty());
+    exec(QString::fromUtf8("insert into Artiesten (id, naam) values (6, 'Édith Piaf'), (7, '坂本九'), (8, '(Hed) P.E.')"));
     QStringList everywhere;
     for (const PlatenbakNode& group : GroupNodes())
         everywhere << Keys(ArtistNodes(conn(), group.key));
-    EXPECT_FALSE(everywhere.contains("A4")); // " Blank" begins with a blank
-    EXPECT_TRUE(everywhere.contains("A5"));  // an artist without tracks is listed all the same
+    everywhere.sort();
+    EXPECT_EQ(everywhere, QStringList({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"})); // also one without tracks
+    EXPECT_EQ(Keys(ArtistNodes(conn(), "E")), QStringList({"A6"}));
+}
+
+TEST(ArtistTreeGroups, GroupOfEachInitial)
+{
+    SetLanguageCode(LanguageEnglish);
+    struct Case { const char* name; const char* group; };
+    for (const Case& c : {Case{"abba", "A"}, Case{"Zappa", "Z"}, Case{"Édith", "E"}, Case{"émile", "E"}, Case{"Çava", "C"},
+                          Case{"Åsa", "A"}, Case{"Øystein", "Other"}, Case{"ßeta", "Other"}, Case{"Æon", "Other"},
+                          Case{"2Pac", "Other"}, Case{" Blank", "Other"}, Case{"(Hed)", "Other"}, Case{"坂本九", "Other"},
+                          Case{"Ωmega", "Other"}, Case{"Ａ wide", "Other"}, Case{"", "Other"}})
+        EXPECT_EQ(GroupKeyOfName(QString::fromUtf8(c.name)), c.group) << c.name;
 }
 
 TEST_F(CatalogueWindowTest, TracksAndDiscPlacementsOfTheTree)

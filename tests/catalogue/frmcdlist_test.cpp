@@ -199,8 +199,14 @@ TEST_F(CatalogueWindowTest, HeaderClicksSortCompilationsByTitleOnlyOthersByTheCl
     EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Hits 1990", "Best Of Decade"}));
     ClickHeader(w->ColList, 2);
     EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Best Of Decade", "Hits 1990"}));
+    // The id column, widened by the user and clicked while the titles run downwards: by title
+    // again, upwards, not by id.
+    ClickHeader(w->ColList, 2);
+    ASSERT_EQ(ListColumn(w->ColList, 2), QStringList({"Hits 1990", "Best Of Decade"}));
+    w->ColList->ColumnHeaders().Item(1)->SetWidth(600);
     ClickHeader(w->ColList, 1);
-    EXPECT_EQ(w->ColList->SortKey(), 1);
+    EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Best Of Decade", "Hits 1990"}));
+    EXPECT_EQ(ListColumn(w->ColList, 1), QStringList({"2", "1"}));
 
     ClickHeader(w->SngList, 3);
     ClickHeader(w->SngList, 3);

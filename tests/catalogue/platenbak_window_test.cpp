@@ -58,6 +58,12 @@ TEST_F(CatalogueWindowTest, FailingTreeQueryIsReportedAndTheNodeStaysExpandable)
     EXPECT_EQ(Messages().shown[0].title, "System error");
     EXPECT_TRUE(Messages().shown[1].text.startsWith("ADO-error: "));
     EXPECT_EQ(ChildKeys(FindNode(w->Platenbak, "B")), QStringList({"dummyArtistB"}));
+    EXPECT_FALSE(FindNode(w->Platenbak, "B")->isExpanded()) << "no placeholder is shown as a child";
+
+    exec("alter table Gone rename to Artiesten");
+    FindNode(w->Platenbak, "B")->setExpanded(true);
+    EXPECT_TRUE(FindNode(w->Platenbak, "B")->isExpanded());
+    EXPECT_FALSE(ChildKeys(FindNode(w->Platenbak, "B")).contains("dummyArtistB"));
 }
 
 TEST_F(CatalogueWindowTest, DiscClickOpensTheEditorOfItsKindOnce)

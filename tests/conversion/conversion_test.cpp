@@ -170,6 +170,10 @@ TEST_F(ConversionTest, ThirdGenerationFileIsCopiedFieldByField)
     expectSameRows(path, Mp3Tables());
     EXPECT_EQ(conn().Scalar(QStringLiteral("select naam from Artiesten where id = 7")).toString(),
               QStringLiteral("Zoë Bélanger"));
+    // Written as every writer writes: with the lookup keys of names and titles.
+    EXPECT_EQ(conn().Scalar(QStringLiteral("select id from Artiesten where zoeknaam = ?"),
+                            {db::FoldedKey(QStringLiteral("ZOË BÉLANGER"))}).toInt(), 7);
+    EXPECT_EQ(conn().Scalar(QStringLiteral("select count(*) from Tracks where zoektitel is null")).toInt(), 0);
     EXPECT_EQ(LogLines(*w), (QStringList{
                                 "Start at: t",
                                 "Analyzing data....",

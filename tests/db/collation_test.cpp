@@ -1,7 +1,7 @@
 #include "platform/db/connection.h"
 #include "tests/support/catalogue_fixture.h"
 
-TEST_F(CatalogueTest, NocaseFoldsAccentedCapitalsAndSortsByBaseLetter)
+TEST_F(CatalogueTest, UnicaseFoldsAccentedCapitalsAndSortsByBaseLetter)
 {
     exec("insert into Artiesten (id, naam) values (1, 'Émile');"
          "insert into Artiesten (id, naam) values (2, 'ÖSTERREICH');"
@@ -11,12 +11,12 @@ TEST_F(CatalogueTest, NocaseFoldsAccentedCapitalsAndSortsByBaseLetter)
          "insert into Artiesten (id, naam) values (6, 'oscar')");
     struct Case { const char* name; qint64 id; };
     for (const Case& c : {Case{"ÉMILE", 1}, Case{"émile", 1}, Case{"österreich", 2}, Case{"EMMA", 3}})
-        EXPECT_EQ(conn().Scalar("select id from Artiesten where naam = ?", {QString::fromUtf8(c.name)}).toLongLong(), c.id)
+        EXPECT_EQ(conn().Scalar("select id from Artiesten where naam = ? collate UNICASE", {QString::fromUtf8(c.name)}).toLongLong(), c.id)
             << c.name;
     // An accent still counts: "Emile" is another name than "Émile".
-    EXPECT_FALSE(conn().Scalar("select id from Artiesten where naam = 'Emile'").isValid());
+    EXPECT_FALSE(conn().Scalar("select id from Artiesten where naam = 'Emile' collate UNICASE").isValid());
 
-    db::Recordset rs = conn().OpenRecordset("select naam from Artiesten order by naam");
+    db::Recordset rs = conn().OpenRecordset("select naam from Artiesten order by naam collate UNICASE");
     QStringList order;
     for (; !rs.IsEOF(); rs.MoveNext())
         order << rs.Text("naam");
@@ -35,6 +35,18 @@ TEST_F(CatalogueTest, LikeIgnoresCaseBeyondAsciiAndKeepsWildcards)
                                                               : "select count(*) from Artiesten where naam like ?";
         EXPECT_EQ(conn().Scalar(sql, {QString::fromUtf8(c.pattern)}).toInt(), c.matches) << c.pattern;
     }
+}
+
+TEST_F(CatalogueTest, LikeCostStaysBoundedOnPatternsOfManyWildcards)
+{
+    // Backtracking over every way to split the text between the %s would take minutes here.
+    const QString as = QString(60, u'a');
+    struct Case { QString text; const char* pattern; int match; };
+    for (const Case& c : {Case{as, "%a%a%a%a%a%a%b%", 0}, Case{as + "b", "%a%a%a%a%a%a%b%", 1},
+                          Case{as + "B", "%a%a%a%a%a%a%a%a%a%a%b", 1}, Case{as, "%a%a%a%a%a%a%a%a%a%a%_b", 0},
+                          Case{as + "bb", "%a_%b_", 1}, Case{as, "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%a", 1},
+                          Case{QString(200, u'é'), "%É%É%É%É%É%É%É%É%x%", 0}, Case{"ab", "a%%b", 1}, Case{"ba", "a%", 0}})
+        EXPECT_EQ(conn().Scalar("select ? like ?", {c.text, QString::fromUtf8(c.pattern)}).toInt(), c.match) << c.pattern;
 }
 
 TEST_F(CatalogueTest, JetFunctionsLeftAndIsnumeric)

@@ -57,7 +57,7 @@ protected:
     {
         CatalogueTest::SetUp();
         SetLanguageCode(LanguageEnglish);
-        exec("insert into Artiesten values (1, 'Zappa');insert into Artiesten values (2, 'Abba');"
+        exec("insert into Artiesten (id, naam) values (1, 'Zappa');insert into Artiesten (id, naam) values (2, 'Abba');"
              "insert into CDTitels (id, titel, cd_type) values (1, 'Top 40 Hits 1990 ', 'V');"
              "insert into CDTitels (id, titel, cd_type) values (2, 'Dance Hits', 'V');"
              "insert into CDTitels (id, titel, cd_type) values (3, 'Classics', 'V');"

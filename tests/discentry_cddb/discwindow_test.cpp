@@ -172,20 +172,55 @@ TEST_F(DiscWindow, AReadThatCannotLookTheDiscUpTellsWhyAndShowsNothing)
              qputenv("SONGVAULT_CDDB_URL", QStringLiteral("http://127.0.0.1:%1").arg(ClosedPort()).toUtf8());
          },
          UIText("MsgHostNotFound"), dialogs::Icon::Critical},
-        {"server error", [&] { qputenv("SONGVAULT_CDDB_URL", server.url().toUtf8()); }, QString(), dialogs::Icon::None},
+        {"server refusal", [&] { qputenv("SONGVAULT_CDDB_URL", server.url().toUtf8()); },
+         "The CDDB server answered: 500 Command syntax error", dialogs::Icon::Critical},
     };
     for (const Case& c : cases) {
         Messages().shown.clear();
         c.arrange();
         window->cmdDownload_Click();
-        ASSERT_EQ(Messages().shown.size(), c.message.isEmpty() ? 0 : 1) << c.name;
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(Messages().shown[0].text, c.message) << c.name;
-            EXPECT_EQ(Messages().shown[0].icon, c.icon) << c.name;
-        }
+        ASSERT_EQ(Messages().shown.size(), 1) << c.name;
+        EXPECT_EQ(Messages().shown[0].text, c.message) << c.name;
+        EXPECT_EQ(Messages().shown[0].icon, c.icon) << c.name;
         EXPECT_FALSE(actionsEnabled()) << c.name;
         EXPECT_EQ(window->txtTitle->text(), QString()) << c.name;
         EXPECT_EQ(forms::MousePointer(window), forms::vbDefault) << c.name;
+    }
+}
+
+TEST_F(DiscWindow, ALookupTheServerCannotCompleteTellsWhyAndShowsNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray query;
+        QByteArray read;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a damaged entry", "200 rock 10000c03 A / B\r\n",
+         "210 rock 10000c03 entry follows\r\n# xmcd\r\nTTITLE0=x\r\n.\r\n",
+         "The disc entry is damaged: the disc title (DTITLE) is missing"},
+        {"a chosen candidate the server no longer holds", "211 close matches\r\nrock 10000c03 Queen / Hits\r\n.\r\n",
+         "401 rock 10000c03 No such CD entry in database.\r\n",
+         "The CDDB server no longer holds the disc rock 10000c03."},
+    };
+    runDialog = [](QDialog& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("lstMatches"))->setCurrentRow(0);
+        dialog.accept();
+        return dialog.result();
+    };
+    for (const Case& c : cases) {
+        FakeCddbServer refusing;
+        refusing.answer(QStringLiteral("cddb query 10000c03"), c.query);
+        refusing.answer(QStringLiteral("cddb read rock 10000c03"), c.read);
+        qputenv("SONGVAULT_CDDB_URL", refusing.url().toUtf8());
+        Messages().shown.clear();
+        window->cmdDownload_Click();
+        ASSERT_EQ(Messages().shown.size(), 1) << c.name;
+        EXPECT_EQ(Messages().shown[0].text, c.message) << c.name;
+        EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical) << c.name;
+        EXPECT_FALSE(actionsEnabled()) << c.name;
+        EXPECT_EQ(window->txtTitle->text(), QString()) << c.name;
     }
 }
 
@@ -265,6 +300,34 @@ TEST_F(DiscWindow, SeveralCandidatesAreChosenInTheComponentsDialog)
     EXPECT_EQ(shownData().mid(0, 2), (QStringList{"Abba", "Gold"}));
     EXPECT_EQ(trackRows().value(1), QStringLiteral("2|Waterloo|%1|1992").arg(cddb::GenreName("misc", cddb::LanguageEnglish)))
         << "the whole disc was fetched";
+}
+
+TEST_F(DiscWindow, AChosenCandidateIsSentUnderTheDiscInTheDrive)
+{
+    // The server's entry belongs to a pressing with other track lengths and another disc id.
+    QByteArray otherPressing = ImageEntry(QStringLiteral("misc"), QStringLiteral("Abba / Gold"),
+                                          {"SOS", "Waterloo", "Fernando"}, QStringLiteral("1992"));
+    otherPressing.replace("#\t375\r\n", "#\t450\r\n").replace("10000c03", "10000d03");
+    server.answer(QStringLiteral("cddb query 10000c03"), "211 close matches found\r\nmisc 10000d03 Abba / Gold\r\n.\r\n");
+    server.answer(QStringLiteral("cddb read misc 10000d03"), otherPressing);
+    server.answer(QStringLiteral("submit"), "200 OK, submission has been sent.\r\n");
+    runDialog = [](QDialog& dialog) {
+        if (auto* matches = dialog.findChild<QListWidget*>(QStringLiteral("lstMatches"))) {
+            matches->setCurrentRow(0);
+            dialog.accept();
+            return dialog.result();
+        }
+        return fillEditor(dialog, QStringLiteral("Gold (remastered)"), false);
+    };
+    window->cmdDownload_Click();
+    ASSERT_EQ(window->txtTitle->text(), QStringLiteral("Gold"));
+    window->cmdUpdateInfo_Click();
+    window->cmdSubmitDisc_Click();
+    ASSERT_EQ(posts(), 1);
+    const HttpRequest& sent = server.requests.last();
+    EXPECT_EQ(sent.headers.value("discid"), "10000c03");
+    EXPECT_TRUE(sent.body.contains("#\t375\n") || sent.body.contains("#\t375\r\n")) << sent.body.constData();
+    EXPECT_TRUE(sent.body.contains("DISCID=10000c03")) << sent.body.constData();
 }
 
 TEST_F(DiscWindow, OnlyEditedDataAreSubmittedAndOnlyOnce)

@@ -80,7 +80,7 @@ TEST(CddbImportCheck, StopsOnTheFirstUnusableValueAndMarksMissingTexts)
 
 TEST_F(CddbImport, FirstCompilationWritesTitleArtistsTracksAndPlacements)
 {
-    exec("insert into Artiesten values (1, 'Twice');insert into Artiesten values (2, 'Twice')");
+    exec("insert into Artiesten (id, naam) values (1, 'Twice');insert into Artiesten (id, naam) values (2, 'Twice')");
     CddbImportData data = CompilationData("Hits '97", {{"New Band", "One", "Pop", "1997"},
                                                        {"New Band", "Two", "", "1996"},
                                                        {" ", " ", " ", ""},
@@ -128,7 +128,7 @@ TEST_F(CddbImport, SameCompilationTitleIsImportedOnlyAfterYes)
 
 TEST_F(CddbImport, AlbumAsksAboutTheSameTitleOnlyForTheSameArtist)
 {
-    exec("insert into Artiesten values (1, 'Queen');insert into Artiesten values (2, 'Other');"
+    exec("insert into Artiesten (id, naam) values (1, 'Queen');insert into Artiesten (id, naam) values (2, 'Other');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Hits', 2, 'E')");
     CddbImportData data = AlbumData("queen", "Hits", {{"One", "Rock", "1981"}, {"Two", "Rock", "1981"}});
     data.genre = QStringLiteral("Rock");
@@ -176,7 +176,7 @@ TEST_F(CddbImport, LaterCompilationDiscFollowsTheStoredDiscs)
     EXPECT_TRUE(chooserAsked.isEmpty());
 
     // Box (id 1) holds discs 1 and 2 of 3; Box 12 (id 2) discs 1 to 9 of 12.
-    exec("insert into Artiesten values (1, 'A');insert into Tracks (id, artiest_id, titel) values (1, 1, 'x');"
+    exec("insert into Artiesten (id, naam) values (1, 'A');insert into Tracks (id, artiest_id, titel) values (1, 1, 'x');"
          "insert into CDTitels (id, titel, cd_type) values (1, 'Box', 'V');"
          "insert into CDTitels (id, titel, cd_type) values (2, 'Box 12', 'V');"
          "insert into CDTitels (id, titel, cd_type) values (3, 'Empty box', 'V');"
@@ -225,8 +225,8 @@ TEST_F(CddbImport, LaterAlbumDiscTakesTheAlbumArtistFound)
               CddbImportResult::Stopped);
     EXPECT_EQ(ShownTexts(), QStringList{UIText("MsgFirstCD")}) << "no such artist";
 
-    exec("insert into Artiesten values (1, 'Queen');insert into Artiesten values (2, 'Other');"
-         "insert into Artiesten values (3, 'Twice');insert into Artiesten values (4, 'Twice');"
+    exec("insert into Artiesten (id, naam) values (1, 'Queen');insert into Artiesten (id, naam) values (2, 'Other');"
+         "insert into Artiesten (id, naam) values (3, 'Twice');insert into Artiesten (id, naam) values (4, 'Twice');"
          "insert into Tracks (id, artiest_id, titel) values (1, 2, 'x');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Other Live', 2, 'E');"
          "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL)");
@@ -246,10 +246,10 @@ TEST_F(CddbImport, LaterAlbumDiscTakesTheAlbumArtistFound)
 TEST_F(CddbImport, SharedTrackValuesChangeAtOnceOnlyWhenNoOtherTitleHoldsTheTrack)
 {
     // Track 1 is on another title (1), track 2 only on the set's own title (2), track 3 the same.
-    exec("insert into Artiesten values (1, 'A');"
-         "insert into Tracks values (1, 1, 'Elsewhere', 'Pop', 1980);"
-         "insert into Tracks values (2, 1, 'Own', 'Pop', 1980);"
-         "insert into Tracks values (3, 1, 'Same', 'Pop', 1980);"
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (1, 1, 'Elsewhere', 'Pop', 1980);"
+         "insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (2, 1, 'Own', 'Pop', 1980);"
+         "insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (3, 1, 'Same', 'Pop', 1980);"
          "insert into CDTitels (id, titel, cd_type) values (1, 'Other', 'V');"
          "insert into CDTitels (id, titel, cd_type) values (2, 'Set', 'V');"
          "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL);insert into CompactDiscs values (2, 2, 1, 1, 2, NULL)");

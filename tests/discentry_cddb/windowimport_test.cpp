@@ -115,7 +115,7 @@ TEST_F(WindowImport, IncompleteDataGoToTheEditorOrNowhere)
 
 TEST_F(WindowImport, LaterDiscIsAttachedToTheTitleChosenInTheChooser)
 {
-    exec("insert into Artiesten values (1, 'Heroes');insert into Artiesten values (2, 'Others');"
+    exec("insert into Artiesten (id, naam) values (1, 'Heroes');insert into Artiesten (id, naam) values (2, 'Others');"
          "insert into Tracks (id, artiest_id, titel) values (1, 1, 'Intro');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Songs Vol. 1', 2, 'E');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (2, 'Songs', 2, 'E');"

@@ -130,3 +130,21 @@ TEST_F(EditorTest, AlbumListEndsGoToTheHeaderEnds)
     forms::DoEvents();
     EXPECT_EQ(QApplication::focusWidget(), e.txtYear);
 }
+
+TEST_F(EditorTest, AlbumOpensAtTheArtistAndTabsThroughTheHeaderToTheDisc)
+{
+    addTitle(6, "E", "Album", 1, 1);
+    for (const QString& mode : {QStringLiteral("I"), QStringLiteral("U")}) {
+        frmCDRootE& e = album(open(true, mode, mode == "U" ? 6 : 0));
+        EXPECT_EQ(QApplication::focusWidget(), e.txtArtiest) << qPrintable(mode);
+        QList<QWidget*> order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forms::DoEvents();
+            QWidget* now = QApplication::focusWidget();
+            order << (now && now->parentWidget() == e.Genre ? e.Genre : now);
+        }
+        EXPECT_EQ(order, (QList<QWidget*>{e.txtTitel, e.Genre, e.txtYear, e.DiscsTab})) << qPrintable(mode);
+        delete editor;
+    }
+}

@@ -110,6 +110,12 @@ TEST_F(MainWindowTest, AFileThatIsNotACatalogueKeepsTheWindow)
     EXPECT_TRUE(Messages().shown.front().text.startsWith("ADO Connect Error: "));
     EXPECT_EQ(Messages().shown.front().title, "System error");
     EXPECT_TRUE(main->Timer1->isActive());
+    // The one failure gives its boxes once: not again from the catalogue window's lists, nor at exit.
+    const qsizetype boxes = Messages().shown.size();
+    main->Timer1_Timer();
+    EXPECT_EQ(loadedNames().count("frmCDList"), 1);
+    main->close();
+    EXPECT_EQ(Messages().shown.size(), boxes);
 }
 
 TEST_F(MainWindowTest, FirstRunOpensTheCatalogueWindowAndHelp)

@@ -1,3 +1,5 @@
+#include "platform/protect/protect.h"
+#include "platform/registry/registrystore.h"
 #include "shell/clsregistry.h"
 #include "shell/proxyinfo.h"
 #include "shell/proxysettings.h"
@@ -94,4 +96,53 @@ TEST_F(ProxyDialogTest, APortNoProxyCanHaveIsRefusedWhenTheProxyIsOn)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(clsRegistry().GetValue(SettingsKey, "ProxyServer").isValid());
 
+}
+
+TEST_F(ProxyDialogTest, AFailedStoreIsToldAndTheDialogStaysOpen)
+{
+    clsRegistry settings;
+    ASSERT_TRUE(WriteProxyPassword(settings, "old secret"));
+    settings.SetValue(SettingsKey, "ProxyServer", QString("old.proxy"));
+    const QString keyFile = protect::KeyFilePath();
+    const QString storeFile = registry::RootFile(registry::HKEY_LOCAL_MACHINE);
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const QByteArray goodStore = read(storeFile);
+    const QByteArray goodKey = read(keyFile);
+
+    struct Case {
+        const char* name;
+        QString brokenFile;
+        QByteArray brokenBytes;
+    };
+    const Case cases[] = {
+        {"the password cannot be protected", keyFile, "not a key"},
+        {"the settings cannot be written", storeFile, "{ damaged"},
+    };
+    for (const Case& c : cases) {
+        Messages().shown.clear();
+        write(keyFile, goodKey);
+        write(storeFile, goodStore);
+        ProxyInfo dialog;
+        dialog.ProxyServer->setText("new.proxy");
+        dialog.ProxyServerPort->setText("3128");
+        dialog.ProxyUserName->setText("jan");
+        dialog.ProxyPassword->setText("new secret");
+        dialog.chkUseProxy->setChecked(true);
+        write(c.brokenFile, c.brokenBytes);
+        const QByteArray storeBefore = read(storeFile);
+        dialog.cmdOK->click();
+        ASSERT_EQ(Messages().shown.size(), 1) << c.name;
+        EXPECT_EQ(Messages().shown[0].text, "The proxy server settings could not be stored.") << c.name;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(dialog.ProxyPassword->text(), "new secret") << c.name;
+        EXPECT_EQ(read(storeFile), storeBefore) << c.name << ": nothing is stored";
+    }
 }

@@ -1,8 +1,10 @@
 #include "platform/registry/registrystore.h"
 #include "platform/registry/settingsfolder.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/message_recorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -141,11 +143,31 @@ TEST_F(Registry, ADamagedStoreIsNeitherReadNorOverwritten)
     ASSERT_EQ(log.events.size(), 3u);
     EXPECT_EQ(log.events[0].number, clsRegistry::vbObjectError + 1009);
 
-    // The start runs on first-run values and leaves the file for the user to mend.
+    // The start runs on first-run values, leaves the file for the user to mend and says so once.
+    Messages().shown.clear();
     const StartupSettings s = ReadStartupSettings();
     EXPECT_EQ(s.SessionCount, 1);
     EXPECT_EQ(s.LanguageCode, 1);
     EXPECT_EQ(storeBytes(), damaged);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, "The settings file " + storeFile() +
+                                            " is damaged or cannot be read.\rThe program starts with the default "
+                                            "settings and leaves the file as it is; nothing is stored in it until it "
+                                            "is repaired or removed.");
+    EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Exclamation);
+    ReadStartupSettings();
+    EXPECT_EQ(Messages().shown.size(), 1) << "told once";
+}
+
+TEST_F(Registry, AnUnreadableStoreIsToldAtTheStartAndKept)
+{
+    ASSERT_TRUE(QDir().mkpath(storeFile())); // a folder where the file should be
+    const StartupSettings s = ReadStartupSettings();
+    EXPECT_EQ(s.SessionCount, 1);
+    EXPECT_EQ(s.LanguageCode, 1);
+    EXPECT_TRUE(QFileInfo(storeFile()).isDir());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.startsWith("The settings file " + storeFile() + " is damaged or cannot be read."));
 }
 
 TEST(SettingsFolder, MovedByTheEnvironment)

@@ -56,11 +56,10 @@ TEST_F(OpenStep, AFileThatIsNotACatalogueShowsConnectErrors)
         EXPECT_TRUE(m.text.startsWith("ADO Connect Error: 26 ")) << m.text.toStdString();
         EXPECT_EQ(m.title, "System error");
     }
-    // At exit the purge reports its failure and the shutdown goes on.
+    // The failure was reported once: at exit nothing is purged and nothing more is said.
     Messages().shown.clear();
     CloseCatalogue(nullptr);
-    ASSERT_EQ(Messages().shown.size(), 1);
-    EXPECT_EQ(Messages().shown.front().title, "Systeemfout");
+    EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
 TEST_F(OpenStep, InstalledCatalogueOpens)

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+// The catalogue file is plain SQLite that any tool may read, check and write: the case-insensitive
+// lookups of artists by name and tracks by artist and title go through a folded key stored beside
+// the name (`Artiesten.zoeknaam`, `Tracks.zoektitel`) under plain indexes. This brings an open
+// catalogue to that form: a file from a build that indexed names under its own NOCASE gets the
+// key columns and indexes, and keys another tool left missing or out of date are filled again.
+// All of it is one transaction; a file that cannot be brought up to date (read-only, damaged) is
+// left exactly as it was and the call throws db::DbError saying so.
+void PrepareCatalogue(db::Connection& connection);

@@ -1,0 +1,326 @@
+// The catalogue file stays plain SQLite: what the program writes, stock SQLite (nothing of the
+// program registered) checks and finds; what stock SQLite wrote, the program works on.
+#include "platform/catalogue/catalogueform.h"
+#include "platform/db/connection.h"
+#include "shell/cataloguefile.h"
+#include "shell/cataloguerules.h"
+#include "shell/uitext.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// A connection of the stock library: no collation or function of the program.
+class StockSqlite {
+public:
+    explicit StockSqlite(const QString& path) { sqlite3_open_v2(path.toUtf8().constData(), &h_, SQLITE_OPEN_READWRITE, nullptr); }
+    ~StockSqlite() { sqlite3_close(h_); }
+    sqlite3* handle() const { return h_; }
+    void exec(const QString& sql)
+    {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(h_, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+    // The rows' first column joined by newlines.
+    QString text(const QString& sql, const QString& bound = {})
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            return QStringLiteral("prepare failed: ") + QString::fromUtf8(sqlite3_errmsg(h_));
+        const QByteArray value = bound.toUtf8();
+        if (sqlite3_bind_parameter_count(stmt) > 0)
+            sqlite3_bind_text(stmt, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        QStringList rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return rows.join(u'\n');
+    }
+    QString integrity() { return text(QStringLiteral("pragma integrity_check")); }
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
+// The schema an earlier build installed: names indexed under NOCASE, which that build replaced
+// by its own Unicode collation.
+const char* kEarlierSchema = R"(
+CREATE TABLE Artiesten (id INTEGER PRIMARY KEY NOT NULL, naam TEXT(255) COLLATE NOCASE);
+CREATE INDEX Artiesten_naam ON Artiesten (naam COLLATE NOCASE);
+CREATE TABLE CDTitels (id INTEGER PRIMARY KEY NOT NULL, titel TEXT(255) COLLATE NOCASE, artiest_id INTEGER,
+  cd_type TEXT(1) COLLATE NOCASE, genre TEXT(50) COLLATE NOCASE, hitjaar INTEGER);
+CREATE INDEX CDTitels_artiest ON CDTitels (artiest_id);
+CREATE TABLE Tracks (id INTEGER PRIMARY KEY NOT NULL, artiest_id INTEGER, titel TEXT(255) COLLATE NOCASE,
+  genre TEXT(50) COLLATE NOCASE, hitjaar INTEGER);
+CREATE INDEX Tracks_artiest_titel ON Tracks (artiest_id, titel COLLATE NOCASE);
+CREATE TABLE CompactDiscs (id INTEGER PRIMARY KEY NOT NULL, cdtitels_id INTEGER, diskno INTEGER, trackno INTEGER,
+  track_id INTEGER, opmerking TEXT(255));
+CREATE INDEX CompactDiscs_titel ON CompactDiscs (cdtitels_id, diskno, trackno);
+CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id);
+CREATE TABLE MP3Collections (id INTEGER PRIMARY KEY NOT NULL, map TEXT(255), album TEXT(255) COLLATE NOCASE);
+CREATE TABLE MP3Files (id INTEGER PRIMARY KEY NOT NULL, volgnummer INTEGER, filename TEXT(255), collectionid INTEGER);
+CREATE INDEX MP3Files_collection ON MP3Files (collectionid, volgnummer);
+)";
+
+int EarlierNocase(void*, int na, const void* a, int nb, const void* b)
+{
+    return db::CompareNoCase(QString::fromUtf8(static_cast<const char*>(a), na),
+                             QString::fromUtf8(static_cast<const char*>(b), nb));
+}
+
+// Names an earlier build ordered differently from stock NOCASE (accents, other scripts).
+const char* kNames[] = {"Abba", "Édith Piaf", "Zorro", "émile", "坂本九", "Ørjan", "Straße", " Blank", "2Pac"};
+
+// A catalogue as an earlier build left it, with an artist and a placed track per name.
+void MakeEarlierCatalogue(const QString& path)
+{
+    QFile::remove(path);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, EarlierNocase, nullptr);
+    ASSERT_EQ(sqlite3_exec(h, kEarlierSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+    int id = 0;
+    for (const char* name : kNames) {
+        ++id;
+        const QByteArray sql = QStringLiteral("insert into Artiesten values (%1, '%2');"
+                                              "insert into Tracks values (%1, %1, '%2 song', NULL, NULL);"
+                                              "insert into CDTitels values (%1, '%2 album', %1, 'E', NULL, NULL);"
+                                              "insert into CompactDiscs values (%1, %1, 1, 1, %1, NULL)")
+                                   .arg(id)
+                                   .arg(QString::fromUtf8(name))
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(h);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Makes a file unwritable, also for root (immutable flag); undone on destruction. False when
+// the file system allows neither.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : path_(path)
+    {
+        if (geteuid() != 0) {
+            done_ = QFile::setPermissions(path, QFile::ReadOwner);
+            return;
+        }
+        done_ = setImmutable(true);
+    }
+    ~ReadOnlyFile()
+    {
+        if (geteuid() != 0)
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        else if (done_)
+            setImmutable(false);
+    }
+    bool done() const { return done_; }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = open(path_.toLocal8Bit().constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    QString path_;
+    bool done_ = false;
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, NamesWrittenThroughTheRulesAreFoundByStockSqlite)
+{
+    struct Case { const char* name; const char* sameName; };
+    const Case cases[] = {{"Édith Piaf", "ÉDITH PIAF"}, {"Ça va", "ça VA"}, {"Straße", "STRAßE"}, {"坂本九", "坂本九"},
+                          {" Leading blank", " LEADING BLANK"}, {"2Pac", "2pac"}, {"Ångström", "ångström"}};
+    conn().BeginTrans();
+    for (const Case& c : cases) {
+        const qint64 artist = FindOrAddArtist(conn(), QString::fromUtf8(c.name));
+        FindOrAddTrack(conn(), artist, QString::fromUtf8(c.name), QVariant(), QVariant());
+    }
+    conn().CommitTrans();
+    const qint64 artists = count("Artiesten");
+    // Written a second time in another case: found, nothing added. An accent still counts.
+    for (const Case& c : cases) {
+        const qint64 artist = FindOrAddArtist(conn(), QString::fromUtf8(c.sameName));
+        EXPECT_TRUE(FindOrAddTrack(conn(), artist, QString::fromUtf8(c.sameName), QVariant(), QVariant()).reused) << c.name;
+    }
+    EXPECT_EQ(count("Artiesten"), artists);
+    FindOrAddArtist(conn(), "Edith Piaf");
+    EXPECT_EQ(count("Artiesten"), artists + 1);
+
+    StockSqlite stock(DatabasePath());
+    EXPECT_EQ(stock.integrity(), "ok");
+    for (const Case& c : cases) {
+        EXPECT_EQ(stock.text("select count(*) from Artiesten where naam = ?", QString::fromUtf8(c.name)), "1") << c.name;
+        EXPECT_EQ(stock.text("select count(*) from Tracks where titel = ?", QString::fromUtf8(c.name)), "1") << c.name;
+    }
+}
+
+TEST_F(CatalogueTest, TheRulesWorkOnAFileWrittenAndRebuiltByStockSqlite)
+{
+    conn().Close();
+    {
+        StockSqlite stock(DatabasePath());
+        stock.exec("insert into Artiesten (id, naam) values (1, 'Édith Piaf'), (2, '坂本九'), (3, 'Nobody uses me');"
+                   "insert into Tracks (id, artiest_id, titel) values (1, 1, 'La Vie en rose'), (2, 2, 'Ue o muite');"
+                   "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Best of', NULL, 'V');"
+                   "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 1), "
+                   "(2, 1, 1, 2, 2);"
+                   "vacuum; reindex;");
+        // A name changed by another tool after the program stored it.
+        stock.exec("update Artiesten set zoeknaam = 'stale' where id = 2");
+    }
+    conn().Open(DatabasePath(), CatalogueTables());
+    PrepareCatalogue(conn());
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), QString::fromUtf8("ÉDITH PIAF")), 1);
+    EXPECT_EQ(FindOrAddArtist(conn(), QString::fromUtf8("坂本九")), 2);
+    const TrackLookup track = FindOrAddTrack(conn(), 1, "LA VIE EN ROSE", QVariant(), QVariant());
+    EXPECT_TRUE(track.reused);
+    EXPECT_EQ(track.id, 1);
+    conn().CommitTrans();
+    PurgeUnreferenced(conn()); // removes the artist nobody uses, and nothing else
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(count("Artiesten"), 2);
+    EXPECT_EQ(count("Tracks"), 2);
+
+    StockSqlite stock(DatabasePath());
+    EXPECT_EQ(stock.integrity(), "ok");
+    EXPECT_EQ(stock.text("select count(*) from Artiesten where naam = 'Édith Piaf'"), "1");
+}
+
+TEST_F(CatalogueTest, ACatalogueOfAnEarlierBuildIsBroughtUpToDateWithoutLosingARow)
+{
+    conn().Close();
+    MakeEarlierCatalogue(DatabasePath());
+    {
+        StockSqlite stock(DatabasePath());
+        EXPECT_NE(stock.integrity(), "ok"); // what the stock tool made of such a file
+    }
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    const qint64 n = qint64(std::size(kNames));
+    for (const char* table : {"Artiesten", "Tracks", "CDTitels", "CompactDiscs"})
+        EXPECT_EQ(count(table), n) << table;
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), QString::fromUtf8("ÉDITH PIAF")), 2);
+    EXPECT_TRUE(FindOrAddTrack(conn(), 5, QString::fromUtf8("坂本九 SONG"), QVariant(), QVariant()).reused);
+    conn().CommitTrans();
+    PurgeUnreferenced(conn());
+    EXPECT_EQ(count("Tracks"), n);
+    conn().Close();
+
+    StockSqlite stock(DatabasePath());
+    EXPECT_EQ(stock.integrity(), "ok");
+    EXPECT_EQ(stock.text("select count(*) from sqlite_master where type = 'index' and sql like '%nocase%'"), "0");
+    EXPECT_EQ(stock.text("select count(*) from Artiesten where zoeknaam is null"), "0");
+    // Opening once more changes nothing.
+    const QByteArray before = Bytes(DatabasePath());
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    conn().Close();
+    EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+TEST_F(CatalogueTest, ACatalogueThatCannotBeBroughtUpToDateIsRefusedAndLeftUnchanged)
+{
+    conn().Close();
+    MakeEarlierCatalogue(DatabasePath());
+    {
+        // Another tool's trigger that refuses every change of an artist.
+        StockSqlite stock(DatabasePath());
+        stock.exec("create trigger keep before update on Artiesten begin select raise(abort, 'kept as it is'); end");
+    }
+    const QByteArray before = Bytes(DatabasePath());
+    SetLanguageCode(LanguageEnglish);
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Failed);
+    EXPECT_FALSE(conn().IsOpen());
+    ASSERT_FALSE(Messages().shown.isEmpty());
+    EXPECT_TRUE(Messages().shown.front().text.contains("could not be brought up to date and was left unchanged"))
+        << Messages().shown.front().text.toStdString();
+    EXPECT_EQ(Bytes(DatabasePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath() + "-journal"));
+    Messages().shown.clear();
+    CloseCatalogue(nullptr); // never opened: no purge, no box
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(CatalogueTest, AReadOnlyCatalogueSaysSoOnceAndIsLeftAlone)
+{
+    conn().Close();
+    SetLanguageCode(LanguageEnglish);
+    ReadOnlyFile readOnly(DatabasePath());
+    if (!readOnly.done())
+        GTEST_SKIP() << "this file system cannot make the file read-only";
+    const QByteArray before = Bytes(DatabasePath());
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_TRUE(conn().IsReadOnly());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown.front().text, UIText("MsgCatalogueReadOnly"));
+    Messages().shown.clear();
+    CloseCatalogue(nullptr); // no purge, so no "attempt to write a readonly database"
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+TEST_F(CatalogueTest, AReadOnlyCatalogueOfAnEarlierBuildIsRefused)
+{
+    conn().Close();
+    MakeEarlierCatalogue(DatabasePath());
+    ReadOnlyFile readOnly(DatabasePath());
+    if (!readOnly.done())
+        GTEST_SKIP() << "this file system cannot make the file read-only";
+    const QByteArray before = Bytes(DatabasePath());
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Failed);
+    ASSERT_FALSE(Messages().shown.isEmpty());
+    EXPECT_TRUE(Messages().shown.front().text.contains("read-only")) << Messages().shown.front().text.toStdString();
+    EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+TEST_F(CatalogueTest, ThePurgeDeletesNothingWhenTheTablesItReadsAreDamaged)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'T1', 'V'), (2, 'T2', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'y'), (12, 1, 'unplaced');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10), (2, 2, 1, 1, 11)");
+    conn().Close();
+    {
+        // The track index of the placements made to hold the titles' ids instead: a lookup
+        // through it misses every placed track.
+        StockSqlite stock(DatabasePath());
+        stock.exec("drop index CompactDiscs_track; create index decoy on CompactDiscs (cdtitels_id)");
+        stock.exec("pragma writable_schema = on;"
+                   "update sqlite_master set name = 'CompactDiscs_track', "
+                   "sql = 'CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id)' where name = 'decoy';"
+                   "pragma writable_schema = off");
+    }
+    conn().Open(DatabasePath(), CatalogueTables());
+    PurgeUnreferenced(conn());
+    EXPECT_EQ(count("Tracks"), 3);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown.front().text, UIText("MsgPurgeSkipped"));
+    PurgeUnreferenced(conn()); // told once
+    EXPECT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(count("Tracks"), 3);
+}
