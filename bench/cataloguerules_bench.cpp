@@ -3,7 +3,8 @@
 
 #include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
-#include "shell/cataloguerules.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 
 #include <QCoreApplication>
 #include <QFile>

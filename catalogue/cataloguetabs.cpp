@@ -2,7 +2,7 @@
 
 #include "shell/uitext.h"
 
-QString StatusText(int tab, const CatalogueCounts& counts)
+QString TabStatusText(int tab, const CatalogueCounts& counts)
 {
     switch (tab) {
     case TabCompilations: return UIText("NumCompCol") + QString::number(counts.compilations);
@@ -45,7 +45,6 @@ TabLayout LayoutOfTab(int tab, const CatalogueCounts& counts)
     l.deleteShown = listTab;
     l.insertShown = listTab;
     l.updateShown = listTab;
-    l.reportShown = true;
     l.enabled.deleteEnabled = listTab && hasRows;
     l.enabled.updateEnabled = listTab && hasRows;
     l.enabled.reportEnabled = tab != TabMP3Collections;

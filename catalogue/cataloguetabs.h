@@ -14,7 +14,7 @@ struct CatalogueCounts {
 };
 
 // The first status panel: the tab's text followed by its count.
-QString StatusText(int tab, const CatalogueCounts& counts);
+QString TabStatusText(int tab, const CatalogueCounts& counts);
 
 // Rows in the list of a tab; the tree (and any other tab) counts as having none.
 int RowsOfTab(int tab, const CatalogueCounts& counts);
@@ -36,9 +36,8 @@ struct TabLayout {
     bool deleteShown = false;
     bool insertShown = false;
     bool updateShown = false;
-    bool reportShown = true;
     ButtonStates enabled;
 };
-// When the user switches to a tab: an empty list stays hidden, the report button is on for the
-// three CD tabs whatever their count.
+// When the user switches to a tab: an empty list stays hidden, the report button (always shown)
+// is on for the three CD tabs whatever their count.
 TabLayout LayoutOfTab(int tab, const CatalogueCounts& counts);

@@ -324,7 +324,7 @@ CatalogueCounts frmCDList::Counts() const
 }
 
 QString frmCDList::StatusText() const { return statusPanel_->text(); }
-void frmCDList::SetStatusText(int tab) { statusPanel_->setText(::StatusText(tab, Counts())); }
+void frmCDList::SetStatusText(int tab) { statusPanel_->setText(TabStatusText(tab, Counts())); }
 
 // ---- Tabs, layout, focus ---------------------------------------------------------------------
 
@@ -338,7 +338,6 @@ void frmCDList::ApplyTabLayout(int tab)
     cmdDelete->setVisible(layout.deleteShown);
     cmdInsert->setVisible(layout.insertShown);
     cmdUpdate->setVisible(layout.updateShown);
-    cmdStartReport->setVisible(layout.reportShown);
     cmdDelete->setEnabled(layout.enabled.deleteEnabled);
     cmdUpdate->setEnabled(layout.enabled.updateEnabled);
     cmdStartReport->setEnabled(layout.enabled.reportEnabled);
@@ -351,6 +350,23 @@ void frmCDList::CDTab_Click(int)
     ApplyTabLayout(CDTab->currentIndex());
     forms::DoEvents();
     // Input handled meanwhile may have picked another tab: the focus follows the current one.
+    FocusCurrentList();
+    forms::ReleaseDrawing();
+}
+
+void frmCDList::CDTab_GotFocus() { ApplyTabLayout(CDTab->currentIndex()); }
+
+bool frmCDList::MoveFocusTo(QWidget* target)
+{
+    const QWidget* taker = target->focusProxy() ? target->focusProxy() : target;
+    if (!isVisible() || !target->isVisible() || !taker->isEnabled())
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmCDList::FocusCurrentList()
+{
     switch (CDTab->currentIndex()) {
     case TabCompilations:
         if (NumCompilations != 0)
@@ -366,31 +382,13 @@ void frmCDList::CDTab_Click(int)
             MoveFocusTo(MP3List);
         break;
     }
-    forms::ReleaseDrawing();
-}
-
-void frmCDList::CDTab_GotFocus() { ApplyTabLayout(CDTab->currentIndex()); }
-
-bool frmCDList::MoveFocusTo(QWidget* target)
-{
-    const QWidget* taker = target->focusProxy() ? target->focusProxy() : target;
-    if (!isVisible() || !target->isVisible() || !taker->isEnabled())
-        return false;
-    target->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 void frmCDList::Form_Activate()
 {
-    const int tab = CDTab->currentIndex();
-    if (tab == TabCompilations && NumCompilations != 0 && !ColListHasFocus)
-        MoveFocusTo(ColList);
-    else if (tab == TabAlbums && NumAlbums != 0)
-        MoveFocusTo(SngList);
-    else if (tab == TabRecords && Platenbak->isEnabled())
-        MoveFocusTo(Platenbak);
-    else if (tab == TabMP3Collections && NumMP3Collections != 0)
-        MoveFocusTo(MP3List);
+    if (CDTab->currentIndex() == TabCompilations && ColListHasFocus)
+        return; // the list keeps its focus and its current row
+    FocusCurrentList();
 }
 
 void frmCDList::Form_Resize()

@@ -130,6 +130,8 @@ private:
                      void (frmCDList::*insertOp)());
     std::optional<qint64> SelectedId(rowscope::RowscopeCTL* list) const;
     bool MoveFocusTo(QWidget* target);
+    // The focus to the current tab's list when it has rows; the tree takes it always.
+    void FocusCurrentList();
 
     QLabel* statusPanel_;
     int currentTab_ = TabCompilations;

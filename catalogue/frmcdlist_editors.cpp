@@ -7,7 +7,8 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
-#include "shell/cataloguerules.h"
+#include "shell/errormessages.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 
 #include <QTabWidget>

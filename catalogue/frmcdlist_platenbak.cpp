@@ -5,6 +5,7 @@
 #include "catalogue/titledeletion.h"
 #include "platform/db/connection.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 
 #include <QTreeWidget>
 

@@ -3,7 +3,6 @@
 #include "catalogue/editoropening.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
-#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 namespace {
@@ -39,12 +38,6 @@ void DeleteCollectionRows(db::Connection& connection, qint64 collectionId)
     DeleteInTransaction(connection,
                         {"delete from MP3Files where collectionid = ?", "delete from MP3Collections where id = ?"},
                         collectionId);
-}
-
-void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection)
-{
-    ShowSysError(error);
-    ShowAdoErrors(connection);
 }
 
 bool RefuseWhileEditorOpen(const EditorKind& kind, qint64 id, const char* messageKey)

@@ -6,7 +6,6 @@ class QWidget;
 struct EditorKind;
 namespace db {
 class Connection;
-class DbError;
 } // namespace db
 
 // Deleting a CD title or an MP3 collection from the catalogue window.
@@ -16,10 +15,6 @@ class DbError;
 void DeleteTitleRows(db::Connection& connection, qint64 titleId);
 // The collection's files, then the collection row, in one transaction; the files on disk stay.
 void DeleteCollectionRows(db::Connection& connection, qint64 collectionId);
-
-// A failed deletion or tree query: "n - description" under MsgSysErr, then one "ADO-error: " box
-// per error of the connection.
-void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);
 
 // An open editor of the record would later write rows for a record that no longer exists: when
 // there is one, says so (the text of `messageKey`), brings that editor to the front and returns

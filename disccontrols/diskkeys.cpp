@@ -1,5 +1,6 @@
 #include "disccontrols/disk.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
@@ -9,8 +10,6 @@
 namespace rondel {
 namespace {
 constexpr int kF12 = 123;
-const QString kNoGenreMark = QStringLiteral("@");
-constexpr qlonglong kNoHitYearMark = -999;
 } // namespace
 
 DiskBase::KeyAction DiskBase::keyAction(int keyCode, int shift)

@@ -1,5 +1,6 @@
 #include "disccontrols/disk.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/forms/screen.h"
 #include "platform/repeater/datarepeater.h"
@@ -10,8 +11,6 @@ namespace {
 constexpr int kClosedError = 3704;
 // The list shows 14 whole rows; a scroll bar only when there are more.
 constexpr int kMaxRowsWithoutScrollBar = 14;
-const QString kNoGenreMark = QStringLiteral("@");
-constexpr qlonglong kNoHitYearMark = -999;
 
 bool isEmptyValue(const QVariant& value)
 {

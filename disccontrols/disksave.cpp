@@ -1,5 +1,6 @@
 #include "disccontrols/disk.h"
 
+#include "disccontrols/discmarks.h"
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
@@ -8,16 +9,8 @@
 
 namespace rondel {
 namespace {
-const QString kNoGenreMark = QStringLiteral("@");
-constexpr qlonglong kNoHitYearMark = -999;
-// The numbers reported for a title row that is missing or has no artist.
-constexpr int kNoCurrentRecord = 3021;
+// The number reported for a title row without an artist.
 constexpr int kInvalidUseOfNull = 94;
-
-bool isNumber(const QVariant& v)
-{
-    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-}
 } // namespace
 
 void DiskBase::rollbackOwnLevel(int hostLevel)
@@ -61,9 +54,7 @@ void DiskBase::SaveData()
             const db::Recordset title = connection_->OpenRecordset(
                 QStringLiteral("select artiest_id as id from CDTitels where id = ?"), {cdId_});
             if (title.RecordCount() == 0)
-                throw db::DbError(kNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                 "Requested operation requires a current record."));
+                throw db::NoCurrentRecordError();
             if (title.IsNull(QStringLiteral("id")))
                 throw db::DbError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
             albumArtist = title.Value(QStringLiteral("id")).toLongLong();
@@ -76,8 +67,8 @@ void DiskBase::SaveData()
             const QString title = rsDisk_.Text(QStringLiteral("title"));
             const QVariant mstyle = rsDisk_.Value(QStringLiteral("mstyle"));
             const QVariant hityear = rsDisk_.Value(QStringLiteral("hityear"));
-            const QVariant genre = !mstyle.isValid() || mstyle.toString() == kNoGenreMark ? QVariant() : mstyle;
-            const bool noYear = !hityear.isValid() || (isNumber(hityear) && hityear.toLongLong() == kNoHitYearMark);
+            const QVariant genre = IsNoGenre(mstyle) ? QVariant() : mstyle;
+            const bool noYear = IsNoHitYear(hityear);
             const QVariant year = noYear ? QVariant() : QVariant(hityear.toLongLong());
 
             if (!album_ && artist.isEmpty())

@@ -1,5 +1,6 @@
 #include "disccontrols/disk.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
@@ -7,8 +8,6 @@
 
 namespace rondel {
 namespace {
-const QString kNoGenreMark = QStringLiteral("@");
-constexpr qlonglong kNoHitYearMark = -999;
 
 bool isNumber(const QVariant& v)
 {
@@ -24,7 +23,7 @@ bool isNumber(const QVariant& v)
 }
 
 // Texts exactly (letter case counts), numbers by value; a missing text counts as empty text.
-bool sameValue(const QVariant& a, const QVariant& b)
+bool sameAsLoaded(const QVariant& a, const QVariant& b)
 {
     if (isNumber(a) && isNumber(b))
         return a.toDouble() == b.toDouble();
@@ -69,7 +68,7 @@ bool DiskBase::recordsetChanged()
     for (const QString& field : fields()) {
         const int d = rsDisk_.FieldIndex(field), o = rsOrig_.FieldIndex(field);
         for (int row = 0; row < rsDisk_.RecordCount(); ++row)
-            if (!sameValue(rsDisk_.ValueAt(row, d), rsOrig_.ValueAt(row, o)))
+            if (!sameAsLoaded(rsDisk_.ValueAt(row, d), rsOrig_.ValueAt(row, o)))
                 changed = true;
     }
     return changed;

@@ -1,5 +1,6 @@
 #include "disccontrols/trackrow.h"
 
+#include "disccontrols/discmarks.h"
 #include "disccontrols/genres.h"
 #include "platform/forms/dropdown.h"
 #include "platform/forms/propertybag.h"
@@ -16,8 +17,6 @@
 
 namespace rondel {
 namespace {
-const QString kNoGenreMark = QStringLiteral("@");
-const QString kNoHitYearText = QStringLiteral("-999");
 
 // Geometry in twips: every box 30 from the top and 315 high.
 QRect boxRect(int left, int width)
@@ -208,7 +207,7 @@ QString TrackRow::Hityear() const { return Hitjaar->text(); }
 void TrackRow::setHityear(const QString& value)
 {
     QString year = value;
-    year.remove(kNoHitYearText);
+    year.remove(QString::number(kNoHitYearMark));
     puttingYear_ = true;
     putText(Hitjaar, year);
     puttingYear_ = false;

@@ -2,6 +2,7 @@
 
 #include "disccontrols/disk.h"
 #include "disccontrols/genres.h"
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/dropdown.h"
@@ -10,7 +11,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
-#include "shell/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/errormessages.h"
 #include "shell/mainscreen.h"
 #include "shell/uitext.h"
@@ -36,9 +37,6 @@
 #include <cmath>
 
 namespace {
-
-// A title whose header query finds no row: reported as a missing current record.
-constexpr int kNoCurrentRecord = 3021;
 
 QString FocusErrorText(const db::DbError& e, int item, int track)
 {
@@ -254,9 +252,7 @@ void CdTitleEditor::Form_Load()
         } else {
             CdTitleHeader header;
             if (!LoadHeader(DbConnection(), &header))
-                throw db::DbError(kNoCurrentRecord,
-                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                 "Requested operation requires a current record."));
+                throw db::NoCurrentRecordError(); // a title whose header query finds no row
             ShowHeader(header);
             SetTabs(header.discCount);
             ShowDisc(1);

@@ -138,5 +138,3 @@ void ImportReading::AddRow(const QString& artist, const QString& title, const QS
     rows_->SetValue(QStringLiteral("TrackIndex"), QString::number(trackNumber));
     ++nextRowId_;
 }
-
-bool ImportReading::HasRows() const { return rows_ && rows_->RecordCount() > 0; }

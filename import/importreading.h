@@ -47,7 +47,6 @@ public:
     qint64 FirstTitleId() const { return nextTitleId_; }
     void AddRow(const QString& artist, const QString& title, const QString& genre, const QString& year,
                 const QString& mainTitle, qint64 titleId, int discNumber, int trackNumber);
-    bool HasRows() const;
 
 private:
     ImportReading(const Progress& progress) : progress_(progress) {}

@@ -1,9 +1,9 @@
 #include "mp3/collectionimport.h"
 
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/messageservice.h"
-#include "shell/cataloguerules.h"
 #include "shell/errormessages.h"
 #include "shell/uitext.h"
 

@@ -1,9 +1,9 @@
 #include "mp3/collectionstore.h"
 
 #include "mp3/filelist.h"
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "shell/cataloguerules.h"
 
 namespace mp3 {
 

@@ -89,15 +89,14 @@ EditMP3Tags::EditMP3Tags(QWidget* parent) : QDialog(parent)
     cmdOK->setDefault(true);
 
     auto* grid = new QGridLayout(fraId3TagInfo);
-    const QList<QPair<QLabel*, QLineEdit*>> rows{
-        {lblTitle, txtTitle}, {lblArtist, txtArtist}, {lblTrackTitle, txtTrackTitle}, {lblTrack, txtTrack},
-        {lblPartOfSet, txtPartOfSet}, {lblYear, txtYear}, {lblGenre, txtGenre},
-        {lblCopyRightHolder, txtCopyRightHolder}, {lblLabel, txtlabel}};
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->addWidget(rows[r].first, r, 0);
-        grid->addWidget(rows[r].second, r, 1);
+    const QList<QLabel*> labels{lblTitle, lblArtist, lblTrackTitle,      lblTrack, lblPartOfSet,
+                                lblYear,  lblGenre,  lblCopyRightHolder, lblLabel};
+    const QList<QLineEdit*> lines = LineBoxes();
+    for (int r = 0; r < lines.size(); ++r) {
+        grid->addWidget(labels[r], r, 0);
+        grid->addWidget(lines[r], r, 1);
     }
-    grid->addWidget(txtcomments, int(rows.size()), 0, 1, 2);
+    grid->addWidget(txtcomments, int(lines.size()), 0, 1, 2);
     grid->setColumnMinimumWidth(1, 360);
 
     auto* fileRow = new QHBoxLayout;
@@ -119,11 +118,9 @@ EditMP3Tags::EditMP3Tags(QWidget* parent) : QDialog(parent)
     layout->addLayout(matchRow);
     layout->addLayout(buttonRow);
 
-    const QList<QLineEdit*> lines{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet,
-                                  txtYear, txtGenre, txtCopyRightHolder, txtlabel};
     for (int field = 0; field < lines.size(); ++field)
         connect(lines[field], &QLineEdit::textChanged, this, [this, field] { EnforceEmptiedBoxRule(field); });
-    connect(txtcomments, &QPlainTextEdit::textChanged, this, [this] { EnforceEmptiedBoxRule(9); });
+    connect(txtcomments, &QPlainTextEdit::textChanged, this, [this] { EnforceEmptiedBoxRule(TagFieldComments); });
     connect(cmdSaveTag, &QPushButton::clicked, this, &EditMP3Tags::cmdSaveTag_Click);
     connect(cmdOK, &QPushButton::clicked, this, &EditMP3Tags::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &EditMP3Tags::cmdCancel_Click);
@@ -172,30 +169,34 @@ void EditMP3Tags::Form_Load()
     PlaceAtQuarterOfMainWindow(this);
 }
 
+QList<QLineEdit*> EditMP3Tags::LineBoxes() const
+{
+    return {txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet, txtYear, txtGenre, txtCopyRightHolder, txtlabel};
+}
+
 QStringList EditMP3Tags::BoxTexts() const
 {
     // An untouched comment is the one put there, with its own line ends (CR LF among them).
     const QString shown = txtcomments->toPlainText();
-    const QString comment = shown == commentShown_ ? commentPut_ : shown;
-    return {txtTitle->text(), txtArtist->text(), txtTrackTitle->text(), txtTrack->text(),
-            txtPartOfSet->text(), txtYear->text(), txtGenre->text(), txtCopyRightHolder->text(),
-            txtlabel->text(), comment, txtFileID->text()};
+    QStringList texts;
+    for (const QLineEdit* box : LineBoxes())
+        texts << box->text();
+    return texts << (shown == commentShown_ ? commentPut_ : shown) << txtFileID->text();
 }
 
 void EditMP3Tags::SetBoxTexts(const QStringList& texts)
 {
-    const QList<QLineEdit*> lines{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet,
-                                  txtYear, txtGenre, txtCopyRightHolder, txtlabel};
+    const QList<QLineEdit*> lines = LineBoxes();
     for (int field = 0; field < lines.size(); ++field)
         lines[field]->setText(texts.value(field));
-    commentPut_ = texts.value(9);
+    commentPut_ = texts.value(TagFieldComments);
     {
         // Quiet until the box's own form of the comment is known, which the emptied-box rule compares.
         const QSignalBlocker quiet(txtcomments);
         txtcomments->setPlainText(commentPut_);
     }
     commentShown_ = txtcomments->toPlainText();
-    EnforceEmptiedBoxRule(9);
+    EnforceEmptiedBoxRule(TagFieldComments);
     txtFileID->setText(texts.value(TagFieldId));
 }
 
@@ -205,30 +206,28 @@ void EditMP3Tags::EnforceEmptiedBoxRule(int field)
     const QStringList texts = BoxTexts();
     if (!texts[field].isEmpty() || TagFieldValues(LoadedTag)[field].isEmpty())
         return;
-    if (field == 9)
+    if (field == TagFieldComments)
         txtcomments->setPlainText(QStringLiteral(" "));
     else
-        findChild<QLineEdit*>(QStringList{"txtTitle", "txtArtist", "txtTrackTitle", "txtTrack", "txtPartOfSet",
-                                          "txtYear", "txtGenre", "txtCopyRightHolder", "txtlabel"}[field])
-            ->setText(QStringLiteral(" "));
+        LineBoxes()[field]->setText(QStringLiteral(" "));
 }
 
 void EditMP3Tags::EnableTagItems()
 {
     if (tagUnreadable_)
         return;
-    for (QWidget* box : QList<QWidget*>{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet, txtYear,
-                                         txtGenre, txtCopyRightHolder, txtlabel, txtcomments,
-                                         cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
+    for (QLineEdit* box : LineBoxes())
+        box->setEnabled(true);
+    for (QWidget* box : QList<QWidget*>{txtcomments, cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
         box->setEnabled(true);
     txtFileID->setEnabled(false);
 }
 
 void EditMP3Tags::DisableTagItems()
 {
-    for (QWidget* box : QList<QWidget*>{txtTitle, txtArtist, txtTrackTitle, txtTrack, txtPartOfSet, txtYear,
-                                         txtGenre, txtCopyRightHolder, txtlabel, txtcomments, txtFileID,
-                                         cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
+    for (QLineEdit* box : LineBoxes())
+        box->setEnabled(false);
+    for (QWidget* box : QList<QWidget*>{txtcomments, txtFileID, cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
         box->setEnabled(false);
 }
 

@@ -87,6 +87,8 @@ private:
     void DisableTagItems();
     void SaveTag();
     void EnforceEmptiedBoxRule(int field);
+    // The nine one-line tag boxes, Album to Label, in tag field order.
+    QList<QLineEdit*> LineBoxes() const;
     cddb::FileTagHelper& tagHelper();
 
     QString filename_;

@@ -1,5 +1,6 @@
 #include "mp3/filelist.h"
 
+#include "mp3/tagfields.h"
 #include "platform/cddb/cddberror.h"
 #include "platform/cddb/id3tagobject.h"
 #include "shell/fileservices.h"
@@ -49,19 +50,17 @@ QString withSeparator(const QString& folder)
 
 const QStringList& FileListFields()
 {
-    static const QStringList fields{
-        QStringLiteral("Volgnummer"), QStringLiteral("FileName"),      QStringLiteral("Album"),
-        QStringLiteral("LeadArtist"), QStringLiteral("Title"),         QStringLiteral("TrackPosition"),
-        QStringLiteral("PartOfSet"),  QStringLiteral("TrackYear"),     QStringLiteral("Genre"),
-        QStringLiteral("CopyrightHolder"), QStringLiteral("Label"),    QStringLiteral("Comments"),
-        QStringLiteral("DoesFileExist"), QStringLiteral("ID")};
+    static const QStringList fields = QStringList{QStringLiteral("Volgnummer"), QStringLiteral("FileName")}
+                                      + TagFieldNames().mid(0, TagFieldId)
+                                      + QStringList{QStringLiteral("DoesFileExist"), QStringLiteral("ID")};
     return fields;
 }
 
-const QStringList& TagFields()
+int FileListColumn(const QString& field)
 {
-    static const QStringList fields = FileListFields().mid(2, 10);
-    return fields;
+    const int column = int(FileListFields().indexOf(field));
+    Q_ASSERT(column >= 0);
+    return column;
 }
 
 db::Recordset NewFileList()
@@ -141,9 +140,8 @@ bool ReadTags(db::Recordset& list, const QString& folder)
         const QString path = FullPath(folder, list.Text(QStringLiteral("FileName")));
         if (path.isEmpty() || !FileExists(path)) {
             list.SetValue(QStringLiteral("DoesFileExist"), QStringLiteral("n"));
-            for (const QString& field : TagFields())
+            for (const QString& field : TagFieldNames())
                 list.SetValue(field, QStringLiteral("?"));
-            list.SetValue(QStringLiteral("ID"), QStringLiteral("?"));
             allFound = false;
             continue;
         }
@@ -154,12 +152,9 @@ bool ReadTags(db::Recordset& list, const QString& folder)
         } catch (const cddb::CddbError&) {
             tag = cddb::Id3TagObject(); // a tag that cannot be read shows as an empty tag
         }
-        const QStringList values{tag.Album,     tag.LeadArtist, tag.Title,           tag.TrackPosition,
-                                 tag.PartOfSet, tag.TrackYear,  tag.Genre,           tag.CopyrightHolder,
-                                 tag.Label,     tag.Comments};
-        for (int f = 0; f < values.size(); ++f)
-            list.SetValue(TagFields().at(f), values.at(f));
-        list.SetValue(QStringLiteral("ID"), tag.ID);
+        const QStringList values = TagFieldValues(tag);
+        for (int f = 0; f < TagFieldCount; ++f)
+            list.SetValue(TagFieldNames().at(f), values.at(f));
     }
     if (list.RecordCount() > 0)
         list.MoveFirst();

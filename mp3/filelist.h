@@ -9,10 +9,14 @@
 // in record order, with the tag texts the last tag pass read.
 namespace mp3 {
 
-// The fields in list column order: Volgnummer, FileName, the ten tag fields, DoesFileExist, ID.
+// The longest folder or relative file name the catalogue keeps (its map and filename columns).
+constexpr int MaxNameLength = 255;
+
+// The fields in list column order: Volgnummer, FileName, the ten tag fields Album to Comments
+// (tagfields.h), DoesFileExist, ID.
 const QStringList& FileListFields();
-// The ten tag fields, Album to Comments.
-const QStringList& TagFields();
+// The list column (and the list item's sub-item) of a field.
+int FileListColumn(const QString& field);
 
 // An empty file list with the fields above.
 db::Recordset NewFileList();

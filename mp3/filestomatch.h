@@ -12,3 +12,6 @@ std::shared_ptr<db::Recordset> NewFilesToMatch();
 // The tag fields of FilesToMatch (and of the tags processor's list cells 2..12), in tag field
 // order (tagfields.h).
 extern const char* const FilesToMatchTagFields[11];
+// Where Filename and the first tag field stand, in the record set and in the list cells.
+constexpr int FilesToMatchFileName = 1;
+constexpr int FilesToMatchFirstTag = 2;

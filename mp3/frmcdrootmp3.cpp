@@ -36,7 +36,6 @@ namespace {
 constexpr int DesignWidth = 9975;
 constexpr int DesignButtonWidth = 1575;
 constexpr int DesignHeight = 8355;
-constexpr int MaxNameLength = 255;
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
@@ -438,7 +437,7 @@ void frmCDRootMP3::txtFolder_Change()
 {
     if (formReady_)
         CheckFolderAndTitle();
-    if (txtFolder->text().size() > MaxNameLength)
+    if (txtFolder->text().size() > mp3::MaxNameLength)
         dialogs::MsgBox(UIText(QStringLiteral("NumberOfCharactersExceeded")), dialogs::Icon::Critical);
 }
 

@@ -119,7 +119,6 @@ private:
     void setFolderText(const QString& text);
     void restoreFolder();
     void setTitleText(const QString& text);
-    int listRowCount();
     int windowWidthTwips() const;
     int windowHeightTwips() const;
 

@@ -8,6 +8,7 @@
 #include "mp3/filerename.h"
 #include "mp3/filestomatch.h"
 #include "mp3/mp3state.h"
+#include "mp3/tagfields.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/handlers.h"
@@ -20,38 +21,31 @@
 #include "shell/windowfactory.h"
 
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-constexpr int MaxNameLength = 255;
 constexpr quint32 PureRed = 255;
 
+// The captions of the shown columns, Volgnummer to Comments (DoesFileExist and ID have none).
 const char* const ColumnCaptionKeys[12] = {"Volgnummer",    "FileName",  "Album", "Artist",
                                            "Title",         "TrackPosition", "PartOfSet", "Year",
                                            "Genre",         "CopyRightHolder", "Label", "Comments"};
 
-// Shows a window of the program modally and returns once it has closed.
+// Shows a tag window (a dialog) modally and returns once it has closed.
 void showModal(QWidget* window)
 {
-    QPointer<QWidget> alive(window);
-    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->exec();
-        return;
-    }
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    while (alive && alive->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
+
+// The text of a row's cell in the column of a file list field.
+QString cell(const rowscope::ListItem* item, const QString& field) { return item->SubItems(mp3::FileListColumn(field)); }
 
 } // namespace
 
@@ -65,15 +59,16 @@ void frmCDRootMP3::RefreshAndHandleButtons()
     TagsSaved() = false;
     const bool allFound = mp3::ReadTags(*fileListRs_, txtFolder->text());
     auto& headers = TheMP3Collection->ColumnHeaders();
+    const int columns = int(mp3::FileListFields().size());
     if (!firstRefresh_) {
-        for (int j = 1; j <= 14 && j <= headers.Count(); ++j)
+        for (int j = 1; j <= columns && j <= headers.Count(); ++j)
             ColumnWidths[size_t(j - 1)] = int(std::nearbyint(headers.Item(j)->Width()));
     }
     TheMP3Collection->SetDataSource(fileListRs_);
     TheMP3Collection->Refresh();
-    for (int j = 1; j <= headers.Count() && j <= 14; ++j) {
+    for (int j = 1; j <= headers.Count() && j <= columns; ++j) {
         headers.Item(j)->SetWidth(float(ColumnWidths[size_t(j - 1)]));
-        if (j <= 12)
+        if (j <= int(std::size(ColumnCaptionKeys)))
             headers.Item(j)->SetText(UIText(QString::fromLatin1(ColumnCaptionKeys[j - 1])));
     }
     rowCount_ = fileListRs_->RecordCount();
@@ -89,7 +84,7 @@ void frmCDRootMP3::RefreshAndHandleButtons()
         SetButtons(true, false, false, false, false, true, true, false);
         auto& items = TheMP3Collection->ListItems();
         for (int i = 1; i <= rowCount_ && i <= items.Count(); ++i) {
-            if (items.Item(i)->SubItems(12) == QLatin1String("n")) {
+            if (cell(items.Item(i), QStringLiteral("DoesFileExist")) == QLatin1String("n")) {
                 items.Item(i)->SetBold(true);
                 items.Item(i)->SetForeColor(PureRed);
             }
@@ -102,8 +97,6 @@ void frmCDRootMP3::RefreshAndHandleButtons()
     firstRefresh_ = false;
     RestoreSelection();
 }
-
-int frmCDRootMP3::listRowCount() { return TheMP3Collection->ListItems().Count(); }
 
 // ---- Selection --------------------------------------------------------------------------
 
@@ -255,7 +248,7 @@ void frmCDRootMP3::OpenMP3FileDialog(const QString& InitialDir)
                 dialogs::MsgBox(UIText(QStringLiteral("InvalidDirectory")), dialogs::Icon::Critical);
                 break;
             }
-            if (relative.size() > MaxNameLength) {
+            if (relative.size() > mp3::MaxNameLength) {
                 dialogs::MsgBox(UIText(QStringLiteral("NumberOfCharactersExceeded")), dialogs::Icon::Critical);
                 break;
             }
@@ -391,7 +384,8 @@ void frmCDRootMP3::RenameSelectedFiles()
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
             continue;
-        const mp3::RenameRow row{item->SubItems(1), item->SubItems(5), item->SubItems(3), item->SubItems(4)};
+        const mp3::RenameRow row{cell(item, QStringLiteral("FileName")), cell(item, QStringLiteral("TrackPosition")),
+                                 cell(item, QStringLiteral("LeadArtist")), cell(item, QStringLiteral("Title"))};
         QString renamed;
         {
             const forms::HourglassGuard hourglass(this);
@@ -399,7 +393,7 @@ void frmCDRootMP3::RenameSelectedFiles()
         }
         if (renamed.isEmpty())
             continue;
-        item->SetSubItems(1, renamed);
+        item->SetSubItems(mp3::FileListColumn(QStringLiteral("FileName")), renamed);
         const int number = item->Text().toInt();
         for (int r = 0; r < fileListRs_->RecordCount(); ++r) {
             fileListRs_->SetAbsolutePosition(r + 1);
@@ -419,8 +413,10 @@ void frmCDRootMP3::cmdImportAsCD_Click()
     for (int i = 1; i <= count; ++i) {
         rowscope::ListItem* item = items.Item(i);
         if (item->Selected())
-            rows.append({i, item->SubItems(2), item->SubItems(3), item->SubItems(4), item->SubItems(5),
-                         item->SubItems(6), item->SubItems(7), item->SubItems(8)});
+            rows.append({i, cell(item, QStringLiteral("Album")), cell(item, QStringLiteral("LeadArtist")),
+                         cell(item, QStringLiteral("Title")), cell(item, QStringLiteral("TrackPosition")),
+                         cell(item, QStringLiteral("PartOfSet")), cell(item, QStringLiteral("TrackYear")),
+                         cell(item, QStringLiteral("Genre"))});
     }
     const forms::HourglassGuard hourglass(this);
     mp3::ImportAsCdTitle(DbConnection(), rows, txtTitel->text(), [this] {
@@ -439,7 +435,7 @@ void frmCDRootMP3::cmdUpdateID3_Click()
     rowscope::ListItem* current = TheMP3Collection->SelectedItem();
     if (!current)
         return;
-    const QString path = mp3::FullPath(txtFolder->text(), current->SubItems(1));
+    const QString path = mp3::FullPath(txtFolder->text(), cell(current, QStringLiteral("FileName")));
     if (path.isEmpty() || !FileExists(path)) {
         RefreshAndHandleButtons();
         Form_Activate();
@@ -469,7 +465,7 @@ void frmCDRootMP3::cmdTagWizard_Click()
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
             continue;
-        const QString path = mp3::FullPath(folder, item->SubItems(1));
+        const QString path = mp3::FullPath(folder, cell(item, QStringLiteral("FileName")));
         if (path.isEmpty() || !FileExists(path)) {
             RefreshAndHandleButtons();
             Form_Activate();
@@ -477,10 +473,10 @@ void frmCDRootMP3::cmdTagWizard_Click()
         }
         files->AddNew();
         files->SetValue(0, item->Text().toLongLong());
-        // Columns 2 to 12 and the hidden ID column 14; DoesFileExist is not handed over.
-        for (int f = 1; f <= 11; ++f)
-            files->SetValue(f, item->SubItems(f));
-        files->SetValue(12, item->SubItems(13));
+        files->SetValue(FilesToMatchFileName, cell(item, QStringLiteral("FileName")));
+        // The tag fields with the hidden ID; DoesFileExist is not handed over.
+        for (int f = 0; f < TagFieldCount; ++f)
+            files->SetValue(FilesToMatchFirstTag + f, cell(item, TagFieldNames().at(f)));
     }
     if (files->RecordCount() > 0)
         files->MoveFirst();

@@ -2,6 +2,7 @@
 
 #include "mp3/filestomatch.h"
 #include "mp3/mp3state.h"
+#include "mp3/tagfields.h"
 #include "mp3/windowplacement.h"
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
@@ -159,19 +160,12 @@ void frmTagWizardPg1::cmdSaveTags_Click()
     rowscope::ListItems& rows = TheFileList->ListItems();
     for (int i = 1; i <= rows.Count(); ++i) {
         const rowscope::ListItem* row = rows.Item(i);
-        const QString path = theDirectory_ + row->SubItems(1);
+        const QString path = theDirectory_ + row->SubItems(FilesToMatchFileName);
+        QStringList texts;
+        for (int field = 0; field < TagFieldCount; ++field)
+            texts << row->SubItems(FilesToMatchFirstTag + field);
         cddb::Id3TagObject tag;
-        tag.Album = row->SubItems(2);
-        tag.LeadArtist = row->SubItems(3);
-        tag.Title = row->SubItems(4);
-        tag.TrackPosition = row->SubItems(5);
-        tag.PartOfSet = row->SubItems(6);
-        tag.TrackYear = row->SubItems(7);
-        tag.Genre = row->SubItems(8);
-        tag.CopyrightHolder = row->SubItems(9);
-        tag.Label = row->SubItems(10);
-        tag.Comments = row->SubItems(11);
-        tag.ID = row->SubItems(12);
+        SetTagFieldValues(tag, texts);
         if (!FileExists(path)) {
             allSaved = false;
             dialogs::MsgBox(UIText("MP3ProcCouldNotSaveMP3TagPart1") + path + UIText("MP3ProcCouldNotSaveMP3TagPart2"),

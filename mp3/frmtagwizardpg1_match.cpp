@@ -47,8 +47,8 @@ bool frmTagWizardPg1::AnyTagPresent() const
 {
     rowscope::ListItems& rows = TheFileList->ListItems();
     for (int i = 1; i <= rows.Count(); ++i)
-        for (int cell = 2; cell <= 12; ++cell)
-            if (!rows.Item(i)->SubItems(cell).isEmpty())
+        for (int field = 0; field < TagFieldCount; ++field)
+            if (!rows.Item(i)->SubItems(FilesToMatchFirstTag + field).isEmpty())
                 return true;
     return false;
 }
@@ -69,7 +69,7 @@ void frmTagWizardPg1::OKButton_Click()
             rowscope::ListItems& rows = TheFileList->ListItems();
             for (int i = 1; i <= rows.Count() && !found; ++i)
                 if (rows.Item(i)->Checked())
-                    found = MatchWithCDDB(theDirectory_ + rows.Item(i)->SubItems(1));
+                    found = MatchWithCDDB(theDirectory_ + rows.Item(i)->SubItems(FilesToMatchFileName));
         } else {
             found = MatchWithDatabase(TheFileList->ListItems().Count());
         }
@@ -123,7 +123,7 @@ bool frmTagWizardPg1::MatchWithCDDB(const QString& path)
             for (int i = 1; i <= rows.Count(); ++i) {
                 const QStringList values = TagFieldValues(tagHelper().MakeTrackTag(disc, i));
                 for (int field = 0; field < TagFieldCount; ++field)
-                    rows.Item(i)->SetSubItems(field + 2, values[field]);
+                    rows.Item(i)->SetSubItems(FilesToMatchFirstTag + field, values[field]);
             }
         }
         dialogs::MsgBox(UIText("MP3ProcTagItemsSubstituted"), dialogs::Icon::Information);
@@ -168,7 +168,7 @@ bool frmTagWizardPg1::MatchWithDatabase(int rowCount)
                                      TagValueOrQuestionMark(tracks.Value(QStringLiteral("Genre"))),
                                      QString(), QString(), QString(), QString()};
             for (int field = 0; field < TagFieldCount; ++field)
-                row->SetSubItems(field + 2, values[field]);
+                row->SetSubItems(FilesToMatchFirstTag + field, values[field]);
             tracks.MoveNext();
         }
     } catch (const db::DbError& e) {

@@ -14,6 +14,16 @@ constexpr std::array<Field, TagFieldCount> fields{
 };
 } // namespace
 
+const QStringList& TagFieldNames()
+{
+    static const QStringList names{
+        QStringLiteral("Album"),     QStringLiteral("LeadArtist"), QStringLiteral("Title"),
+        QStringLiteral("TrackPosition"), QStringLiteral("PartOfSet"), QStringLiteral("TrackYear"),
+        QStringLiteral("Genre"),     QStringLiteral("CopyrightHolder"), QStringLiteral("Label"),
+        QStringLiteral("Comments"),  QStringLiteral("ID")};
+    return names;
+}
+
 QStringList TagFieldValues(const cddb::Id3TagObject& tag)
 {
     QStringList values;

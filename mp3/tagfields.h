@@ -11,8 +11,12 @@ class Id3TagObject;
 // track title, track position, part of set, year, genre, copyright holder, label, comments, unique
 // file id.
 constexpr int TagFieldCount = 11;
+constexpr int TagFieldComments = 9; // the one field of several lines
 constexpr int TagFieldId = 10; // the unique file id, never edited by the user
 
+// The fields' names as the collection's file list calls its columns: Album, LeadArtist, Title,
+// TrackPosition, PartOfSet, TrackYear, Genre, CopyrightHolder, Label, Comments, ID.
+const QStringList& TagFieldNames();
 QStringList TagFieldValues(const cddb::Id3TagObject& tag);
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 

@@ -4,7 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
-#include "shell/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/errormessages.h"
 #include "shell/programfolder.h"
 #include "shell/uitext.h"

@@ -23,6 +23,7 @@ enum class OpenResult { Opened, Missing, Failed };
 // The open step of the start-up, with its messages. On Missing the caller closes the main
 // window (which ends the program); on Failed the program runs on without a catalogue.
 OpenResult OpenCatalogue();
+// Whether the last open step found no catalogue file; the close step then leaves the catalogue be.
 bool DatabaseMissing();
 
 // The close step at exit: purge, close. Never fails the shutdown.

@@ -17,3 +17,9 @@ void ShowAdoErrors(const db::Connection& connection)
     for (const db::Error& e : connection.Errors())
         dialogs::MsgBox(QStringLiteral("ADO-error: ") + NumberDashText(e.number, e.description));
 }
+
+void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection)
+{
+    ShowSysError(error);
+    ShowAdoErrors(connection);
+}

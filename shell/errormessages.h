@@ -16,3 +16,5 @@ void ShowSysError(int number, const QString& description);
 void ShowSysError(const db::DbError& error);
 // One box "ADO-error: n - description" per error of the connection (OK only, no icon, no title).
 void ShowAdoErrors(const db::Connection& connection);
+// A failed catalogue query or write: the error as ShowSysError, then the connection's errors.
+void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);

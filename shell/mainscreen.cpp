@@ -191,7 +191,6 @@ void MainScreen::setCaptions()
 
 bool MainScreen::Form_Load()
 {
-    DatabaseMissing = false;
     splash_ = new frmSplash;
     splash_->setAttribute(Qt::WA_DeleteOnClose);
     splash_->show();
@@ -207,9 +206,7 @@ bool MainScreen::Form_Load()
 
     setCaptions();
 
-    const OpenResult opened = OpenCatalogue();
-    DatabaseMissing = opened == OpenResult::Missing;
-    if (DatabaseMissing)
+    if (OpenCatalogue() == OpenResult::Missing)
         return false;
     Timer1->start();
     return true;
@@ -441,8 +438,7 @@ void MainScreen::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    forms::SetMousePointer(this, forms::vbHourglass);
-    CloseCatalogue(this);
+    CloseCatalogue(this); // shows the hourglass for the close step
     if (splash_)
         splash_->close();
 }

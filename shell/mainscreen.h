@@ -52,7 +52,6 @@ public:
     void ShowChild(QWidget* window);
     QMdiArea* Area() const { return area_; }
 
-    bool DatabaseMissing = false;
     int SessionCount = 0;
     bool ConversionPending = false;
 

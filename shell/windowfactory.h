@@ -11,8 +11,8 @@ class QWidget;
 using WindowMaker = std::function<QWidget*()>;
 void RegisterWindowMaker(const QString& windowName, WindowMaker maker);
 
-// A new window of that name, registered among the loaded windows. A name without a maker gives
-// a plain stand-in window of that name, so that the shell runs end to end.
+// A new window of that name, registered among the loaded windows; nullptr for a name without a
+// maker (the program registers a maker for every window it opens).
 QWidget* MakeWindow(const QString& windowName);
 
 // The loaded window of that name, or a new one: for the windows that exist once.

@@ -24,4 +24,13 @@ private:
     QString description_;
 };
 
+// A record set without a current record; a caller that finds no row where one must be reports
+// the same fault, so every message of it reads alike.
+constexpr int kNoCurrentRecord = 3021;
+inline DbError NoCurrentRecordError()
+{
+    return DbError(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                                    "deleted. Requested operation requires a current record."));
+}
+
 } // namespace db

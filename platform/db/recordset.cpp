@@ -7,9 +7,8 @@
 
 namespace db {
 namespace {
-// Numbers the program's callers have always seen for these two faults.
+// The number the program's callers have always seen for this fault.
 constexpr int kItemNotFound = 3265;
-constexpr int kNoCurrentRecord = 3021;
 } // namespace
 
 void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
@@ -60,8 +59,7 @@ int Recordset::checkedIndex(const QString& name) const
 void Recordset::checkCurrent() const
 {
     if (pos_ < 0 || pos_ >= int(rows_.size()))
-        throw DbError(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                                       "deleted. Requested operation requires a current record."));
+        throw NoCurrentRecordError();
 }
 
 QVariant Recordset::Value(const QString& name) const { return Value(checkedIndex(name)); }

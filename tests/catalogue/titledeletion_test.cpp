@@ -2,6 +2,7 @@
 #include "catalogue/titledeletion.h"
 #include "platform/db/connection.h"
 #include "platform/forms/windowregistry.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"

@@ -6,6 +6,7 @@
 #include "shell/uitext.h"
 #include "tests/conversion/oldcatalogues.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>

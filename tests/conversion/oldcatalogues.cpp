@@ -1,7 +1,6 @@
 #include "tests/conversion/oldcatalogues.h"
 
 #include "platform/db/connection.h"
-#include "platform/forms/windowregistry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -45,7 +44,6 @@ INSERT INTO MP3Files VALUES (2, 2, 'sub/02 Café.mp3', 3);
 
 } // namespace
 
-CatalogueWindowDouble::CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
 
 void ExecOn(const QString& path, const QString& statements)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
 // Catalogue files of the older generations, made by the tests: first generation with the four
 // disc tables, third generation with the MP3 tables as well. The rows hold NULLs, accented names
@@ -11,13 +10,3 @@ void MakeOldCatalogue(const QString& path, Generation generation);
 // Runs statements separated by ';' on a catalogue file.
 void ExecOn(const QString& path, const QString& statements);
 QByteArray FileBytes(const QString& path);
-
-// A catalogue window that counts how often it was asked to refresh.
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-
-public:
-    CatalogueWindowDouble();
-    Q_INVOKABLE void RefreshLists() { ++refreshed; }
-    int refreshed = 0;
-};

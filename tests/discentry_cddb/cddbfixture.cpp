@@ -57,7 +57,6 @@ CddbImportData CompilationData(const QString& title, const QList<QStringList>& r
     return data;
 }
 
-CatalogueListStandIn::CatalogueListStandIn() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
 
 void CddbWindowTest::SetUp()
 {

@@ -28,15 +28,6 @@ CddbImportData CompilationData(const QString& title, const QList<QStringList>& r
                                const QString& disc = QStringLiteral("1"), const QString& total = QStringLiteral("1"));
 
 
-// The catalogue window as the import sees it: a loaded "frmCDList" with RefreshLists.
-class CatalogueListStandIn : public QWidget {
-    Q_OBJECT
-public:
-    CatalogueListStandIn();
-    Q_INVOKABLE void RefreshLists() { ++refreshed; }
-    int refreshed = 0;
-};
-
 // A catalogue, a fake CDDB server on 127.0.0.1, an audio CD image of three tracks of 3, 4 and
 // 5 seconds (disc id 10000c03) as the only drive, the user "jan@example.nl" registered, English
 // texts, and the component's dialogs answered by `runDialog` (cancelled when it is not set).

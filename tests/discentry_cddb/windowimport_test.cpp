@@ -8,6 +8,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
 #include "tests/discentry_cddb/cddbfixture.h"
+#include "tests/support/catalogue_window_double.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -22,7 +23,7 @@ protected:
     {
         CddbWindowTest::SetUp();
         window = new frmDiscInfoCDDB;
-        catalogueList = new CatalogueListStandIn;
+        catalogueList = new CatalogueWindowDouble;
     }
     QString titles()
     {
@@ -38,7 +39,7 @@ protected:
     }
 
     QPointer<frmDiscInfoCDDB> window;
-    CatalogueListStandIn* catalogueList;
+    CatalogueWindowDouble* catalogueList;
 };
 
 TEST_F(WindowImport, ImportedAlbumRefreshesTheCatalogueWindowThenSaysSo)

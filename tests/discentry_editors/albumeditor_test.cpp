@@ -74,7 +74,7 @@ TEST_F(EditorTest, NewAlbumAddsItsArtistOrReusesIt)
         delete editor.data();
     }
     EXPECT_EQ(conn().Scalar("select max(id) from Artiesten").toInt(), 8);
-    EXPECT_EQ(list->refreshes, 2);
+    EXPECT_EQ(list->refreshed, 2);
 }
 
 TEST_F(EditorTest, ChangingTheArtistMovesEveryPlacement)
@@ -97,7 +97,7 @@ TEST_F(EditorTest, ChangingTheArtistMovesEveryPlacement)
     EXPECT_EQ(count("Artiesten"), 1);
     EXPECT_EQ(count("Tracks"), 4);
     EXPECT_EQ(e.SavedArtist(), "B");
-    EXPECT_EQ(list->refreshes, 1);
+    EXPECT_EQ(list->refreshed, 1);
 }
 
 TEST_F(EditorTest, AlbumClosingCountsTheArtist)

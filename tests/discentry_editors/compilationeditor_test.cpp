@@ -136,7 +136,7 @@ TEST_F(EditorTest, FirstSaveInsertsTheCompilation)
     EXPECT_EQ(e.Mode(), "U");
     EXPECT_EQ(titleRow(1), "Rock 'n' Roll|V|-|Skiffle|2010");
     EXPECT_EQ(placements(1, 1), "Song@1");
-    EXPECT_EQ(list->refreshes, 1);
+    EXPECT_EQ(list->refreshed, 1);
     EXPECT_EQ(conn().TransactionLevel(), 0);
 }
 
@@ -192,19 +192,19 @@ TEST_F(EditorTest, CatalogueWindowRefreshesForTitleOrDiscChanges)
     CdTitleEditor& e = open(false, "U", 5);
     e.SaveAtUserRequest(); // nothing changed
     EXPECT_EQ(titleRow(5), "Hits|V|-|Rock|1999");
-    EXPECT_EQ(list->refreshes, 0);
+    EXPECT_EQ(list->refreshed, 0);
     e.Genre->setEditText("");
     e.SaveAtUserRequest();
     EXPECT_EQ(titleRow(5), "Hits|V|-|-|1999");
-    EXPECT_EQ(list->refreshes, 0);
+    EXPECT_EQ(list->refreshed, 0);
     e.txtTitel->setText("More hits");
     e.SaveAtUserRequest();
     EXPECT_EQ(titleRow(5), "More hits|V|-|-|1999");
-    EXPECT_EQ(list->refreshes, 1);
+    EXPECT_EQ(list->refreshed, 1);
     fillRow(2, "Artist 9", "Other song");
     e.SaveAtUserRequest();
     EXPECT_EQ(placements(5, 1), "Song 1.1@1 Other song@2");
-    EXPECT_EQ(list->refreshes, 2);
+    EXPECT_EQ(list->refreshed, 2);
     EXPECT_EQ(count("Tracks"), 2); // the replaced track was purged
     EXPECT_EQ(list->tracksCounted.last(), 2) << "purged before the lists were rebuilt";
     EXPECT_TRUE(Messages().shown.isEmpty());
@@ -325,7 +325,7 @@ TEST_F(EditorTest, DeletingADiscRebuildsTheWindow)
         CdTitleEditor& e = open(false, "U", 5);
         e.DiscsTab->setCurrentIndex(c.shownTab);
         e.txtTitel->setText("Unsaved");
-        list->refreshes = 0;
+        list->refreshed = 0;
         Messages().answers = {c.answer};
         e.TheDiskToolbar_ButtonClick(2);
         EXPECT_EQ(messages(), QStringList{"Are you sure to delete this disc?"});
@@ -333,7 +333,7 @@ TEST_F(EditorTest, DeletingADiscRebuildsTheWindow)
         EXPECT_EQ(e.DiscsTab->currentIndex(), c.selected);
         EXPECT_EQ(row(1).Title(), c.firstTitle);
         EXPECT_EQ(e.txtTitel->text(), "Hits");
-        EXPECT_EQ(list->refreshes, 1);
+        EXPECT_EQ(list->refreshed, 1);
         EXPECT_EQ(forms::FrozenWindow(), nullptr);
         delete editor.data();
     }

@@ -12,14 +12,6 @@
 #include <QTabBar>
 #include <QTest>
 
-CatalogueWindowDouble::CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
-
-void CatalogueWindowDouble::RefreshLists()
-{
-    ++refreshes;
-    tracksCounted << DbConnection().Scalar(QStringLiteral("select count(*) from Tracks")).toLongLong();
-}
-
 void EditorTest::SetUp()
 {
     CatalogueTest::SetUp();

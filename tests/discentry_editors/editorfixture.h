@@ -5,6 +5,7 @@
 #include "discentry/frmcdroot.h"
 #include "discentry/frmcdroote.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_window_double.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,17 +13,6 @@
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
-// Stands in for the catalogue window: counts the refreshes the editors ask for and the tracks
-// the catalogue holds at each, as the window's Records count would show them.
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    CatalogueWindowDouble();
-    Q_INVOKABLE void RefreshLists();
-    int refreshes = 0;
-    QList<qint64> tracksCounted;
-};
 
 class EditorTest : public CatalogueTest {
 protected:

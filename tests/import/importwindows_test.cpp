@@ -14,6 +14,7 @@
 #include "shell/windowfactory.h"
 #include "tests/import/importfixtures.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 
 #include <QAction>
@@ -29,14 +30,6 @@ namespace {
 
 // A click on the box itself: a wide check box takes clicks on its box and text only.
 void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
-// The catalogue window as far as the import uses it.
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void RefreshLists() { ++refreshed; }
-    int refreshed = 0;
-};
 
 class ImportWindows : public CatalogueTest {
 protected:
@@ -238,7 +231,6 @@ TEST_F(ImportWindows, EmptyFileOpensAnEmptyReviewList)
 TEST_F(ImportWindows, WriteClosesBothWindowsAndRefreshesTheCatalogueWindow)
 {
     auto* list = new CatalogueWindowDouble;
-    forms::RegisterWindow(list, QStringLiteral("frmCDList"));
     importFile(compilations, false, true);
     auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
     ASSERT_NE(review, nullptr);
@@ -289,4 +281,3 @@ TEST_F(ImportWindows, WriteRefusesIdsTakenMeanwhile)
     EXPECT_NE(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
 }
 
-#include "importwindows_test.moc"

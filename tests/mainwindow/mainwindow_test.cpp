@@ -94,7 +94,7 @@ private:
 TEST_F(MainWindowTest, MissingCatalogueEndsTheStartUpAndCreatesNothing)
 {
     EXPECT_FALSE(main->Form_Load());
-    EXPECT_TRUE(main->DatabaseMissing);
+    EXPECT_TRUE(DatabaseMissing());
     ASSERT_EQ(Messages().shown.size(), 1);
     EXPECT_EQ(Messages().shown.front().title, "File not found");
     EXPECT_FALSE(QFileInfo::exists(DatabasePath()));

@@ -9,6 +9,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/windowfactory.h"
 #include "tests/mp3_collection/collectionfixture.h"
+#include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDialog>
@@ -48,13 +49,6 @@ public:
         close();
         return 0;
     }
-};
-
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    int refreshed = 0;
-    Q_INVOKABLE void RefreshLists() { ++refreshed; }
 };
 
 } // namespace
@@ -199,7 +193,6 @@ TEST_F(CollectionListTest, ImportingFromTheWindowRefreshesTheCatalogueWindow)
     mp3(QStringLiteral("b.mp3"), {"Band", "Two", "2"});
     frmCDRootMP3* w = shown(storeCollection(music(), "Named", {"a.mp3", "b.mp3"}));
     CatalogueWindowDouble catalogue;
-    forms::RegisterWindow(&catalogue, QStringLiteral("frmCDList"));
     select(w, {2});
     w->TheMP3Collection_Click();
     w->cmdImportAsCD_Click();

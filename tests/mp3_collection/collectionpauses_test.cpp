@@ -3,9 +3,9 @@
 #include "listview/rowscopectl.h"
 #include "mp3/frmcdrootmp3.h"
 #include "platform/forms/handlers.h"
-#include "platform/forms/windowregistry.h"
 #include "shell/windowfactory.h"
 #include "tests/mp3_collection/collectionfixture.h"
+#include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDialog>
@@ -18,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    CatalogueWindowDouble() { forms::RegisterWindow(this, QStringLiteral("frmCDList")); }
-    Q_INVOKABLE void RefreshLists() {}
-};
 
 // The tag wizard: shown modally, closed at once.
 class WizardDouble : public QDialog {

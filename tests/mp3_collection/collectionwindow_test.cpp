@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "shell/windowfactory.h"
 #include "tests/mp3_collection/collectionfixture.h"
+#include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDialog>
@@ -34,14 +35,6 @@ QString storedFiles(db::Connection& c, int id)
         out << rs.ValueAt(r, 0).toString();
     return out.join(QLatin1Char(' '));
 }
-
-// Stands in for the catalogue window: counts its refreshes.
-class CatalogueWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    int refreshed = 0;
-    Q_INVOKABLE void RefreshLists() { ++refreshed; }
-};
 
 // Stands in for the tag editor: records what it was handed and writes a tag on showing.
 class TagEditorDouble : public QDialog {
@@ -73,7 +66,6 @@ TEST_F(CollectionWindowTest, ANewCollectionIsScannedAndSavedWithConsecutiveIds)
     mp3(QStringLiteral("sub/b.mp3"), {"Band", "Other"});
     exec("insert into MP3Collections(id, map, album) values (4, '/x', 'old')");
     CatalogueWindowDouble catalogue;
-    forms::RegisterWindow(&catalogue, QStringLiteral("frmCDList"));
 
     frmCDRootMP3* w = open();
     EXPECT_EQ(forms::WindowName(w), "frmCDRootMP3");
@@ -114,7 +106,6 @@ TEST_F(CollectionWindowTest, SavingWritesOnlyWhatChanged)
     mp3(QStringLiteral("b.mp3"), {"B", "2"});
     const int id = storeCollection(music(), "Name", {"a.mp3", "b.mp3"});
     CatalogueWindowDouble catalogue;
-    forms::RegisterWindow(&catalogue, QStringLiteral("frmCDList"));
 
     // Nothing changed: nothing written.
     open(id)->cmdOK_Click();

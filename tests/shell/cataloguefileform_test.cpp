@@ -1,9 +1,10 @@
 // The catalogue file stays plain SQLite: what the program writes, stock SQLite (nothing of the
 // program registered) checks and finds; what stock SQLite wrote, the program works on.
 #include "platform/catalogue/catalogueform.h"
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "shell/cataloguefile.h"
-#include "shell/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"

@@ -1,4 +1,5 @@
-#include "shell/cataloguerules.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 #include "platform/db/connection.h"
 #include "tests/support/catalogue_fixture.h"

@@ -1,7 +1,8 @@
 // One QApplication per test executable, offscreen, with the message and file dialogs replaced
-// by doubles so no test ever blocks on a modal box.
+// by doubles so no test ever blocks on a modal box, and a stand-in for every window by name.
 #include "platform/forms/handlers.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/standin_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Songvault"));
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestDialogs();
+    RegisterStandInWindows();
     return RUN_ALL_TESTS();
 }

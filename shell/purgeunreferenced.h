@@ -1,9 +1,5 @@
 #pragma once
 
-// The catalogue rules live beside the database layer, so that the component libraries can
-// follow them too; the purge, with its message, is the program's own.
-#include "platform/catalogue/cataloguerules.h"
-
 namespace db {
 class Connection;
 }

@@ -1,4 +1,4 @@
-#include "shell/cataloguerules.h"
+#include "shell/purgeunreferenced.h"
 
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
