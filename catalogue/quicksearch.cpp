@@ -1,5 +1,7 @@
 #include "catalogue/quicksearch.h"
 
+#include <algorithm>
+
 #include "platform/text/numbertext.h"
 
 namespace {
@@ -78,7 +80,31 @@ const std::array<SearchColumn, 8>& SearchColumns()
         {"CD-Titel", 2},
         {"Genre", 1},
         {"HitYear", 1},
-        {"Type", 1},
+        {"Type", 1, "Compilation"},
     }};
     return columns;
+}
+
+std::array<double, 8> SearchColumnWidths(double width, const std::array<double, 8>& least)
+{
+    std::array<double, 8> widths{};
+    double lent = 0;
+    int widestShares = 0;
+    const int widest = std::max_element(SearchColumns().begin(), SearchColumns().end(),
+                                        [](const SearchColumn& a, const SearchColumn& b) { return a.share < b.share; })
+                           ->share;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const SearchColumn& column = SearchColumns()[c];
+        widths[c] = width * column.share / kSearchColumnShares;
+        if (widths[c] < least[c] && column.share < widest) {
+            lent += least[c] - widths[c];
+            widths[c] = least[c];
+        }
+        if (column.share == widest)
+            widestShares += column.share;
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        if (SearchColumns()[c].share == widest)
+            widths[c] -= lent * SearchColumns()[c].share / widestShares;
+    return widths;
 }

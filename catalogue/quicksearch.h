@@ -36,11 +36,16 @@ BoundQuery QuickSearchQuery(const SearchCriteria& criteria);
 // disc and track.
 db::Recordset RunQuickSearch(db::Connection& connection, const SearchCriteria& criteria);
 
-// The result's columns: the text key of the header and the column's share of the list's width,
-// in thirteenths.
+// The result's columns: the text key of the header, the column's share of the list's width, in
+// thirteenths, and the widest value the query gives in it when its values are fixed texts.
 struct SearchColumn {
     const char* headerKey;
     int share;
+    const char* widestValue = nullptr;
 };
 constexpr int kSearchColumnShares = 13;
 const std::array<SearchColumn, 8>& SearchColumns();
+
+// The columns' widths: their shares of the width, except that a column narrower than the least
+// width it needs to show its header and fixed values gets that, taken from the widest columns.
+std::array<double, 8> SearchColumnWidths(double width, const std::array<double, 8>& least);

@@ -1,6 +1,7 @@
 // The quick search window: its states after a search, the year messages, the export and the
 // window's least size.
 #include "catalogue/frmsearchartiststitles.h"
+#include "catalogue/quicksearch.h"
 #include "listview/rowscopectl.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -17,9 +18,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 namespace {
@@ -87,12 +90,14 @@ TEST_F(SearchWindowTest, FoundRowsEnableTheListAndNoRowsDisableIt)
     const QStringList headers = {"Artist", "Title", "Disc", "Track", "CD-title", "Genre", "Hityear", "Type"};
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(header(c), headers[c]);
-    // The shares of the width: 3, 3, 1, 1, 2, 1, 1, 1 thirteenths.
+    // The shares of the width: 3, 3, 1, 1, 2, 1, 1, 1 thirteenths; the hit year and type columns
+    // are widened to show "Hityear" and "Compilation" whole (see SearchColumnWidths below).
     const float share = width(2);
     EXPECT_GT(share, 0);
     const float shares[] = {3, 3, 1, 1, 2, 1, 1, 1};
-    for (int c = 0; c < 8; ++c)
+    for (int c = 2; c < 6; ++c)
         EXPECT_FLOAT_EQ(width(c), shares[c] * share);
+    EXPECT_FLOAT_EQ(width(0), width(1));
 
     window->optFullWord->setChecked(true);
     window->txtArtistKey->setText("Abb");
@@ -220,6 +225,35 @@ TEST_F(SearchWindowTest, EnterSearchesAndEscapeCloses)
     EXPECT_EQ(rowCount(), 4);
     QTest::keyClick(window->ResultList, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SearchWindowTest, TheListShowsItsTypesWholeWithoutAScrollBar)
+{
+    for (int language : {LanguageEnglish, LanguageDutch}) {
+        SetLanguageCode(language);
+        window.reset(new frmSearchArtistsTitles);
+        window->show();
+        window->RunSearch();
+        QTreeView* view = window->ResultList->ListView();
+        QHeaderView* header = view->header();
+        int used = 0;
+        for (int c = 0; c < header->count(); ++c)
+            used += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        EXPECT_LE(used, view->viewport()->width()) << language;
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << language;
+        const int type = header->logicalIndex(header->count() - 1);
+        EXPECT_GT(header->sectionSize(type), view->fontMetrics().horizontalAdvance("Compilation")) << language;
+    }
+}
+
+TEST(SearchColumnWidths, ANarrowColumnIsWidenedFromTheWidestOnes)
+{
+    // Nothing needs more than its share: the shares as they are.
+    const std::array<double, 8> shares = SearchColumnWidths(1300, {});
+    EXPECT_EQ(shares, (std::array<double, 8>{300, 300, 100, 100, 200, 100, 100, 100}));
+    // The type column needs 160: the 60 comes from artist and title, 30 each; the sum stays.
+    const std::array<double, 8> widened = SearchColumnWidths(1300, {0, 0, 0, 0, 0, 0, 0, 160});
+    EXPECT_EQ(widened, (std::array<double, 8>{270, 270, 100, 100, 200, 100, 100, 160}));
 }
 
 TEST_F(SearchWindowTest, TheWindowKeepsItsLeastSize)
