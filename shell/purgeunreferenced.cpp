@@ -22,6 +22,23 @@ bool PurgedTablesAreSound(db::Connection& connection)
     return true;
 }
 
+// The program's own writes keep the indexes sound, so the check is needed once per opening and
+// again only after another process has changed the file (its data version then moves). The
+// check reads every row, which after each editor's save would cost the user a wait.
+bool PurgedTablesKnownSound(db::Connection& connection)
+{
+    static quint64 soundOpening = 0;
+    static qint64 soundVersion = -1;
+    const qint64 version = connection.Scalar(QStringLiteral("pragma data_version")).toLongLong();
+    if (soundOpening == connection.Opening() && soundVersion == version)
+        return true;
+    if (!PurgedTablesAreSound(connection))
+        return false;
+    soundOpening = connection.Opening();
+    soundVersion = version;
+    return true;
+}
+
 } // namespace
 
 void PurgeUnreferenced(db::Connection& connection)
@@ -31,7 +48,7 @@ void PurgeUnreferenced(db::Connection& connection)
     try {
         connection.BeginTrans();
         begun = true;
-        if (!PurgedTablesAreSound(connection)) {
+        if (!PurgedTablesKnownSound(connection)) {
             connection.RollbackTrans();
             if (!std::exchange(toldDamaged, true))
                 dialogs::MsgBox(UIText("MsgPurgeSkipped"), dialogs::Icon::Exclamation, dialogs::Buttons::OK,

@@ -127,8 +127,10 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
         sqlite3_close(handle);
         failWith(rc, message);
     }
+    static quint64 openings = 0;
     handle_ = handle;
     path_ = path;
+    opening_ = ++openings;
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, 30000);
     RegisterFunctions(handle_);

@@ -52,6 +52,9 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool IsReadOnly() const;
     QString Path() const { return path_; }
+    // Tells this opening apart from every other opening of any connection in this run, so that
+    // a fact learnt about the open file can be kept for as long as it stays open.
+    quint64 Opening() const { return opening_; }
 
     // The error collection of the last failure.
     const QList<Error>& Errors() const { return errors_; }
@@ -70,6 +73,7 @@ private:
     sqlite3* handle_ = nullptr;
     QString path_;
     int level_ = 0;
+    quint64 opening_ = 0;
     int rowsAffected_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;

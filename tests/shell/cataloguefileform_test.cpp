@@ -325,3 +325,25 @@ TEST_F(CatalogueTest, ThePurgeDeletesNothingWhenTheTablesItReadsAreDamaged)
     EXPECT_EQ(Messages().shown.size(), 1);
     EXPECT_EQ(count("Tracks"), 3);
 }
+
+TEST_F(CatalogueTest, ThePurgeChecksAgainWhenAnotherProcessChangedTheFile)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'T1', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (12, 1, 'unplaced');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)");
+    PurgeUnreferenced(conn()); // sound: the unplaced track goes
+    EXPECT_EQ(count("Tracks"), 1);
+    exec("insert into Tracks (id, artiest_id, titel) values (13, 1, 'unplaced again')");
+    {
+        // Another process damages the track index while the catalogue stays open.
+        StockSqlite stock(DatabasePath());
+        stock.exec("drop index CompactDiscs_track; create index decoy on CompactDiscs (cdtitels_id)");
+        stock.exec("pragma writable_schema = on;"
+                   "update sqlite_master set name = 'CompactDiscs_track', "
+                   "sql = 'CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id)' where name = 'decoy';"
+                   "pragma writable_schema = off");
+    }
+    PurgeUnreferenced(conn());
+    EXPECT_EQ(count("Tracks"), 2) << "nothing deleted through the damaged index";
+}
