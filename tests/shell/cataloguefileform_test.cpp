@@ -299,6 +299,18 @@ TEST_F(CatalogueTest, AReadOnlyCatalogueOfAnEarlierBuildIsRefused)
     EXPECT_EQ(Bytes(DatabasePath()), before);
 }
 
+// Another tool turns the placements' track index into one that holds the titles' ids instead:
+// a lookup through it misses every placed track.
+static void DamageTrackIndex(const QString& path)
+{
+    StockSqlite stock(path);
+    stock.exec("drop index CompactDiscs_track; create index decoy on CompactDiscs (cdtitels_id)");
+    stock.exec("pragma writable_schema = on;"
+               "update sqlite_master set name = 'CompactDiscs_track', "
+               "sql = 'CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id)' where name = 'decoy';"
+               "pragma writable_schema = off");
+}
+
 TEST_F(CatalogueTest, ThePurgeDeletesNothingWhenTheTablesItReadsAreDamaged)
 {
     exec("insert into Artiesten (id, naam) values (1, 'A');"
@@ -306,16 +318,7 @@ TEST_F(CatalogueTest, ThePurgeDeletesNothingWhenTheTablesItReadsAreDamaged)
          "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'y'), (12, 1, 'unplaced');"
          "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10), (2, 2, 1, 1, 11)");
     conn().Close();
-    {
-        // The track index of the placements made to hold the titles' ids instead: a lookup
-        // through it misses every placed track.
-        StockSqlite stock(DatabasePath());
-        stock.exec("drop index CompactDiscs_track; create index decoy on CompactDiscs (cdtitels_id)");
-        stock.exec("pragma writable_schema = on;"
-                   "update sqlite_master set name = 'CompactDiscs_track', "
-                   "sql = 'CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id)' where name = 'decoy';"
-                   "pragma writable_schema = off");
-    }
+    DamageTrackIndex(DatabasePath());
     conn().Open(DatabasePath(), CatalogueTables());
     PurgeUnreferenced(conn());
     EXPECT_EQ(count("Tracks"), 3);
@@ -335,15 +338,7 @@ TEST_F(CatalogueTest, ThePurgeChecksAgainWhenAnotherProcessChangedTheFile)
     PurgeUnreferenced(conn()); // sound: the unplaced track goes
     EXPECT_EQ(count("Tracks"), 1);
     exec("insert into Tracks (id, artiest_id, titel) values (13, 1, 'unplaced again')");
-    {
-        // Another process damages the track index while the catalogue stays open.
-        StockSqlite stock(DatabasePath());
-        stock.exec("drop index CompactDiscs_track; create index decoy on CompactDiscs (cdtitels_id)");
-        stock.exec("pragma writable_schema = on;"
-                   "update sqlite_master set name = 'CompactDiscs_track', "
-                   "sql = 'CREATE INDEX CompactDiscs_track ON CompactDiscs (track_id)' where name = 'decoy';"
-                   "pragma writable_schema = off");
-    }
+    DamageTrackIndex(DatabasePath()); // by another process, while the catalogue stays open
     PurgeUnreferenced(conn());
     EXPECT_EQ(count("Tracks"), 2) << "nothing deleted through the damaged index";
 }
