@@ -141,3 +141,16 @@ TEST_F(RefreshTest, UserResizingAColumnUpdatesItsWidth)
     list->ListView()->header()->resizeSection(0, 40);
     EXPECT_FLOAT_EQ(list->ColumnHeaders().Item(1)->Width(), 600.0f);
 }
+
+TEST_F(RefreshTest, RowsAreAsHighAsTheirFontsWholeLine)
+{
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid);
+        list->SetGridLines(grid);
+        Fill({"File"}, {{"100% _test.mp3"}, {"Typography"}});
+        QTreeView* view = list->ListView();
+        const QRect row = view->visualRect(view->model()->index(0, 0));
+        // Underscores and descenders sit below the base line: the row holds the font's full line.
+        EXPECT_GE(row.height(), view->fontMetrics().lineSpacing() + 2 + (grid ? 1 : 0));
+    }
+}
