@@ -32,6 +32,14 @@
 namespace {
 MainScreen* gMainScreen = nullptr;
 
+// Where a window of `shown`'s place and size comes to lie inside `room`: moved in from the right
+// and bottom edges as far as needed, never past the left and top ones.
+QPoint PlacedInside(const QRect& shown, const QRect& room)
+{
+    return {std::max(room.left(), std::min(shown.x(), room.right() + 1 - shown.width())),
+            std::max(room.top(), std::min(shown.y(), room.bottom() + 1 - shown.height()))};
+}
+
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
@@ -299,10 +307,9 @@ void MainScreen::keepInside(QWidget* dialog)
     const QRect screenArea = screen()->availableGeometry();
     // Inside the main window where it fits there, else inside the screen.
     const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
-    const int x = std::max(room.left(), std::min(shown.x(), room.right() + 1 - shown.width()));
-    const int y = std::max(room.top(), std::min(shown.y(), room.bottom() + 1 - shown.height()));
-    if (x != shown.x() || y != shown.y())
-        dialog->move(x, y);
+    const QPoint placed = PlacedInside(shown, room);
+    if (placed != shown.topLeft())
+        dialog->move(placed);
 }
 
 void MainScreen::keepInsideArea(QMdiSubWindow* sub)
@@ -313,15 +320,12 @@ void MainScreen::keepInsideArea(QMdiSubWindow* sub)
         const QRect screenArea = screen()->availableGeometry();
         const QSize frame = frameGeometry().size() - size();
         resize((size() + missing).boundedTo(screenArea.size() - frame).expandedTo(size()));
-        const QRect outer = frameGeometry();
-        move(std::max(screenArea.left(), std::min(outer.x(), screenArea.right() + 1 - outer.width())),
-             std::max(screenArea.top(), std::min(outer.y(), screenArea.bottom() + 1 - outer.height())));
+        move(PlacedInside(frameGeometry(), screenArea));
     }
     // Then it moves in from the right and bottom edges; what the screen cannot hold is shrunk.
     const QSize room = area_->viewport()->size();
     sub->resize(sub->size().boundedTo(room));
-    sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-              std::max(0, std::min(sub->y(), room.height() - sub->height())));
+    sub->move(PlacedInside(sub->geometry(), QRect(QPoint(0, 0), room)));
 }
 
 void MainScreen::Import_Click() { ShowChild(SingleWindow(QStringLiteral("frmImportWizard"))); }
