@@ -141,3 +141,13 @@ double BestOfMs(int runs, const std::function<void()>& work)
     }
     return best;
 }
+
+BestPair BestOfBothMs(int runs, const std::function<void()>& first, const std::function<void()>& second)
+{
+    BestPair best{1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        best.first = std::min(best.first, BestOfMs(1, first));
+        best.second = std::min(best.second, BestOfMs(1, second));
+    }
+    return best;
+}

@@ -20,3 +20,12 @@ QString EmptyCataloguePath();
 
 // Milliseconds of wall time spent in `work`, the best of `runs` runs.
 double BestOfMs(int runs, const std::function<void()>& work);
+
+// The best of `runs` runs of each of two pieces of work, run by turns, so that a machine that
+// slows down or speeds up during the benchmark weighs on both alike.
+struct BestPair {
+    double first;
+    double second;
+    double ratio() const { return first / second; }
+};
+BestPair BestOfBothMs(int runs, const std::function<void()>& first, const std::function<void()>& second);

@@ -64,15 +64,16 @@ int main(int argc, char** argv)
     forms::DoEvents();
     const double loadMs = load.nsecsElapsed() / 1e6;
 
-    const double layer = BestOfMs(5, [&] { window->RefreshLists(); });
-
     sqlite3* bare = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     db::RegisterFunctions(bare); // the same collation orders the titles
-    const double raw = BestOfMs(5, [&] {
-        for (const QString& sql : {CompilationListSql(), AlbumListSql(), TrackCountSql(), CollectionListSql()})
-            RunBare(bare, sql);
-    });
+    const BestPair times = BestOfBothMs(
+        7, [&] { window->RefreshLists(); },
+        [&] {
+            for (const QString& sql : {CompilationListSql(), AlbumListSql(), TrackCountSql(), CollectionListSql()})
+                RunBare(bare, sql);
+        });
+    const double layer = times.first, raw = times.second;
     sqlite3_close(bare);
     // Where the difference goes: the queries through the catalogue connection, and the list
     // component filling and sorting the largest list on its own.

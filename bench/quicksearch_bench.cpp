@@ -69,30 +69,28 @@ int main(int argc, char** argv)
     const std::pair<const char*, SearchCriteria> searches[] = {
         {"all boxes empty", all}, {"title part \"kalo\"", partial}, {"title part \"a%a%a%a%a%a%b\"", wildcards}};
     double layers[std::size(searches)] = {};
-    double bareAll = 0;
     for (size_t i = 0; i < std::size(searches); ++i) {
         const auto& [name, criteria] = searches[i];
         int rows = 0;
-        const double layer = BestOfMs(5, [&] { rows = RunQuickSearch(conn, criteria).RecordCount(); });
         const BoundQuery query = QuickSearchQuery(criteria);
-        const double raw = BestOfMs(5, [&] { RunBare(bare, query); });
-        if (i == 0)
-            bareAll = raw;
-        std::printf("quick search, %s (%d rows): layer %.1f ms, bare %.1f ms, ratio %.2f\n", name, rows, layer, raw,
-                    layer / raw);
-        layers[i] = layer;
+        const BestPair times = BestOfBothMs(
+            5, [&] { rows = RunQuickSearch(conn, criteria).RecordCount(); }, [&] { RunBare(bare, query); });
+        std::printf("quick search, %s (%d rows): layer %.1f ms, bare %.1f ms, ratio %.2f\n", name, rows, times.first,
+                    times.second, times.ratio());
+        layers[i] = times.first;
     }
     std::printf("quick search, wildcard pattern beside plain part word: %.1f ms vs %.1f ms, ratio %.2f\n", layers[2],
                 layers[1], layers[2] / layers[1]);
-    sqlite3_close(bare);
 
     // What the user waits for in the window: the search with the list filled.
     {
         frmSearchArtistsTitles window;
-        const double filled = BestOfMs(1, [&] { window.RunSearch(); });
-        std::printf("search window, all boxes empty, list filled: %.1f ms, ratio %.2f to the bare query\n", filled,
-                    filled / bareAll);
+        const BoundQuery query = QuickSearchQuery(all);
+        const BestPair times = BestOfBothMs(3, [&] { window.RunSearch(); }, [&] { RunBare(bare, query); });
+        std::printf("search window, all boxes empty, list filled: %.1f ms, ratio %.2f to the bare query\n",
+                    times.first, times.ratio());
     }
+    sqlite3_close(bare);
 
     // The whole collection's report: the grouped rows, then the laid-out pages.
     report::ShapedRecordset shaped;
@@ -103,8 +101,10 @@ int main(int argc, char** argv)
                 shaped.chapters.size(), records->Pages().LineCount(), records->Pages().PageCount(), query, layout,
                 query + layout);
     QString error;
-    const double pdf = BestOfMs(1, [&] { records->Pages().WritePdf(dir.filePath("records.pdf"), "Records", &error); });
-    std::printf("records report as PDF: %.1f ms, ratio %.2f to the rows\n", pdf, pdf / query);
+    const BestPair pdf = BestOfBothMs(
+        2, [&] { records->Pages().WritePdf(dir.filePath("records.pdf"), "Records", &error); },
+        [&] { OpenCatalogueReport(conn, 2); });
+    std::printf("records report as PDF: %.1f ms, ratio %.2f to the rows\n", pdf.first, pdf.ratio());
     delete records;
     conn.Close();
     return 0;

@@ -105,6 +105,7 @@ std::array<double, 8> SearchColumnWidths(double width, const std::array<double, 
     }
     for (size_t c = 0; c < widths.size(); ++c)
         if (SearchColumns()[c].share == widest)
-            widths[c] -= lent * SearchColumns()[c].share / widestShares;
+            // A list too narrow for every least width gets a scroll bar rather than a negative width.
+            widths[c] = std::max(least[c], widths[c] - lent * SearchColumns()[c].share / widestShares);
     return widths;
 }

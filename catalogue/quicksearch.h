@@ -47,5 +47,6 @@ constexpr int kSearchColumnShares = 13;
 const std::array<SearchColumn, 8>& SearchColumns();
 
 // The columns' widths: their shares of the width, except that a column narrower than the least
-// width it needs to show its header and fixed values gets that, taken from the widest columns.
+// width it needs to show its header and fixed values gets that, taken from the widest columns,
+// which themselves never go below their own least width.
 std::array<double, 8> SearchColumnWidths(double width, const std::array<double, 8>& least);

@@ -123,6 +123,11 @@ void RowscopeCTL::Refresh()
         QStringList& texts = cells[size_t(row)];
         texts.reserve(fieldCount);
         for (int field = 0; field < fieldCount; ++field) {
+            // A value equal to the one above shares its text (and cannot widen the column).
+            if (row > 0 && rows.SameValue(row, row - 1, field)) {
+                texts << cells[size_t(row) - 1][field];
+                continue;
+            }
             const QVariant value = rows.ValueAt(row, field);
             if (!value.isValid()) { // NULL: an empty cell that never widens its column
                 texts << QString();

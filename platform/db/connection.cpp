@@ -1,9 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <QFileInfo>
-#include <cstring>
 #include <sqlite3.h>
-#include <string>
 
 namespace db {
 namespace {
@@ -48,30 +46,6 @@ void bind(sqlite3_stmt* stmt, const Params& params)
         }
     }
 }
-
-// A text value equal to the one above it in the same column shares that one's string: a
-// catalogue repeats genres, titles and artists row after row, and a large result then costs far
-// fewer allocations. The bytes of the value above are kept per column, so telling equal values
-// apart takes one memcmp instead of a decoding comparison.
-class TextColumns {
-public:
-    explicit TextColumns(int count) : above_(size_t(count)) {}
-
-    QVariant value(sqlite3_stmt* stmt, int i, const QVariant* aboveValue)
-    {
-        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const auto size = size_t(sqlite3_column_bytes(stmt, i));
-        std::string& above = above_[size_t(i)];
-        if (aboveValue && aboveValue->typeId() == QMetaType::QString && above.size() == size &&
-            std::memcmp(above.data(), bytes, size) == 0)
-            return *aboveValue;
-        above.assign(bytes, size);
-        return QVariant(QString::fromUtf8(bytes, qsizetype(size)));
-    }
-
-private:
-    std::vector<std::string> above_;
-};
 
 QVariant column(sqlite3_stmt* stmt, int i)
 {
@@ -247,15 +221,27 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     for (int i = 0; i < count; ++i)
         if (!sqlite3_column_decltype(stmt, i))
             untyped.push_back(i);
-    TextColumns texts(count);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(count));
-        const std::vector<QVariant>* above = rs.RecordCount() > 0 ? &rs.lastRow() : nullptr;
-        for (int i = 0; i < count; ++i)
-            row.push_back(sqlite3_column_type(stmt, i) == SQLITE_TEXT ? texts.value(stmt, i, above ? &(*above)[size_t(i)] : nullptr)
-                                                                      : column(stmt, i));
+        StoredCell* cells = rs.appendRow();
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                cells[i].kind = StoredCell::Kind::Integer;
+                cells[i].integer = sqlite3_column_int64(stmt, i);
+                break;
+            case SQLITE_FLOAT:
+                cells[i].kind = StoredCell::Kind::Real;
+                cells[i].real = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_TEXT:
+                rs.setText(cells, i, reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                           size_t(sqlite3_column_bytes(stmt, i)));
+                break;
+            case SQLITE_NULL: break;
+            default: rs.setVariant(cells, i, column(stmt, i));
+            }
+        }
         for (auto it = untyped.begin(); it != untyped.end();) {
             const int t = sqlite3_column_type(stmt, *it);
             if (t == SQLITE_NULL) {
@@ -265,7 +251,6 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
             rs.setType(*it, t == SQLITE_INTEGER ? FieldType::Integer : t == SQLITE_FLOAT ? FieldType::Real : FieldType::Text);
             it = untyped.erase(it);
         }
-        rs.appendRow(std::move(row));
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)

@@ -4,6 +4,9 @@
 #include "platform/db/dberror.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
 
 namespace db {
 namespace {
@@ -15,22 +18,91 @@ void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
 {
     names_ = std::move(names);
     types_ = std::move(types);
+    store_.reset();
     rows_.clear();
     pos_ = 0;
 }
 
+Recordset::Store& Recordset::writableStore()
+{
+    if (!store_)
+        store_ = std::make_shared<Store>();
+    else if (store_.use_count() > 1)
+        store_ = std::make_shared<Store>(*store_);
+    return *store_;
+}
+
+const Recordset::Cell& Recordset::cell(int row, int index) const
+{
+    const size_t stored = size_t(rows_.at(size_t(row)));
+    return store_->cells.at(qsizetype(stored * size_t(names_.size()) + size_t(index)));
+}
+
+Recordset::Cell& Recordset::writableCell(int row, int index)
+{
+    if (index < 0 || index >= names_.size())
+        throw std::out_of_range("field index");
+    const size_t stored = size_t(rows_.at(size_t(row)));
+    return writableStore().cells[qsizetype(stored * size_t(names_.size()) + size_t(index))];
+}
+
 void Recordset::Append(const QString& name, FieldType type)
 {
+    if (store_ && !store_->cells.empty()) {
+        // Widen every stored row by one NULL cell.
+        Store& store = writableStore();
+        const size_t width = size_t(names_.size());
+        const size_t stored = size_t(store.cells.size()) / std::max<size_t>(width, 1);
+        QList<Cell> cells(qsizetype(stored * (width + 1)));
+        for (size_t r = 0; r < stored; ++r)
+            std::copy_n(store.cells.cbegin() + qsizetype(r * width), width, cells.begin() + qsizetype(r * (width + 1)));
+        store.cells = std::move(cells);
+    }
     names_ << name;
     types_.push_back(type);
-    for (auto& row : rows_)
-        row.emplace_back();
+}
+
+Recordset::Cell* Recordset::appendRow()
+{
+    Store& store = writableStore();
+    const qsizetype width = std::max<qsizetype>(names_.size(), 1);
+    rows_.push_back(int(store.cells.size() / width));
+    store.cells.resize(store.cells.size() + width);
+    return store.cells.data() + store.cells.size() - width;
 }
 
 void Recordset::AddNew()
 {
-    rows_.emplace_back(names_.size());
+    appendRow();
     pos_ = int(rows_.size()) - 1;
+}
+
+void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
+{
+    // A catalogue repeats artists, titles and genres row after row: an equal value above keeps
+    // its bytes once. The set is being filled, so the row above is the stored row before.
+    Store& store = *store_;
+    Cell& c = row[index];
+    if (rows_.size() > 1) {
+        const Cell& above = *(row - names_.size() + index);
+        if (above.kind == Cell::Kind::Text && above.size == size &&
+            std::memcmp(store.text.constData() + above.at, utf8, size) == 0) {
+            c = above;
+            return;
+        }
+    }
+    c.kind = Cell::Kind::Text;
+    c.size = quint32(size);
+    c.at = quint64(store.text.size());
+    store.text.append(utf8, qsizetype(size));
+}
+
+void Recordset::setVariant(Cell* row, int index, const QVariant& value)
+{
+    Cell& c = row[index];
+    c.kind = Cell::Kind::Variant;
+    c.at = store_->variants.size();
+    store_->variants.push_back(value);
 }
 
 void Recordset::Delete()
@@ -62,12 +134,65 @@ void Recordset::checkCurrent() const
         throw NoCurrentRecordError();
 }
 
+QVariant Recordset::valueOf(const Cell& c) const
+{
+    switch (c.kind) {
+    case Cell::Kind::Null: return {};
+    case Cell::Kind::Integer: return QVariant(qlonglong(c.integer));
+    case Cell::Kind::Real: return QVariant(c.real);
+    case Cell::Kind::Text: return QVariant(QString::fromUtf8(store_->text.constData() + c.at, qsizetype(c.size)));
+    case Cell::Kind::Variant: return store_->variants[c.at];
+    }
+    return {};
+}
+
+QVariant Recordset::ValueAt(int row, int index) const
+{
+    if (index < 0 || index >= names_.size())
+        throw std::out_of_range("field index");
+    return valueOf(cell(row, index));
+}
+
+bool Recordset::SameValue(int row, int otherRow, int index) const
+{
+    const Cell& a = cell(row, index);
+    const Cell& b = cell(otherRow, index);
+    if (&a == &b)
+        return true;
+    if (a.kind == Cell::Kind::Variant || b.kind == Cell::Kind::Variant) {
+        const QVariant x = valueOf(a), y = valueOf(b);
+        return x.isValid() == y.isValid() && x == y;
+    }
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case Cell::Kind::Integer: return a.integer == b.integer;
+    case Cell::Kind::Real: return a.real == b.real;
+    case Cell::Kind::Text:
+        return a.size == b.size && (a.at == b.at || std::memcmp(store_->text.constData() + a.at,
+                                                                  store_->text.constData() + b.at, a.size) == 0);
+    default: return true;
+    }
+}
+
+Recordset Recordset::Rows(std::vector<int> rows) const
+{
+    Recordset subset;
+    subset.names_ = names_;
+    subset.types_ = types_;
+    subset.store_ = store_;
+    for (int& row : rows)
+        row = rows_.at(size_t(row));
+    subset.rows_ = std::move(rows);
+    return subset;
+}
+
 QVariant Recordset::Value(const QString& name) const { return Value(checkedIndex(name)); }
 
 QVariant Recordset::Value(int index) const
 {
     checkCurrent();
-    return rows_[pos_].at(index);
+    return ValueAt(pos_, index);
 }
 
 void Recordset::SetValue(const QString& name, const QVariant& value) { SetValue(checkedIndex(name), value); }
@@ -75,7 +200,14 @@ void Recordset::SetValue(const QString& name, const QVariant& value) { SetValue(
 void Recordset::SetValue(int index, const QVariant& value)
 {
     checkCurrent();
-    rows_[pos_].at(index) = value;
+    Cell& c = writableCell(pos_, index);
+    if (c.kind == Cell::Kind::Variant) { // an edited cell is edited again in place
+        store_->variants[c.at] = value;
+        return;
+    }
+    c.kind = Cell::Kind::Variant;
+    c.at = store_->variants.size();
+    store_->variants.push_back(value);
 }
 
 int Recordset::AbsolutePosition() const
@@ -115,14 +247,26 @@ void Recordset::Sort(const QString& order)
         keys.push_back({checkedIndex(words.front()),
                         words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& r1, const auto& r2) {
-        for (const Key& k : keys) {
-            const int c = CompareValues(r1[k.index], r2[k.index]);
+    // Every sort value made once, not once per comparison.
+    const size_t count = rows_.size();
+    std::vector<QVariant> values(count * keys.size());
+    for (size_t r = 0; r < count; ++r)
+        for (size_t k = 0; k < keys.size(); ++k)
+            values[r * keys.size() + k] = ValueAt(int(r), keys[k].index);
+    std::vector<int> byValue(count);
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::stable_sort(byValue.begin(), byValue.end(), [&](int r1, int r2) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const int c = CompareValues(values[size_t(r1) * keys.size() + k], values[size_t(r2) * keys.size() + k]);
             if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+                return keys[k].descending ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<int> sorted(count);
+    for (size_t i = 0; i < count; ++i)
+        sorted[i] = rows_[size_t(byValue[i])];
+    rows_ = std::move(sorted);
     pos_ = 0;
 }
 

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <QByteArray>
+#include <QList>
 #include <vector>
 
 namespace db {
@@ -10,9 +13,32 @@ namespace db {
 // The value type of a field; NULL is an invalid QVariant whatever the type.
 enum class FieldType { Integer, Text, Real, Blob };
 
+// One stored value of a record set: NULL, a number, UTF-8 text in the set's bytes, or any other
+// value the program set.
+struct StoredCell {
+    enum class Kind : quint8 { Null, Integer, Real, Text, Variant };
+    Kind kind = Kind::Null;
+    quint32 size = 0; // bytes of text
+    union {
+        qint64 integer = 0;
+        double real;
+        quint64 at; // offset of the text's bytes, or index of the variant
+    };
+};
+
+} // namespace db
+
+Q_DECLARE_TYPEINFO(db::StoredCell, Q_PRIMITIVE_TYPE);
+
+namespace db {
+
 // A snapshot of rows held in memory. Opened from a query it is detached from the connection at
 // once, so its RecordCount is exact and it can be edited freely (editor windows keep such copies);
 // built empty, fields are appended first and rows added with AddNew.
+//
+// Values stay as SQLite gave them (numbers as numbers, text as its UTF-8 bytes) until a caller
+// asks for one: a large result then costs no allocation per cell. Copies share the stored values
+// until one of them writes, so a copy, a sorted set or a subset of rows is cheap.
 class Recordset {
 public:
     Recordset() = default;
@@ -38,7 +64,12 @@ public:
     void SetValue(int index, const QVariant& value);
 
     // Any row, by 0-based row number, without moving the cursor.
-    QVariant ValueAt(int row, int index) const { return rows_.at(row).at(index); }
+    QVariant ValueAt(int row, int index) const;
+    // Whether two rows hold the same value in a field, exactly (type and every character), told
+    // without making either value.
+    bool SameValue(int row, int otherRow, int index) const;
+    // The given rows (0-based, in this set's order) as a set of their own, sharing the values.
+    Recordset Rows(std::vector<int> rows) const;
 
     // Cursor.
     int RecordCount() const { return int(rows_.size()); }
@@ -56,19 +87,33 @@ public:
     // The cursor goes to the first row.
     void Sort(const QString& order);
 
-    // Internal: used by the connection when it fills a snapshot.
+    // Internal: used by the connection when it fills a snapshot from SQLite's own values.
     void setColumns(QStringList names, std::vector<FieldType> types);
-    void appendRow(std::vector<QVariant> row) { rows_.push_back(std::move(row)); }
     void setType(int index, FieldType type) { types_.at(index) = type; }
-    const std::vector<QVariant>& lastRow() const { return rows_.back(); }
+    StoredCell* appendRow(); // the new last row's cells, all NULL, valid until the next row
+    void setText(StoredCell* row, int index, const char* utf8, size_t size); // shares an equal value above
+    void setVariant(StoredCell* row, int index, const QVariant& value);
 
 private:
+    using Cell = StoredCell;
+    struct Store {
+        // Both grow by realloc, so a large result is neither copied nor touched again as it grows.
+        QList<Cell> cells; // row after row, FieldCount cells each
+        QByteArray text;   // the bytes of every text cell
+        std::vector<QVariant> variants;
+    };
+
     int checkedIndex(const QString& name) const;
     void checkCurrent() const;
+    const Cell& cell(int row, int index) const;
+    Cell& writableCell(int row, int index);
+    Store& writableStore();
+    QVariant valueOf(const Cell& cell) const;
 
     QStringList names_;
     std::vector<FieldType> types_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::shared_ptr<Store> store_;
+    std::vector<int> rows_; // the stored row of each row, in the set's order
     int pos_ = 0;
 };
 

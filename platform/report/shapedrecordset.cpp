@@ -44,18 +44,12 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
     db::Recordset inner = connection.OpenRecordset(innerSql);
     const std::vector<int> innerColumns = columnIndexes(inner, groupBy);
 
-    db::Recordset chapter;
-    for (int f = 0; f < inner.FieldCount(); ++f)
-        chapter.Append(inner.FieldName(f), inner.Type(f));
-    std::vector<db::Recordset> chapters;
-    std::vector<int> firstRows; // the inner row that gave each group its values
+    std::vector<std::vector<int>> members; // the inner rows of each group
     QHash<QString, int> groupOf;
     auto sameValues = [&](int row, int other) {
-        for (int column : innerColumns) {
-            const QVariant a = inner.ValueAt(row, column), b = inner.ValueAt(other, column);
-            if (a.isValid() != b.isValid() || a != b)
+        for (int column : innerColumns)
+            if (!inner.SameValue(row, other, column))
                 return false;
-        }
         return true;
     };
     int group = -1;
@@ -66,27 +60,28 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
             if (found != groupOf.constEnd()) {
                 group = *found;
             } else {
-                group = int(chapters.size());
+                group = int(members.size());
                 groupOf.insert(key, group);
-                chapters.push_back(chapter);
-                firstRows.push_back(row);
+                members.emplace_back();
             }
         }
-        db::Recordset& rows = chapters[size_t(group)];
-        rows.AddNew();
-        for (int f = 0; f < inner.FieldCount(); ++f)
-            rows.SetValue(f, inner.ValueAt(row, f));
+        members[size_t(group)].push_back(row);
     }
 
-    // The groups in the order of their values, as an ordered distinct query would give them.
-    std::vector<int> order(chapters.size());
+    // The groups in the order of their values, as an ordered distinct query would give them;
+    // each group's values are those of its first row, made once.
+    const size_t width = innerColumns.size();
+    std::vector<QVariant> values(members.size() * width);
+    for (size_t g = 0; g < members.size(); ++g)
+        for (size_t c = 0; c < width; ++c)
+            values[g * width + c] = inner.ValueAt(members[g].front(), innerColumns[c]);
+    std::vector<int> order(members.size());
     std::iota(order.begin(), order.end(), 0);
     auto before = [&](int a, int b) {
-        for (int column : innerColumns) {
-            const int c = db::CompareValues(inner.ValueAt(firstRows[size_t(a)], column),
-                                            inner.ValueAt(firstRows[size_t(b)], column));
-            if (c != 0)
-                return c < 0;
+        for (size_t c = 0; c < width; ++c) {
+            const int compared = db::CompareValues(values[size_t(a) * width + c], values[size_t(b) * width + c]);
+            if (compared != 0)
+                return compared < 0;
         }
         return false;
     };
@@ -97,13 +92,12 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
     shaped.chapterAlias = chapterAlias;
     for (int c = 0; c < groupBy.size(); ++c)
         shaped.parent.Append(groupBy[c], inner.Type(innerColumns[size_t(c)]));
-    shaped.chapters.reserve(chapters.size());
+    shaped.chapters.reserve(members.size());
     for (int g : order) {
         shaped.parent.AddNew();
-        for (int c = 0; c < groupBy.size(); ++c)
-            shaped.parent.SetValue(c, inner.ValueAt(firstRows[size_t(g)], innerColumns[size_t(c)]));
-        shaped.chapters.push_back(std::move(chapters[size_t(g)]));
-        shaped.chapters.back().MoveFirst();
+        for (size_t c = 0; c < width; ++c)
+            shaped.parent.SetValue(int(c), values[size_t(g) * width + c]);
+        shaped.chapters.push_back(inner.Rows(std::move(members[size_t(g)])));
     }
     shaped.parent.MoveFirst();
     return shaped;

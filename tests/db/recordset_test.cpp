@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/dberror.h"
+#include "tests/support/catalogue_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +37,50 @@ TEST(Recordset, BuiltInMemoryEditedAndSorted)
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
     EXPECT_EQ(rs.AbsolutePosition(), 0);
+}
+
+// A snapshot keeps SQLite's values until asked; copies and subsets share them until one writes.
+TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
+{
+    db::Recordset rs = conn().OpenRecordset(
+        "select column1 as n, column2 as t, column3 as r, column4 as b from (values "
+        "(1, 'Ærø', 1.5, x'00ff'), (2, 'Ærø', null, null), (3, 'ærø', 2.5, x'00ff'), (4, '', 0.0, null))");
+    ASSERT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.ValueAt(0, 0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.ValueAt(0, 1), QVariant(QStringLiteral("Ærø")));
+    EXPECT_EQ(rs.ValueAt(0, 2), QVariant(1.5));
+    EXPECT_EQ(rs.ValueAt(0, 3), QVariant(QByteArray("\x00\xff", 2)));
+    EXPECT_FALSE(rs.ValueAt(1, 2).isValid());
+    EXPECT_EQ(rs.ValueAt(3, 1), QVariant(QString("")));
+    // Equal exactly: the same characters and type; NULL equals only NULL.
+    EXPECT_TRUE(rs.SameValue(0, 1, 1));
+    EXPECT_FALSE(rs.SameValue(1, 2, 1)); // case counts
+    EXPECT_TRUE(rs.SameValue(0, 2, 3));
+    EXPECT_TRUE(rs.SameValue(1, 3, 3));
+    EXPECT_FALSE(rs.SameValue(0, 1, 2));
+    EXPECT_THROW(rs.ValueAt(4, 0), std::out_of_range);
+    EXPECT_THROW(rs.ValueAt(0, 4), std::out_of_range);
+
+    db::Recordset copy = rs;
+    copy.SetAbsolutePosition(2);
+    copy.SetValue("t", QStringLiteral("changed"));
+    copy.Append("extra", db::FieldType::Integer);
+    EXPECT_EQ(copy.Text("t"), "changed");
+    EXPECT_TRUE(copy.IsNull("extra"));
+    EXPECT_EQ(copy.ValueAt(3, 0).toInt(), 4);
+    EXPECT_EQ(rs.ValueAt(1, 1), QVariant(QStringLiteral("Ærø"))); // the original kept its value
+    EXPECT_EQ(rs.FieldCount(), 4);
+
+    db::Recordset subset = rs.Rows({2, 0});
+    ASSERT_EQ(subset.RecordCount(), 2);
+    EXPECT_EQ(subset.Text("n"), "3");
+    subset.MoveNext();
+    EXPECT_EQ(subset.Text("t"), "Ærø");
+    subset.AddNew();
+    subset.SetValue("n", 9);
+    EXPECT_EQ(subset.RecordCount(), 3);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.Sort("n desc");
+    EXPECT_EQ(rs.Value("n").toInt(), 4);
+    EXPECT_EQ(subset.ValueAt(0, 0).toInt(), 3);
 }

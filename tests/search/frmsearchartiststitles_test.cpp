@@ -254,6 +254,9 @@ TEST(SearchColumnWidths, ANarrowColumnIsWidenedFromTheWidestOnes)
     // The type column needs 160: the 60 comes from artist and title, 30 each; the sum stays.
     const std::array<double, 8> widened = SearchColumnWidths(1300, {0, 0, 0, 0, 0, 0, 0, 160});
     EXPECT_EQ(widened, (std::array<double, 8>{270, 270, 100, 100, 200, 100, 100, 160}));
+    // A list narrower than the least widths together: the widest columns keep their own least.
+    const std::array<double, 8> narrow = SearchColumnWidths(130, {40, 40, 20, 20, 20, 20, 20, 160});
+    EXPECT_EQ(narrow, (std::array<double, 8>{40, 40, 20, 20, 20, 20, 20, 160}));
 }
 
 TEST_F(SearchWindowTest, TheWindowKeepsItsLeastSize)
