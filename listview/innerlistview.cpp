@@ -119,18 +119,14 @@ InnerListView::~InnerListView() = default;
 
 void InnerListView::RemoveAll()
 {
-    Fill({}, {}, {});
+    Fill({}, {}, db::Recordset());
 }
 
-void InnerListView::Fill(const QStringList& captions, const std::vector<float>& widths, std::vector<QStringList> rows)
+void InnerListView::Fill(const QStringList& captions, const std::vector<float>& widths, db::Recordset records)
 {
     pressed_ = QPersistentModelIndex();
     dropHighlight_ = QPersistentModelIndex();
-    std::vector<std::unique_ptr<ListItem>> items;
-    items.reserve(rows.size());
-    for (QStringList& cells : rows)
-        items.push_back(std::unique_ptr<ListItem>(new ListItem(this, std::move(cells))));
-    model_->Reset(captions, std::move(items));
+    model_->Reset(this, captions, std::move(records));
     columns_.Rebuild(widths);
     for (int column = 0; column < columns_.Count(); ++column)
         applyColumnWidth(column);
@@ -244,12 +240,13 @@ ListItem* InnerListView::FindItem(const QString& sz, const QVariant& where, cons
     };
     if (in == lvwTag)
         return nullptr; // rows carry no tags
+    const int columns = model_->columnCount();
     for (int row = start - 1; row < Count(); ++row) {
-        const QStringList& cells = Item(row)->cells_;
-        if (in == lvwText && matches(cells.value(0)))
+        const ListItem& item = *Item(row);
+        if (in == lvwText && columns > 0 && matches(model_->Cell(item, 0)))
             return Item(row);
-        for (qsizetype column = 1; in == lvwSubItem && column < cells.size(); ++column)
-            if (matches(cells[column]))
+        for (int column = 1; in == lvwSubItem && column < columns; ++column)
+            if (matches(model_->Cell(item, column)))
                 return Item(row);
     }
     return nullptr;

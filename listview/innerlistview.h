@@ -3,6 +3,8 @@
 #include "listview/columnheader.h"
 #include "listview/listitem.h"
 
+#include "platform/db/recordset.h"
+
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
@@ -47,7 +49,8 @@ public:
     // Filling: every row and column goes, then the new columns (widths in twips) and rows
     // (the cells of each) arrive in one step.
     void RemoveAll();
-    void Fill(const QStringList& captions, const std::vector<float>& widths, std::vector<QStringList> rows);
+    // A row per record of `records`, a column per caption.
+    void Fill(const QStringList& captions, const std::vector<float>& widths, db::Recordset records);
 
     int Count() const;
     ListItem* Item(int row) const; // 0-based

@@ -11,20 +11,23 @@ namespace rowscope {
 
 void ListItem::changed() { list_->Model().RowChanged(row_); }
 
+QString ListItem::Text() const
+{
+    return list_->Model().columnCount() > 0 ? list_->Model().Cell(*this, 0) : QString();
+}
+
 QString ListItem::SubItems(int index) const
 {
     if (index < 1 || index >= list_->Model().columnCount())
         ThrowInvalidValue();
-    return cells_.value(index);
+    return list_->Model().Cell(*this, index);
 }
 
 void ListItem::SetSubItems(int index, const QString& text)
 {
     if (index < 1 || index >= list_->Model().columnCount())
         ThrowInvalidValue();
-    while (cells_.size() <= index)
-        cells_ << QString();
-    cells_[index] = text;
+    list_->Model().SetCell(*this, index, text);
     changed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QStringList>
+#include <QString>
 
 namespace rowscope {
 
@@ -11,7 +11,7 @@ class InnerListView;
 // Rows belong to the list and live until the next Refresh.
 class ListItem {
 public:
-    QString Text() const { return cells_.value(0); }
+    QString Text() const;
     QString SubItems(int index) const;               // 1..columns-1, else ControlError
     void SetSubItems(int index, const QString& text); // 1..columns-1, else ControlError
     int Index() const { return row_ + 1; }           // 1-based position, as the list is sorted now
@@ -30,11 +30,11 @@ public:
 private:
     friend class ListModel;
     friend class InnerListView;
-    ListItem(InnerListView* list, QStringList cells) : list_(list), cells_(std::move(cells)) {}
+    ListItem(InnerListView* list, int record) : list_(list), record_(record) {}
     void changed();
 
     InnerListView* list_;
-    QStringList cells_;
+    int record_; // this row's record in the list's rows
     QColor foreColor_; // invalid: the list's own
     int row_ = 0;
     bool selected_ = false;

@@ -4,14 +4,42 @@
 
 namespace rowscope {
 
-void ListModel::Reset(QStringList captions, std::vector<std::unique_ptr<ListItem>> rows)
+void ListModel::Reset(InnerListView* list, QStringList captions, db::Recordset records)
 {
     beginResetModel();
+    rows_.clear();
+    items_.clear();
+    edits_.clear();
+    order_.reset();
     captions_ = std::move(captions);
-    rows_ = std::move(rows);
-    for (size_t row = 0; row < rows_.size(); ++row)
-        rows_[row]->row_ = int(row);
+    records_ = std::move(records);
+    texts_ = CellTexts();
+    const int count = records_.RecordCount();
+    items_.reserve(size_t(count));
+    rows_.reserve(size_t(count));
+    for (int row = 0; row < count; ++row) {
+        items_.push_back(ListItem(list, row));
+        items_.back().row_ = row;
+        rows_.push_back(&items_.back());
+    }
     endResetModel();
+}
+
+QString ListModel::Cell(const ListItem& item, int column) const
+{
+    if (!edits_.isEmpty()) {
+        const auto edited = edits_.constFind(qint64(item.record_) * captions_.size() + column);
+        if (edited != edits_.constEnd())
+            return *edited;
+    }
+    return column < records_.FieldCount() ? texts_.Text(records_, item.record_, column) : QString();
+}
+
+void ListModel::SetCell(const ListItem& item, int column, const QString& text)
+{
+    edits_.insert(qint64(item.record_) * captions_.size() + column, text);
+    if (column == orderColumn_)
+        order_.reset();
 }
 
 void ListModel::SetCaption(int column, const QString& caption)
@@ -34,18 +62,33 @@ void ListModel::RowChanged(int row)
 
 void ListModel::Sort(int column, bool descending)
 {
-    QStringList texts;
-    texts.reserve(Count());
-    for (const auto& row : rows_)
-        texts << row->cells_.value(column);
-    const std::vector<int> order = SortedPositions(texts, descending);
+    const bool keysKept = order_ && orderColumn_ == column && orderLocale_ == QLocale();
+    if (!keysKept) {
+        QStringList shown; // as shown now
+        shown.reserve(Count());
+        for (const ListItem* row : rows_)
+            shown << Cell(*row, column);
+        if (InColumnOrder(shown, descending))
+            return;
+        QStringList texts(Count()); // by record
+        for (const ListItem* row : rows_)
+            texts[row->record_] = shown[row->row_];
+        order_.emplace(texts);
+        orderColumn_ = column;
+        orderLocale_ = QLocale();
+    }
+    std::vector<int> records; // as shown now, so that equal texts keep their places
+    records.reserve(rows_.size());
+    for (const ListItem* row : rows_)
+        records.push_back(row->record_);
+    order_->Sort(records, descending);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::unique_ptr<ListItem>> sorted;
+    std::vector<ListItem*> sorted;
     sorted.reserve(rows_.size());
-    for (int position : order)
-        sorted.push_back(std::move(rows_[size_t(position)]));
+    for (int record : records)
+        sorted.push_back(&items_[size_t(record)]);
     rows_ = std::move(sorted);
     std::vector<int> newRow(rows_.size());
     for (size_t row = 0; row < rows_.size(); ++row) {
@@ -69,7 +112,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     const ListItem& item = *rows_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return item.cells_.value(index.column());
+    case Qt::EditRole: return Cell(item, index.column());
     case Qt::CheckStateRole:
         return checkboxes_ && index.column() == 0 ? QVariant(item.checked_ ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::FontRole: return item.bold_ ? QVariant(boldFont_) : QVariant();
@@ -82,7 +125,7 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     ListItem& item = *rows_[size_t(index.row())];
     if (role == Qt::EditRole && index.column() == 0)
-        item.cells_[0] = value.toString();
+        SetCell(item, 0, value.toString());
     else if (role == Qt::CheckStateRole && index.column() == 0 && checkboxes_)
         item.checked_ = value.toInt() == Qt::Checked;
     else

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "listview/celltexts.h"
 #include "listview/listitem.h"
+#include "listview/listorder.h"
+#include "platform/db/recordset.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
-#include <memory>
+#include <QHash>
+#include <QLocale>
+#include <optional>
 #include <vector>
 
 namespace rowscope {
@@ -16,11 +21,14 @@ class ListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Everything replaced in one step.
-    void Reset(QStringList captions, std::vector<std::unique_ptr<ListItem>> rows);
+    // Everything replaced in one step: a row per record of `records`, a column per caption.
+    void Reset(InnerListView* list, QStringList captions, db::Recordset records);
 
     int Count() const { return int(rows_.size()); }
-    ListItem* Row(int row) const { return rows_[size_t(row)].get(); }
+    ListItem* Row(int row) const { return rows_[size_t(row)]; }
+    // A row's text in a column (0..columnCount-1).
+    QString Cell(const ListItem& item, int column) const;
+    void SetCell(const ListItem& item, int column, const QString& text);
     QString Caption(int column) const { return captions_.value(column); }
     void SetCaption(int column, const QString& caption);
     void SetCheckboxes(bool on);
@@ -42,7 +50,16 @@ public:
 
 private:
     QStringList captions_;
-    std::vector<std::unique_ptr<ListItem>> rows_;
+    // The records as they were at the last Reset; a text is made when it is shown or asked for,
+    // so a large list costs no allocation per cell or row.
+    db::Recordset records_;
+    mutable CellTexts texts_;
+    QHash<qint64, QString> edits_; // texts set since, by record and column
+    std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
+    int orderColumn_ = -1;
+    QLocale orderLocale_; // the locale those keys follow
+    std::vector<ListItem> items_; // one per record; never grows between resets, so rows keep their place
+    std::vector<ListItem*> rows_; // in the order shown
     QFont boldFont_;
     bool checkboxes_ = false;
 };

@@ -9,17 +9,6 @@
 namespace rowscope {
 namespace {
 
-template <typename Key>
-std::vector<int> SortByKeys(const std::vector<Key>& keys, bool descending)
-{
-    std::vector<int> positions(keys.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
-    });
-    return positions;
-}
-
 // The column as numbers when every cell that is not empty is a whole number.
 std::optional<std::vector<std::pair<bool, qint64>>> AsNumbers(const QStringList& texts)
 {
@@ -56,29 +45,64 @@ bool IsWholeNumberText(const QString& text)
     return ok;
 }
 
-std::vector<int> SortedPositions(const QStringList& texts, bool descending)
+bool InColumnOrder(const QStringList& texts, bool descending)
 {
-    if (const auto numbers = AsNumbers(texts))
-        return SortByKeys(*numbers, descending);
+    // Adjacent texts a, b are in order unless b sorts strictly before a (after it, descending).
+    auto inOrder = [&](auto compare) {
+        for (qsizetype i = 1; i < texts.size(); ++i) {
+            const int c = compare(texts[i - 1], texts[i]);
+            if (descending ? c < 0 : c > 0)
+                return false;
+        }
+        return true;
+    };
+    if (const auto numbers = AsNumbers(texts)) {
+        const auto& keys = *numbers;
+        for (size_t i = 1; i < keys.size(); ++i)
+            if (descending ? keys[i - 1] < keys[i] : keys[i] < keys[i - 1])
+                return false;
+        return true;
+    }
+    if (QLocale().language() == QLocale::C)
+        return inOrder([](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); });
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return inOrder([&](const QString& a, const QString& b) { return collator.compare(a, b); });
+}
+
+ColumnOrder::ColumnOrder(const QStringList& texts)
+{
+    if (auto numbers = AsNumbers(texts)) {
+        keys_ = std::move(*numbers);
+        return;
+    }
     if (QLocale().language() == QLocale::C) { // no collation rules: letters in code order, case folded
         std::vector<QString> keys;
         keys.reserve(size_t(texts.size()));
         for (const QString& text : texts)
             keys.push_back(text.toCaseFolded());
-        return SortByKeys(keys, descending);
+        keys_ = std::move(keys);
+        return;
     }
     // Collation keys once per row: far cheaper than collating every comparison.
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Key {
-        QCollatorSortKey key;
-        bool operator<(const Key& other) const { return key.compare(other.key) < 0; }
-    };
-    std::vector<Key> keys;
+    std::vector<CollatedKey> keys;
     keys.reserve(size_t(texts.size()));
     for (const QString& text : texts)
         keys.push_back({collator.sortKey(text)});
-    return SortByKeys(keys, descending);
+    keys_ = std::move(keys);
+}
+
+void ColumnOrder::Sort(std::vector<int>& positions, bool descending) const
+{
+    std::visit(
+        [&](const auto& keys) {
+            std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+                return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
+            });
+        },
+        keys_);
 }
 
 } // namespace rowscope

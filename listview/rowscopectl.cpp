@@ -1,12 +1,10 @@
 #include "listview/rowscopectl.h"
 
+#include "listview/celltexts.h"
 #include "listview/frmabout.h"
 #include "platform/db/dberror.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
 #include <cmath>
 
 namespace rowscope {
@@ -22,43 +20,6 @@ double CharacterWidth(const QFont& font)
     const auto tenThousandths = qint64(std::nearbyint(points * 10000.0));
     return double(tenThousandths * 22) / 10000.0;
 }
-
-// A field value as the list shows it: numbers and dates in the user's locale, without group
-// separators.
-QString CellText(const QVariant& value, const QLocale& locale)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString: return *static_cast<const QString*>(value.constData());
-    case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(value.constData()));
-    case QMetaType::Int: return QString::number(*static_cast<const int*>(value.constData()));
-    case QMetaType::Double: return locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QDate: return locale.toString(value.toDate(), QLocale::ShortFormat);
-    case QMetaType::QDateTime: return locale.toString(value.toDateTime(), QLocale::ShortFormat);
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return value.toString();
-    }
-}
-
-// The texts of small whole numbers, made once per Refresh: years, disc and track numbers fill
-// whole columns, and a text apiece would cost an allocation per cell.
-class NumberTexts {
-public:
-    QString Text(qlonglong value)
-    {
-        if (value < 0 || value >= kCached)
-            return QString::number(value);
-        if (texts_.empty())
-            texts_.resize(kCached);
-        QString& text = texts_[size_t(value)];
-        if (text.isNull())
-            text = QString::number(value);
-        return text;
-    }
-
-private:
-    static constexpr qlonglong kCached = 10000;
-    std::vector<QString> texts_;
-};
 
 } // namespace
 
@@ -116,32 +77,17 @@ void RowscopeCTL::Refresh()
         captions << rows.FieldName(field);
         widths.push_back(float(double(rows.FieldName(field).size()) * charWidth));
     }
-    const QLocale locale;
-    NumberTexts numbers;
-    std::vector<QStringList> cells(static_cast<size_t>(rowCount));
+    // The widest text of each column, measured without making the texts.
+    CellTexts texts;
     for (int row = 0; row < rowCount; ++row) {
-        QStringList& texts = cells[size_t(row)];
-        texts.reserve(fieldCount);
         for (int field = 0; field < fieldCount; ++field) {
-            // A value equal to the one above shares its text (and cannot widen the column).
-            if (row > 0 && rows.SameValue(row, row - 1, field)) {
-                texts << cells[size_t(row) - 1][field];
-                continue;
-            }
-            const QVariant value = rows.ValueAt(row, field);
-            if (!value.isValid()) { // NULL: an empty cell that never widens its column
-                texts << QString();
-                continue;
-            }
-            texts << (value.typeId() == QMetaType::LongLong
-                          ? numbers.Text(*static_cast<const qlonglong*>(value.constData()))
-                          : CellText(value, locale));
-            const auto width = float(double(texts.back().size()) * charWidth);
+            const auto width = float(double(texts.Length(rows, row, field)) * charWidth);
             if (width > widths[size_t(field)])
                 widths[size_t(field)] = width;
         }
     }
-    listView_->Fill(captions, widths, std::move(cells));
+    // The list keeps a copy: the host may change or replace its set until the next Refresh.
+    listView_->Fill(captions, widths, rows);
     emit PostRefresh();
 }
 

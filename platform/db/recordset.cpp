@@ -175,6 +175,21 @@ bool Recordset::SameValue(int row, int otherRow, int index) const
     }
 }
 
+qsizetype Recordset::TextLength(int row, int index) const
+{
+    if (index < 0 || index >= names_.size())
+        throw std::out_of_range("field index");
+    const Cell& c = cell(row, index);
+    if (c.kind != Cell::Kind::Text)
+        return -1;
+    // Every byte that does not continue a character starts one; those of four bytes take two units.
+    qsizetype units = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(store_->text.constData() + c.at);
+    for (quint32 i = 0; i < c.size; ++i)
+        units += ((bytes[i] & 0xC0) != 0x80) + (bytes[i] >= 0xF0);
+    return units;
+}
+
 Recordset Recordset::Rows(std::vector<int> rows) const
 {
     Recordset subset;

@@ -68,6 +68,9 @@ public:
     // Whether two rows hold the same value in a field, exactly (type and every character), told
     // without making either value.
     bool SameValue(int row, int otherRow, int index) const;
+    // The length in characters (UTF-16 units) of a text value read from the database, told without
+    // making the text; -1 for any other value.
+    qsizetype TextLength(int row, int index) const;
     // The given rows (0-based, in this set's order) as a set of their own, sharing the values.
     Recordset Rows(std::vector<int> rows) const;
 

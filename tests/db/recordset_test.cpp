@@ -58,6 +58,13 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
     EXPECT_TRUE(rs.SameValue(0, 2, 3));
     EXPECT_TRUE(rs.SameValue(1, 3, 3));
     EXPECT_FALSE(rs.SameValue(0, 1, 2));
+    // The length of a text in characters, told from its bytes: accents, a character beyond the
+    // basic plane (two units), and what is not text.
+    const db::Recordset texts = conn().OpenRecordset("select 'Ærø', '𝄞 clef', '', 12, null");
+    for (int field = 0; field < 3; ++field)
+        EXPECT_EQ(texts.TextLength(0, field), texts.ValueAt(0, field).toString().size()) << field;
+    EXPECT_EQ(texts.TextLength(0, 3), -1);
+    EXPECT_EQ(texts.TextLength(0, 4), -1);
     EXPECT_THROW(rs.ValueAt(4, 0), std::out_of_range);
     EXPECT_THROW(rs.ValueAt(0, 4), std::out_of_range);
 

@@ -154,3 +154,29 @@ TEST_F(RefreshTest, RowsAreAsHighAsTheirFontsWholeLine)
         EXPECT_GE(row.height(), view->fontMetrics().lineSpacing() + 2 + (grid ? 1 : 0));
     }
 }
+
+TEST_F(RefreshTest, TheListShowsItsRowsAsTheyWereAtRefresh)
+{
+    list->SetSorted(true);
+    list->SetSortKey(1);
+    auto set = MakeRecordset({"id", "naam"}, {{"1", "c"}, {"2", "a"}, {"3", "b"}});
+    list->SetDataSource(set);
+    list->Refresh();
+    // The host changes its own set: the list keeps what it showed until the next Refresh.
+    set->MoveFirst();
+    set->SetValue("naam", "z");
+    set->AddNew();
+    set->SetValue("id", "4");
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"a", "b", "c"}));
+
+    // An edited text shows, and the list sorts by it, both ways.
+    list->ListItems().Item(1)->SetSubItems(1, "d");
+    list->SetSortOrder(rowscope::lvwDescending);
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"d", "c", "b"}));
+    list->SetSortOrder(rowscope::lvwAscending);
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"3", "1", "2"}));
+
+    list->Refresh();
+    EXPECT_EQ(ColumnTexts(*list, 1), QStringList({"", "a", "b", "z"}));
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"4", "2", "3", "1"}));
+}

@@ -147,7 +147,13 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, false), (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_EQ(rowscope::SortedPositions({"b", "A", "a", "C"}, true), (std::vector<int>{3, 0, 1, 2}));
+    const rowscope::ColumnOrder order({"b", "A", "a", "C"});
+    auto sorted = [&](bool descending) {
+        std::vector<int> positions{0, 1, 2, 3};
+        order.Sort(positions, descending);
+        return positions;
+    };
+    EXPECT_EQ(sorted(false), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(sorted(true), (std::vector<int>{3, 0, 1, 2}));
     QLocale::setDefault(saved);
 }
