@@ -1,6 +1,7 @@
 #include "listview/listorder.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
@@ -70,39 +71,90 @@ bool InColumnOrder(const QStringList& texts, bool descending)
     return inOrder([&](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
+namespace {
+
+// Each key's rank: its place among the distinct keys in order, equal keys sharing one.
+template <typename Key>
+std::vector<int> RanksByKey(const std::vector<Key>& keys)
+{
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<int> ranks(keys.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[size_t(order[i - 1])] < keys[size_t(order[i])])
+            ++rank;
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
+}
+
+struct CollatedKey {
+    QCollatorSortKey key;
+    bool operator<(const CollatedKey& other) const { return key.compare(other.key) < 0; }
+};
+
+} // namespace
+
 ColumnOrder::ColumnOrder(const QStringList& texts)
 {
-    if (auto numbers = AsNumbers(texts)) {
-        keys_ = std::move(*numbers);
-        return;
+    // A column repeats its texts (an artist per album, a genre per track): each distinct text
+    // gets its key once, and equal texts share a rank.
+    QHash<QString, int> distinctOf;
+    QStringList distinct;
+    std::vector<int> textDistinct(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto found = distinctOf.constFind(texts[i]);
+        if (found != distinctOf.constEnd()) {
+            textDistinct[size_t(i)] = *found;
+        } else {
+            textDistinct[size_t(i)] = int(distinct.size());
+            distinctOf.insert(texts[i], int(distinct.size()));
+            distinct << texts[i];
+        }
     }
-    if (QLocale().language() == QLocale::C) { // no collation rules: letters in code order, case folded
+    std::vector<int> distinctRanks;
+    if (auto numbers = AsNumbers(distinct)) {
+        distinctRanks = RanksByKey(*numbers);
+    } else if (QLocale().language() == QLocale::C) { // no collation rules: letters in code order, case folded
         std::vector<QString> keys;
-        keys.reserve(size_t(texts.size()));
-        for (const QString& text : texts)
+        keys.reserve(size_t(distinct.size()));
+        for (const QString& text : distinct)
             keys.push_back(text.toCaseFolded());
-        keys_ = std::move(keys);
-        return;
+        distinctRanks = RanksByKey(keys);
+    } else {
+        // Collation keys once per text: far cheaper than collating every comparison.
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<CollatedKey> keys;
+        keys.reserve(size_t(distinct.size()));
+        for (const QString& text : distinct)
+            keys.push_back({collator.sortKey(text)});
+        distinctRanks = RanksByKey(keys);
     }
-    // Collation keys once per row: far cheaper than collating every comparison.
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<CollatedKey> keys;
-    keys.reserve(size_t(texts.size()));
-    for (const QString& text : texts)
-        keys.push_back({collator.sortKey(text)});
-    keys_ = std::move(keys);
+    ranks_.resize(textDistinct.size());
+    for (size_t i = 0; i < textDistinct.size(); ++i) {
+        ranks_[i] = distinctRanks[size_t(textDistinct[i])];
+        rankCount_ = std::max(rankCount_, ranks_[i] + 1);
+    }
 }
 
 void ColumnOrder::Sort(std::vector<int>& positions, bool descending) const
 {
-    std::visit(
-        [&](const auto& keys) {
-            std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-                return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
-            });
-        },
-        keys_);
+    // A counting sort by rank: stable, and linear however often the column is sorted again.
+    std::vector<int> starts(size_t(rankCount_) + 1);
+    auto bucket = [&](int position) {
+        const int rank = ranks_[size_t(position)];
+        return size_t(descending ? rankCount_ - 1 - rank : rank);
+    };
+    for (int position : positions)
+        ++starts[bucket(position) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> sorted(positions.size());
+    for (int position : positions)
+        sorted[size_t(starts[bucket(position)]++)] = position;
+    positions = std::move(sorted);
 }
 
 } // namespace rowscope

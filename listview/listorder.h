@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QCollatorSortKey>
 #include <QStringList>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace rowscope {
@@ -27,11 +24,8 @@ public:
     void Sort(std::vector<int>& positions, bool descending) const;
 
 private:
-    struct CollatedKey {
-        QCollatorSortKey key;
-        bool operator<(const CollatedKey& other) const { return key.compare(other.key) < 0; }
-    };
-    std::variant<std::vector<std::pair<bool, qint64>>, std::vector<QString>, std::vector<CollatedKey>> keys_;
+    std::vector<int> ranks_; // by position: equal texts share a rank, a later rank sorts after
+    int rankCount_ = 0;
 };
 
 } // namespace rowscope

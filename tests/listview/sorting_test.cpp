@@ -3,6 +3,7 @@
 #include "listview/listorder.h"
 
 #include <QLocale>
+#include <numeric>
 
 using rowscope::ColumnHeader;
 using rowscope::ListItem;
@@ -155,5 +156,26 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
     };
     EXPECT_EQ(sorted(false), (std::vector<int>{1, 2, 0, 3}));
     EXPECT_EQ(sorted(true), (std::vector<int>{3, 0, 1, 2}));
+
+    // Repeated texts, and different texts equal without regard to case or as numbers, keep their
+    // order both ways round.
+    struct Case {
+        QStringList texts;
+        std::vector<int> ascending, descending;
+    };
+    const Case cases[] = {
+        {{"b", "A", "a", "B", "a"}, {1, 2, 4, 0, 3}, {0, 3, 1, 2, 4}},
+        {{" 2", "10", "", "2", "-1"}, {2, 4, 0, 3, 1}, {1, 0, 3, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        const rowscope::ColumnOrder repeated(c.texts);
+        std::vector<int> positions(size_t(c.texts.size()));
+        std::iota(positions.begin(), positions.end(), 0);
+        std::vector<int> up = positions, down = positions;
+        repeated.Sort(up, false);
+        repeated.Sort(down, true);
+        EXPECT_EQ(up, c.ascending) << c.texts.join(u'|').toStdString();
+        EXPECT_EQ(down, c.descending) << c.texts.join(u'|').toStdString();
+    }
     QLocale::setDefault(saved);
 }
