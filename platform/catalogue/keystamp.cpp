@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -28,13 +29,33 @@ bool ChangeCounter(const QString& path, quint32* counter)
     return true;
 }
 
+// Keys folded by another build's rule are not current for this one: the stamp names the rule by
+// what it makes of every UTF-16 unit.
+const QString& FoldRule()
+{
+    static const QString rule = [] {
+        QString units(0x10000, Qt::Uninitialized);
+        for (int u = 0; u < units.size(); ++u)
+            units[u] = QChar(char16_t(u));
+        const QString folded = db::FoldedKey(units);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(folded.constData()),
+                                                    folded.size() * qsizetype(sizeof(QChar))),
+                                     QCryptographicHash::Sha1)
+                .toHex()
+                .left(16));
+    }();
+    return rule;
+}
+
 QString Stamp(const QString& path)
 {
     quint32 counter = 0;
     struct stat info {};
     if (!ChangeCounter(path, &counter) || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return QStringLiteral("%1 %2 %3.%4 %5")
+    return QStringLiteral("%1 %2 %3 %4.%5 %6")
+        .arg(FoldRule())
         .arg(counter)
         .arg(qint64(info.st_size))
         .arg(qint64(info.st_mtim.tv_sec))

@@ -10,7 +10,8 @@ class Connection;
 // more than the rest of the start-up. The program therefore leaves a stamp on the file (an
 // extended attribute) naming the state in which it last closed it with every key current. A write
 // by any other tool moves the header's change counter and the file's modification time, so the
-// stamp stops matching and the next opening checks the keys again.
+// stamp stops matching and the next opening checks the keys again. So does a build that folds
+// keys by another rule.
 
 // The open file's state and the connection's data version, read together under one read lock.
 // The stamp is empty when the file cannot vouch for its state: a file written ahead into a log
