@@ -2,6 +2,7 @@
 
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowcopy.h"
 #include "shell/fileservices.h"
 #include "shell/programfolder.h"
 
@@ -242,23 +243,16 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
             const ConversionStep& step = steps[s];
             if (step.mp3 && !third)
                 continue;
-            db::Recordset rows = old_.OpenRecordset(step.select);
+            db::RowCopy rows(old_, step.select, catalogue_, step.insert, step.fields);
             const qint64 n = counts[s];
-            std::vector<int> fields; // -1: not in the old table; the lookup by name then fails as it should
-            for (const QString& field : step.fields)
-                fields.push_back(rows.FieldIndex(field));
             qint64 shownPercent = -1;
             QElapsedTimer sinceEvents;
             sinceEvents.start();
-            rows.MoveFirst();
             for (qint64 i = 1; i <= n; ++i) {
-                db::Params values;
-                values.reserve(qsizetype(fields.size()));
-                for (size_t f = 0; f < fields.size(); ++f)
-                    values << (fields[f] >= 0 ? rows.Value(fields[f]) : rows.Value(step.fields[qsizetype(f)]));
+                rows.Read();
                 if (cancelRequested_)
                     return Outcome::Cancelled;
-                catalogue_.Execute(step.insert, values);
+                rows.Insert();
                 setBar(bar_ + 95.0 / double(total) < 100 ? bar_ + 95.0 / double(total) : 100);
                 const auto percent = qint64(std::nearbyint(double(i) * 100.0 / double(n)));
                 // Events go through when the percentage shown moves and otherwise at least every
@@ -272,7 +266,6 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
                     events();
                     sinceEvents.restart();
                 }
-                rows.MoveNext();
             }
             events();
             base = log_;

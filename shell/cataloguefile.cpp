@@ -1,6 +1,7 @@
 #include "shell/cataloguefile.h"
 
 #include "platform/catalogue/catalogueform.h"
+#include "platform/catalogue/keystamp.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
@@ -14,6 +15,35 @@
 namespace {
 QString gDatabasePath;
 bool gDatabaseMissing = false;
+
+// The data version the open step saw when it made the keys current, with the opening it belongs
+// to: when it has not moved at the close, no other connection wrote the file meanwhile.
+quint64 gKeysCurrentOpening = 0;
+qint64 gKeysCurrentVersion = -1;
+
+void PrepareOpenedCatalogue(db::Connection& connection)
+{
+    const FileState state = ReadFileState(connection);
+    PrepareCatalogue(connection, KeysKnownCurrent(connection.Path(), state.stamp) ? StoredKeys::KnownCurrent
+                                                                                   : StoredKeys::Check);
+    gKeysCurrentOpening = connection.Opening();
+    gKeysCurrentVersion = state.dataVersion;
+}
+
+// The program's own writes keep the keys current, so the file is left marked as it is unless
+// another connection wrote it while it was open.
+void MarkClosingCatalogue(db::Connection& connection)
+{
+    try {
+        const FileState state = ReadFileState(connection);
+        const bool onlyOurs =
+            connection.Opening() == gKeysCurrentOpening && state.dataVersion == gKeysCurrentVersion;
+        MarkKeysCurrent(connection.Path(), onlyOurs ? state.stamp : QString());
+    } catch (const db::DbError&) {
+        MarkKeysCurrent(connection.Path(), {});
+    }
+}
+
 } // namespace
 
 db::Connection& DbConnection()
@@ -54,7 +84,7 @@ OpenResult OpenCatalogue()
     db::Connection& connection = DbConnection();
     try {
         connection.Open(path, CatalogueTables());
-        PrepareCatalogue(connection);
+        PrepareOpenedCatalogue(connection);
     } catch (const db::DbError& e) {
         const QList<db::Error> errors = connection.Errors();
         connection.Close();
@@ -88,5 +118,6 @@ void CloseCatalogue(QWidget* mainWindow)
     } catch (const db::DbError& e) {
         ShowSysError(e);
     }
+    MarkClosingCatalogue(connection);
     connection.Close();
 }

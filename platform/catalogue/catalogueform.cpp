@@ -53,7 +53,7 @@ QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 
 } // namespace
 
-void PrepareCatalogue(db::Connection& connection)
+void PrepareCatalogue(db::Connection& connection, StoredKeys keys)
 {
     const QStringList stale = NoCaseIndexes(connection);
     bool formChanges = !stale.isEmpty();
@@ -68,6 +68,8 @@ void PrepareCatalogue(db::Connection& connection)
                                   .arg(connection.Path()));
         return;
     }
+    if (!formChanges && keys == StoredKeys::KnownCurrent)
+        return;
     try {
         connection.BeginTrans();
         for (const QString& index : stale)

@@ -10,5 +10,7 @@ class Connection;
 // catalogue to that form: a file from a build that indexed names under its own NOCASE gets the
 // key columns and indexes, and keys another tool left missing or out of date are filled again.
 // All of it is one transaction; a file that cannot be brought up to date (read-only, damaged) is
-// left exactly as it was and the call throws db::DbError saying so.
-void PrepareCatalogue(db::Connection& connection);
+// left exactly as it was and the call throws db::DbError saying so. Keys known to be current
+// (see keystamp.h) are not read again unless the file's form has to change.
+enum class StoredKeys { Check, KnownCurrent };
+void PrepareCatalogue(db::Connection& connection, StoredKeys keys = StoredKeys::Check);

@@ -60,7 +60,8 @@ public:
     const QList<Error>& Errors() const { return errors_; }
     void ClearErrors() { errors_.clear(); }
 
-    // For tests that need to make the next statement fail, and for benchmarks running bare SQL.
+    // For tests that need to make the next statement fail, for benchmarks running bare SQL, and for
+    // RowCopy, which hands values from one connection to another as the engine holds them.
     sqlite3* Handle() const { return handle_; }
 
 private:

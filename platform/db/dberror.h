@@ -33,4 +33,12 @@ inline DbError NoCurrentRecordError()
                                                     "deleted. Requested operation requires a current record."));
 }
 
+// A field looked up by a name that no column has; every lookup by name reports it alike.
+inline DbError ItemNotFoundError(const QString& name)
+{
+    return DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                 "requested name or ordinal (%1).")
+                                      .arg(name));
+}
+
 } // namespace db

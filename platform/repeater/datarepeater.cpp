@@ -11,7 +11,7 @@
 
 namespace repeater {
 namespace {
-// The number a data-bound control reports for a binding to a field the record set lacks.
+// The number a data-bound control reports without a record set to read from.
 constexpr int kItemNotFound = 3265;
 
 QColor currentRowColor(const QPalette& palette)
@@ -120,8 +120,7 @@ void DataRepeater::pushValues(int index)
     for (const Binding& b : bindings_) {
         const int field = source_->FieldIndex(b.field);
         if (field < 0)
-            throw db::DbError(kItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
-                                                            "the requested name or ordinal (%1).").arg(b.field));
+            throw db::ItemNotFoundError(b.field);
         row->setProperty(b.property.toUtf8().constData(), source_->ValueAt(index, field));
     }
 }

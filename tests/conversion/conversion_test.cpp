@@ -303,6 +303,7 @@ TEST_F(ConversionTest, FileThatIsNoCatalogueEndsInTheFatalErrorPath)
     const struct {
         const char* name;
         std::function<void(const QString&)> make;
+        const char* fatal = nullptr; // the error line, where the cause is the program's own
     } cases[] = {
         {"text file",
          [](const QString& p) {
@@ -316,6 +317,12 @@ TEST_F(ConversionTest, FileThatIsNoCatalogueEndsInTheFatalErrorPath)
              MakeOldCatalogue(p, Generation::First);
              ExecOn(p, QStringLiteral("CREATE TABLE MP3Collections (id INTEGER, map TEXT, album TEXT)"));
          }},
+        {"tracks without a genre",
+         [](const QString& p) {
+             MakeOldCatalogue(p, Generation::Third);
+             ExecOn(p, QStringLiteral("ALTER TABLE Tracks DROP COLUMN genre"));
+         },
+         "Fatal error: Item cannot be found in the collection corresponding to the requested name or ordinal (genre)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +338,8 @@ TEST_F(ConversionTest, FileThatIsNoCatalogueEndsInTheFatalErrorPath)
         ASSERT_GE(lines.size(), 3);
         EXPECT_TRUE(lines[lines.size() - 3].startsWith(QStringLiteral("Fatal error: "))) << lines.join('|').toStdString();
         EXPECT_GT(lines[lines.size() - 3].size(), 13);
+        if (c.fatal)
+            EXPECT_EQ(lines[lines.size() - 3], QString::fromUtf8(c.fatal));
         EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("No data were imported."));
         EXPECT_EQ(lines.back(), QStringLiteral("Stopped at t"));
         EXPECT_EQ(w->ReportList->palette().color(QPalette::Text), QColor(255, 0, 0));

@@ -2,6 +2,7 @@
 // program registered) checks and finds; what stock SQLite wrote, the program works on.
 #include "platform/catalogue/catalogueform.h"
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/keystamp.h"
 #include "platform/db/connection.h"
 #include "shell/cataloguefile.h"
 #include "shell/purgeunreferenced.h"
@@ -210,6 +211,44 @@ TEST_F(CatalogueTest, TheRulesWorkOnAFileWrittenAndRebuiltByStockSqlite)
     StockSqlite stock(DatabasePath());
     EXPECT_EQ(stock.integrity(), "ok");
     EXPECT_EQ(stock.text("select count(*) from Artiesten where naam = 'Édith Piaf'"), "1");
+}
+
+// An opening trusts the keys of a file only as the program itself closed it: another tool's
+// change after the close, or while the program had the file open, has the keys checked again.
+TEST_F(CatalogueTest, KeysAnotherToolLeftStaleAreRepairedAtTheNextOpening)
+{
+    exec("insert into Artiesten (id, naam, zoeknaam) values (1, 'Édith Piaf', foldkey('Édith Piaf'));"
+         "insert into Tracks (id, artiest_id, titel, zoektitel) values (1, 1, 'La Vie en rose', foldkey('La Vie en rose'));"
+         "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Best of', 1, 'E');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 1)");
+    conn().Close();
+    const QString staleKeys = "update Artiesten set zoeknaam = 'stale' where id = 1;"
+                              "update Tracks set titel = 'Milord' where id = 1";
+    for (const bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "while open" : "after the close");
+        ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        conn().BeginTrans();
+        FindOrAddArtist(conn(), "Zorro"); // the program's own writes keep the keys current
+        FindOrAddTrack(conn(), 1, "Padam", QVariant(), QVariant());
+        conn().CommitTrans();
+        if (whileOpen)
+            StockSqlite(DatabasePath()).exec(staleKeys);
+        CloseCatalogue(nullptr);
+        conn().Open(DatabasePath(), CatalogueTables());
+        EXPECT_EQ(KeysKnownCurrent(DatabasePath(), ReadFileState(conn()).stamp), !whileOpen);
+        conn().Close();
+        if (!whileOpen)
+            StockSqlite(DatabasePath()).exec(staleKeys);
+
+        ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        EXPECT_EQ(conn().Scalar("select zoeknaam from Artiesten where id = 1").toString(),
+                  db::FoldedKey(QString::fromUtf8("Édith Piaf")));
+        EXPECT_EQ(conn().Scalar("select zoektitel from Tracks where id = 1").toString(), db::FoldedKey("Milord"));
+        conn().Close();
+        StockSqlite(DatabasePath()).exec("update Tracks set titel = 'La Vie en rose', zoektitel = 'la vie en rose' "
+                                         "where id = 1");
+    }
+    EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
 TEST_F(CatalogueTest, ACatalogueOfAnEarlierBuildIsBroughtUpToDateWithoutLosingARow)

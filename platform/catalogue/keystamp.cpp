@@ -1,0 +1,104 @@
+#include "platform/catalogue/keystamp.h"
+
+#include "platform/db/connection.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+const char* const kAttribute = "user.songvault.keys-current";
+
+// The header's change counter: every transaction that writes the file in place moves it.
+bool ChangeCounter(const QString& path, quint32* counter)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return false;
+    // Write and read versions 1: the rollback journal. In WAL mode the counter need not move and
+    // committed pages may still wait in the log beside the file.
+    if (header[18] != 1 || header[19] != 1)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(header.constData()) + 24;
+    *counter = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+    return true;
+}
+
+// Keys folded by another build's rule are not current for this one: the stamp names the rule by
+// what it makes of every UTF-16 unit.
+const QString& FoldRule()
+{
+    static const QString rule = [] {
+        QString units(0x10000, Qt::Uninitialized);
+        for (int u = 0; u < units.size(); ++u)
+            units[u] = QChar(char16_t(u));
+        const QString folded = db::FoldedKey(units);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(folded.constData()),
+                                                    folded.size() * qsizetype(sizeof(QChar))),
+                                     QCryptographicHash::Sha1)
+                .toHex()
+                .left(16));
+    }();
+    return rule;
+}
+
+QString Stamp(const QString& path)
+{
+    quint32 counter = 0;
+    struct stat info {};
+    if (!ChangeCounter(path, &counter) || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("%1 %2 %3 %4.%5 %6")
+        .arg(FoldRule())
+        .arg(counter)
+        .arg(qint64(info.st_size))
+        .arg(qint64(info.st_mtim.tv_sec))
+        .arg(qint64(info.st_mtim.tv_nsec))
+        .arg(quint64(info.st_ino));
+}
+
+} // namespace
+
+FileState ReadFileState(db::Connection& connection)
+{
+    FileState state;
+    connection.BeginTrans();
+    try {
+        // Reading takes the shared lock, under which no other connection can commit.
+        connection.Scalar(QStringLiteral("select count(*) from sqlite_master"));
+        state.dataVersion = connection.Scalar(QStringLiteral("pragma data_version")).toLongLong();
+        state.stamp = Stamp(connection.Path());
+        connection.CommitTrans();
+    } catch (const db::DbError&) {
+        if (connection.TransactionLevel() > 0)
+            connection.RollbackTrans();
+        throw;
+    }
+    return state;
+}
+
+bool KeysKnownCurrent(const QString& path, const QString& stamp)
+{
+    if (stamp.isEmpty())
+        return false;
+    char stored[128];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kAttribute, stored, sizeof stored);
+    return size > 0 && QByteArray(stored, size) == stamp.toUtf8();
+}
+
+void MarkKeysCurrent(const QString& path, const QString& stamp)
+{
+    const QByteArray file = QFile::encodeName(path);
+    if (stamp.isEmpty()) {
+        ::removexattr(file.constData(), kAttribute);
+        return;
+    }
+    const QByteArray value = stamp.toUtf8();
+    ::setxattr(file.constData(), kAttribute, value.constData(), size_t(value.size()), 0);
+}
