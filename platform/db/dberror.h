@@ -34,9 +34,10 @@ inline DbError NoCurrentRecordError()
 }
 
 // A field looked up by a name that no column has; every lookup by name reports it alike.
+constexpr int kItemNotFound = 3265;
 inline DbError ItemNotFoundError(const QString& name)
 {
-    return DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the "
+    return DbError(kItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
                                                  "requested name or ordinal (%1).")
                                       .arg(name));
 }

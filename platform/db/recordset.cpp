@@ -9,10 +9,6 @@
 #include <stdexcept>
 
 namespace db {
-namespace {
-// The number the program's callers have always seen for this fault.
-constexpr int kItemNotFound = 3265;
-} // namespace
 
 void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
 {
@@ -123,8 +119,7 @@ int Recordset::checkedIndex(const QString& name) const
 {
     const int index = FieldIndex(name);
     if (index < 0)
-        throw DbError(kItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                                    "requested name or ordinal (%1).").arg(name));
+        throw ItemNotFoundError(name);
     return index;
 }
 

@@ -11,8 +11,6 @@
 
 namespace repeater {
 namespace {
-// The number a data-bound control reports without a record set to read from.
-constexpr int kItemNotFound = 3265;
 
 QColor currentRowColor(const QPalette& palette)
 {
@@ -128,7 +126,7 @@ void DataRepeater::pushValues(int index)
 void DataRepeater::SetCurrentRecord(int record)
 {
     if (!source_)
-        throw db::DbError(kItemNotFound, QStringLiteral("The list has no data source."));
+        throw db::DbError(db::kItemNotFound, QStringLiteral("The list has no data source."));
     source_->SetAbsolutePosition(record); // throws for a number outside the records
     current_ = record;
     showCurrent();

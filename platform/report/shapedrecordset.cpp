@@ -28,7 +28,7 @@ std::vector<int> columnIndexes(const db::Recordset& rows, const QStringList& nam
     for (const QString& name : names) {
         const int index = rows.FieldIndex(name);
         if (index < 0)
-            throw db::DbError(3265, QStringLiteral("Column %1 is not a column of the grouped command.").arg(name));
+            throw db::DbError(db::kItemNotFound, QStringLiteral("Column %1 is not a column of the grouped command.").arg(name));
         indexes.push_back(index);
     }
     return indexes;
