@@ -351,6 +351,9 @@ bool ReportPages::WritePdf(const QString& path, const QString& title, QString* e
         QPdfWriter writer(&file);
         writer.setPageLayout(layout_);
         writer.setPageMargins(QMarginsF());
+        // In the report's own unit the painter needs no scale, which a PDF would otherwise
+        // repeat before every text box.
+        writer.setResolution(int(kTwipsPerInch));
         writer.setTitle(title);
         painted = paintPages(writer, 1, PageCount());
     }
