@@ -1,14 +1,20 @@
 #include "platform/report/reportpages.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace report {
 namespace {
@@ -35,50 +41,217 @@ std::vector<QStringList> detailLines(const ReportDesign& design, const ShapedRec
     return lines;
 }
 
-// One text box's text, shaped once, drawn left-aligned and centred in its height and cut off
-// with an ellipsis where it is wider than its box. Consecutive lines repeat an artist, and
-// shaping is most of what drawing costs: a box keeps its last text's layout for the next line.
+// One text box's text, shaped once, left-aligned and centred in its height and cut off with an
+// ellipsis where it is wider than its box. Consecutive lines repeat an artist, and shaping is
+// most of what laying out costs: a box keeps its last text's glyphs for the next line.
 class ShapedText {
 public:
-    void Draw(QPainter& painter, const QFontMetricsF& metrics, const QString& text, const QRectF& box)
+    explicit ShapedText(const QFont& font)
     {
-        if (!layout_ || text != text_ || width_ != box.width())
-            shape(painter, metrics, text, box.width());
-        layout_->draw(&painter, QPointF(box.left(), box.top() + (box.height() - height_) / 2));
-    }
-
-private:
-    void shape(const QPainter& painter, const QFontMetricsF& metrics, const QString& text, double width)
-    {
-        text_ = text;
-        width_ = width;
-        layOut(painter, text);
-        if (layout_->lineAt(0).naturalTextWidth() > width) {
-            const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
-            if (elided != text)
-                layOut(painter, elided);
-        }
-    }
-
-    void layOut(const QPainter& painter, const QString& shown)
-    {
-        layout_.emplace(shown, painter.font(), painter.device());
+        layout_.setFont(font);
+        layout_.setCacheEnabled(true);
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::ManualWrap);
-        layout_->setTextOption(option);
-        layout_->setCacheEnabled(true);
-        layout_->beginLayout();
-        QTextLine line = layout_->createLine();
+        layout_.setTextOption(option);
+    }
+
+    // The glyphs with their positions from the top-left corner of the text's line.
+    const QList<QGlyphRun>& Glyphs(const QFontMetricsF& metrics, const QString& text, double width)
+    {
+        if (!shaped_ || text != text_ || width_ != width)
+            shape(metrics, text, width);
+        return runs_;
+    }
+    double Height() const { return height_; }
+
+private:
+    void shape(const QFontMetricsF& metrics, const QString& text, double width)
+    {
+        shaped_ = true;
+        text_ = text;
+        width_ = width;
+        layOut(text);
+        if (layout_.lineAt(0).naturalTextWidth() > width) {
+            const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
+            if (elided != text)
+                layOut(elided);
+        }
+        runs_ = layout_.lineAt(0).glyphRuns();
+    }
+
+    void layOut(const QString& shown)
+    {
+        layout_.setText(shown);
+        layout_.beginLayout();
+        QTextLine line = layout_.createLine();
         line.setLineWidth(width_);
         line.setPosition(QPointF(0, 0));
-        layout_->endLayout();
+        layout_.endLayout();
         height_ = line.height();
     }
 
+    bool shaped_ = false;
     QString text_;
     double width_ = 0;
     double height_ = 0;
-    std::optional<QTextLayout> layout_;
+    QTextLayout layout_;
+    QList<QGlyphRun> runs_;
+};
+
+// Where a text drawn at `at` lands: the painter takes text positions in 1/64 of its unit, cut
+// towards zero, before adding the glyphs' own offsets.
+double textUnits(double at) { return std::trunc(at * 64) / 64; }
+
+} // namespace
+
+// One page's text boxes shaped: the glyphs in the report's own font, in drawing order with their
+// places on the page, and which of them each box draws. A box whose text needs other fonts as
+// well has none; it is shaped where the page is drawn, as font engines belong to the thread
+// that made them.
+struct ShapedPage {
+    struct Box {
+        int line;
+        int box;
+        qsizetype from;
+        qsizetype count; // -1: shaped where drawn
+    };
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    std::vector<Box> boxes;
+};
+
+// Shapes the pages of a report in the thread that owns it; each box keeps its last text for the
+// next line, across pages too.
+class PageShaper {
+public:
+    // `font` must be this thread's own (a copy no other thread uses).
+    PageShaper(const ReportPages& pages, const QFont& font)
+        : pages_(pages), metrics_(pages.font()), font_(QRawFont::fromFont(font))
+    {
+        for (qsizetype b = 0; b < pages.design_.detail.size(); ++b)
+            boxes_.emplace_back(font);
+    }
+
+    ShapedPage Shape(int page)
+    {
+        ShapedPage shaped;
+        const ReportDesign& design = pages_.design_;
+        const int first = (page - 1) * pages_.LinesPerPage();
+        const int last = std::min(pages_.LineCount(), first + pages_.LinesPerPage());
+        for (int i = first; i < last; ++i) {
+            const QStringList& texts = pages_.Line(i);
+            for (int b = 0; b < design.detail.size() && b < texts.size(); ++b) {
+                QPointF origin;
+                const QList<QGlyphRun>& runs = box(i, b, &origin);
+                if (!std::all_of(runs.begin(), runs.end(), [&](const QGlyphRun& run) { return run.rawFont() == font_; })) {
+                    shaped.boxes.push_back({i, b, 0, -1});
+                    continue;
+                }
+                const qsizetype from = shaped.indexes.size();
+                for (const QGlyphRun& run : runs) {
+                    shaped.indexes.append(run.glyphIndexes());
+                    for (const QPointF& position : run.positions())
+                        shaped.positions.append(origin + position);
+                }
+                shaped.boxes.push_back({i, b, from, shaped.indexes.size() - from});
+            }
+        }
+        return shaped;
+    }
+
+    // Draws a page this shaper or another thread's shaped, a glyph run for each text box.
+    void Draw(QPainter& painter, const ShapedPage& page)
+    {
+        for (const ShapedPage::Box& shaped : page.boxes) {
+            if (shaped.count == 0)
+                continue; // a glyph run without glyphs still leaves its graphics state in a PDF
+            if (shaped.count < 0) {
+                QPointF origin;
+                for (const QGlyphRun& run : box(shaped.line, shaped.box, &origin))
+                    painter.drawGlyphRun(origin, run);
+                continue;
+            }
+            QGlyphRun glyphs;
+            glyphs.setRawFont(font_);
+            glyphs.setRawData(page.indexes.constData() + shaped.from, page.positions.constData() + shaped.from,
+                              int(shaped.count));
+            painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        }
+    }
+
+private:
+    // Line `line`'s text in box `b`, with its line's top-left corner on the page.
+    const QList<QGlyphRun>& box(int line, int b, QPointF* origin)
+    {
+        const ReportDesign& design = pages_.design_;
+        const TextBox& box = design.detail[b];
+        ShapedText& shaped = boxes_[size_t(b)];
+        const QList<QGlyphRun>& runs = shaped.Glyphs(metrics_, pages_.Line(line)[b], box.width);
+        const double top = design.margin + (line % pages_.LinesPerPage()) * design.detailHeight;
+        *origin = QPointF(textUnits(design.margin + box.left),
+                          textUnits(top + (design.detailHeight - shaped.Height()) / 2));
+        return runs;
+    }
+
+    const ReportPages& pages_;
+    QFontMetricsF metrics_;
+    QRawFont font_;
+    std::deque<ShapedText> boxes_; // a text layout stays where it is made
+};
+
+namespace {
+
+// Shapes the pages from `fromPage` to `toPage` in a thread of its own, a few pages ahead of the
+// one drawing them: shaping is a third of the work and needs nothing from the painter.
+class ShapingAhead {
+public:
+    ShapingAhead(const ReportPages& pages, const QFont& font, int fromPage, int toPage)
+        : thread_([this, &pages, font, fromPage, toPage] { run(pages, font, fromPage, toPage); })
+    {
+    }
+    ~ShapingAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The next page, in order.
+    ShapedPage Next()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty(); });
+        ShapedPage page = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return page;
+    }
+
+private:
+    static constexpr size_t kAhead = 4;
+
+    void run(const ReportPages& pages, QFont font, int fromPage, int toPage)
+    {
+        PageShaper shaper(pages, font);
+        for (int page = fromPage; page <= toPage; ++page) {
+            ShapedPage shaped = shaper.Shape(page);
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
+            if (stop_)
+                return;
+            ready_.push_back(std::move(shaped));
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<ShapedPage> ready_;
+    bool stop_ = false;
+    std::thread thread_; // last: it starts once the rest is ready
 };
 
 } // namespace
@@ -125,23 +298,11 @@ QFont ReportPages::font() const
 
 void ReportPages::PaintPage(QPainter& painter, int page) const
 {
-    const QFont f = font();
-    const QFontMetricsF metrics(f);
     painter.save();
-    painter.setFont(f);
+    painter.setFont(font());
     painter.setPen(Qt::black);
-    std::vector<ShapedText> boxes(size_t(design_.detail.size()));
-    const int first = (page - 1) * LinesPerPage();
-    const int last = std::min(LineCount(), first + LinesPerPage());
-    double top = design_.margin;
-    for (int i = first; i < last; ++i, top += design_.detailHeight) {
-        const QStringList& texts = lines_->at(i);
-        for (int b = 0; b < design_.detail.size() && b < texts.size(); ++b) {
-            const TextBox& box = design_.detail[b];
-            boxes[size_t(b)].Draw(painter, metrics, texts[b],
-                                  QRectF(design_.margin + box.left, top, box.width, design_.detailHeight));
-        }
-    }
+    PageShaper shaper(*this, QFont(painter.font(), painter.device()));
+    shaper.Draw(painter, shaper.Shape(page));
     painter.restore();
 }
 
@@ -151,10 +312,15 @@ bool ReportPages::paintPages(QPagedPaintDevice& device, int fromPage, int toPage
     if (!painter.begin(&device))
         return false;
     painter.scale(device.logicalDpiX() / kTwipsPerInch, device.logicalDpiY() / kTwipsPerInch);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    // Each thread shapes with a font of its own.
+    ShapingAhead ahead(*this, QFont(font(), &device), fromPage, toPage);
+    PageShaper here(*this, QFont(painter.font(), &device));
     for (int page = fromPage; page <= toPage; ++page) {
         if (page > fromPage && !device.newPage())
             return false;
-        PaintPage(painter, page);
+        here.Draw(painter, ahead.Next());
     }
     return painter.end();
 }
@@ -185,6 +351,9 @@ bool ReportPages::WritePdf(const QString& path, const QString& title, QString* e
         QPdfWriter writer(&file);
         writer.setPageLayout(layout_);
         writer.setPageMargins(QMarginsF());
+        // In the report's own unit the painter needs no scale, which a PDF would otherwise
+        // repeat before every text box.
+        writer.setResolution(int(kTwipsPerInch));
         writer.setTitle(title);
         painted = paintPages(writer, 1, PageCount());
     }

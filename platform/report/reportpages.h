@@ -65,6 +65,8 @@ public:
     static QPageLayout DefaultPageLayout();
 
 private:
+    friend class PageShaper;
+
     bool paintPages(QPagedPaintDevice& device, int fromPage, int toPage) const;
     QFont font() const;
 

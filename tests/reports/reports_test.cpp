@@ -7,6 +7,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -201,6 +202,24 @@ TEST_F(ReportsTest, PdfHoldsTheRowsPageByPage)
     EXPECT_TRUE(last.contains("Cher") && last.contains("Song 150"));
     EXPECT_TRUE(PdfText(path).contains("Émile") && PdfText(path).contains("Ça va"));
     EXPECT_TRUE(PdfText(path, pageCount + 1, pageCount + 1).trimmed().isEmpty());
+}
+
+TEST_F(ReportsTest, PdfPlacesTextsThatNeedAnotherFontAmongTheOthers)
+{
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        GTEST_SKIP() << "no font for Japanese letters";
+    // The report's font lacks these letters: the title comes from two fonts, on the same line
+    // as its artist and between the titles before and after it.
+    exec("insert into Tracks (id, artiest_id, titel) values (7, 3, '東京 Tokyo'), (8, 3, 'Zoo')");
+    ShowCatalogueReport(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.pdf");
+    ASSERT_TRUE(CatalogueReport(2)->ExportPdf(path));
+    const QString text = PdfText(path);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(QRegularExpression("Cher +Believe\\s+Cher +Zoo\\s+Cher +東京 Tokyo\\s+Émile +Ça va").match(text).hasMatch())
+        << text.toStdString();
 }
 
 TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
