@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -83,9 +82,9 @@ int main(int argc, char** argv)
 
     // Turn about, so that a change in the machine's load meets both alike.
     size_t layerChars = 0, bareChars = 0;
-    double layer = 1e300, bare = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        layer = std::min(layer, BestOfMs(1, [&] {
+    const BestPair times = BestOfBothMs(
+        7,
+        [&] {
             layerChars = 0;
             for (const QString& path : paths) {
                 cddb::Id3TagObject tag;
@@ -94,14 +93,13 @@ int main(int argc, char** argv)
                                              &tag.TrackYear, &tag.Genre, &tag.CopyrightHolder, &tag.Label, &tag.Comments, &tag.ID})
                     layerChars += size_t(field->size());
             }
-        }));
-        bare = std::min(bare, BestOfMs(1, [&] {
+        },
+        [&] {
             bareChars = 0;
             for (const QString& path : paths)
                 bareChars += bareRead(path);
-        }));
-    }
+        });
     std::printf("Id3TagObject::LoadFromFile x%d: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f (fields %zu/%zu chars)\n",
-                FileCount, layer, bare, layer / bare, layerChars, bareChars);
+                FileCount, times.first, times.second, times.ratio(), layerChars, bareChars);
     return 0;
 }

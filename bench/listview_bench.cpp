@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -121,13 +120,9 @@ int main(int argc, char** argv)
         plain.addTopLevelItems(items);
         QCoreApplication::processEvents();
     };
-    double component = 1e300, bare = 1e300;
-    for (int turn = 0; turn < 7; ++turn) {
-        component = std::min(component, BestOfMs(1, refresh));
-        bare = std::min(bare, BestOfMs(1, fill));
-    }
+    const BestPair times = BestOfBothMs(7, refresh, fill);
     std::printf("Refresh %d rows x %d columns: component %.1f ms, plain QTreeWidget %.1f ms, ratio %.2f\n", rows,
-                kColumns, component, bare, component / bare);
+                kColumns, times.first, times.second, times.ratio());
 
     list.SetDataSource(set);
     list.Refresh();

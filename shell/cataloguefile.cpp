@@ -16,18 +16,16 @@ namespace {
 QString gDatabasePath;
 bool gDatabaseMissing = false;
 
-// The data version the open step saw when it made the keys current, with the opening it belongs
-// to: when it has not moved at the close, no other connection wrote the file meanwhile.
-quint64 gKeysCurrentOpening = 0;
-qint64 gKeysCurrentVersion = -1;
+// The mark the open step saw when it made the keys current: when it has not moved at the close,
+// no other connection wrote the file meanwhile.
+db::Connection::WriteMark gKeysCurrentMark;
 
 void PrepareOpenedCatalogue(db::Connection& connection)
 {
     const FileState state = ReadFileState(connection);
     PrepareCatalogue(connection, KeysKnownCurrent(connection.Path(), state.stamp) ? StoredKeys::KnownCurrent
                                                                                    : StoredKeys::Check);
-    gKeysCurrentOpening = connection.Opening();
-    gKeysCurrentVersion = state.dataVersion;
+    gKeysCurrentMark = state.mark;
 }
 
 // The program's own writes keep the keys current, so the file is left marked as it is unless
@@ -36,9 +34,7 @@ void MarkClosingCatalogue(db::Connection& connection)
 {
     try {
         const FileState state = ReadFileState(connection);
-        const bool onlyOurs =
-            connection.Opening() == gKeysCurrentOpening && state.dataVersion == gKeysCurrentVersion;
-        MarkKeysCurrent(connection.Path(), onlyOurs ? state.stamp : QString());
+        MarkKeysCurrent(connection.Path(), state.mark == gKeysCurrentMark ? state.stamp : QString());
     } catch (const db::DbError&) {
         MarkKeysCurrent(connection.Path(), {});
     }

@@ -27,15 +27,13 @@ bool PurgedTablesAreSound(db::Connection& connection)
 // check reads every row, which after each editor's save would cost the user a wait.
 bool PurgedTablesKnownSound(db::Connection& connection)
 {
-    static quint64 soundOpening = 0;
-    static qint64 soundVersion = -1;
-    const qint64 version = connection.Scalar(QStringLiteral("pragma data_version")).toLongLong();
-    if (soundOpening == connection.Opening() && soundVersion == version)
+    static db::Connection::WriteMark sound;
+    const db::Connection::WriteMark mark = connection.OthersWriteMark();
+    if (mark == sound)
         return true;
     if (!PurgedTablesAreSound(connection))
         return false;
-    soundOpening = connection.Opening();
-    soundVersion = version;
+    sound = mark;
     return true;
 }
 

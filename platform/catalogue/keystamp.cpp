@@ -72,7 +72,7 @@ FileState ReadFileState(db::Connection& connection)
     try {
         // Reading takes the shared lock, under which no other connection can commit.
         connection.Scalar(QStringLiteral("select count(*) from sqlite_master"));
-        state.dataVersion = connection.Scalar(QStringLiteral("pragma data_version")).toLongLong();
+        state.mark = connection.OthersWriteMark();
         state.stamp = Stamp(connection.Path());
         connection.CommitTrans();
     } catch (const db::DbError&) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/db/connection.h"
 
-namespace db {
-class Connection;
-}
+#include <QString>
 
 // Checking the stored folded keys reads every name and title, which on a large catalogue costs
 // more than the rest of the start-up. The program therefore leaves a stamp on the file (an
@@ -13,12 +11,13 @@ class Connection;
 // stamp stops matching and the next opening checks the keys again. So does a build that folds
 // keys by another rule.
 
-// The open file's state and the connection's data version, read together under one read lock.
+// The open file's state and the connection's mark against other writers, read together under one
+// read lock.
 // The stamp is empty when the file cannot vouch for its state: a file written ahead into a log
 // keeps other writers' changes outside the file, and a file that cannot be read or examined.
 struct FileState {
     QString stamp;
-    qint64 dataVersion = -1;
+    db::Connection::WriteMark mark;
 };
 FileState ReadFileState(db::Connection& connection);
 

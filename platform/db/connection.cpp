@@ -259,6 +259,11 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     return rs;
 }
 
+Connection::WriteMark Connection::OthersWriteMark()
+{
+    return {opening_, Scalar(QStringLiteral("pragma data_version")).toLongLong()};
+}
+
 QVariant Connection::Scalar(const QString& sql, const Params& params)
 {
     sqlite3_stmt* stmt = prepare(sql, params);

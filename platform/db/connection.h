@@ -52,9 +52,16 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool IsReadOnly() const;
     QString Path() const { return path_; }
-    // Tells this opening apart from every other opening of any connection in this run, so that
-    // a fact learnt about the open file can be kept for as long as it stays open.
-    quint64 Opening() const { return opening_; }
+    // Where the open file stands against other connections' writes: a fact learnt about the file
+    // holds for as long as the mark stays equal to the one taken then. It names this opening,
+    // told apart from every other opening of any connection in this run, and SQLite's data
+    // version, which moves when any other connection commits.
+    struct WriteMark {
+        quint64 opening = 0;
+        qint64 version = -1;
+        bool operator==(const WriteMark&) const = default;
+    };
+    WriteMark OthersWriteMark();
 
     // The error collection of the last failure.
     const QList<Error>& Errors() const { return errors_; }

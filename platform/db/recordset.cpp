@@ -28,6 +28,12 @@ Recordset::Store& Recordset::writableStore()
     return *store_;
 }
 
+void Recordset::checkField(int index) const
+{
+    if (index < 0 || index >= names_.size())
+        throw std::out_of_range("field index");
+}
+
 const Recordset::Cell& Recordset::cell(int row, int index) const
 {
     const size_t stored = size_t(rows_.at(size_t(row)));
@@ -36,8 +42,7 @@ const Recordset::Cell& Recordset::cell(int row, int index) const
 
 Recordset::Cell& Recordset::writableCell(int row, int index)
 {
-    if (index < 0 || index >= names_.size())
-        throw std::out_of_range("field index");
+    checkField(index);
     const size_t stored = size_t(rows_.at(size_t(row)));
     return writableStore().cells[qsizetype(stored * size_t(names_.size()) + size_t(index))];
 }
@@ -93,9 +98,14 @@ void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
     store.text.append(utf8, qsizetype(size));
 }
 
-void Recordset::setVariant(Cell* row, int index, const QVariant& value)
+void Recordset::setVariant(Cell* row, int index, const QVariant& value) { storeVariant(row[index], value); }
+
+void Recordset::storeVariant(Cell& c, const QVariant& value)
 {
-    Cell& c = row[index];
+    if (c.kind == Cell::Kind::Variant) { // an edited cell is edited again in place
+        store_->variants[c.at] = value;
+        return;
+    }
     c.kind = Cell::Kind::Variant;
     c.at = store_->variants.size();
     store_->variants.push_back(value);
@@ -143,8 +153,7 @@ QVariant Recordset::valueOf(const Cell& c) const
 
 QVariant Recordset::ValueAt(int row, int index) const
 {
-    if (index < 0 || index >= names_.size())
-        throw std::out_of_range("field index");
+    checkField(index);
     return valueOf(cell(row, index));
 }
 
@@ -172,8 +181,7 @@ bool Recordset::SameValue(int row, int otherRow, int index) const
 
 qsizetype Recordset::TextLength(int row, int index) const
 {
-    if (index < 0 || index >= names_.size())
-        throw std::out_of_range("field index");
+    checkField(index);
     const Cell& c = cell(row, index);
     if (c.kind != Cell::Kind::Text)
         return -1;
@@ -210,14 +218,7 @@ void Recordset::SetValue(const QString& name, const QVariant& value) { SetValue(
 void Recordset::SetValue(int index, const QVariant& value)
 {
     checkCurrent();
-    Cell& c = writableCell(pos_, index);
-    if (c.kind == Cell::Kind::Variant) { // an edited cell is edited again in place
-        store_->variants[c.at] = value;
-        return;
-    }
-    c.kind = Cell::Kind::Variant;
-    c.at = store_->variants.size();
-    store_->variants.push_back(value);
+    storeVariant(writableCell(pos_, index), value);
 }
 
 int Recordset::AbsolutePosition() const

@@ -108,10 +108,12 @@ private:
 
     int checkedIndex(const QString& name) const;
     void checkCurrent() const;
+    void checkField(int index) const; // std::out_of_range outside 0..FieldCount-1
     const Cell& cell(int row, int index) const;
     Cell& writableCell(int row, int index);
     Store& writableStore();
     QVariant valueOf(const Cell& cell) const;
+    void storeVariant(Cell& cell, const QVariant& value); // the cell's store must be this set's own
 
     QStringList names_;
     std::vector<FieldType> types_;

@@ -20,9 +20,10 @@ struct ShapedRecordset {
     std::vector<db::Recordset> chapters; // chapters[i] belongs to parent row i
 };
 
-// Runs `innerSql` and groups its rows by `groupBy` (columns of the inner query): a parent query
-// gives the distinct groups in order, and each inner row joins the group whose values equal its
-// own without regard to case, as the catalogue's collation compares them.
+// Runs `innerSql` and groups its rows by `groupBy` (columns of the inner query): the groups come
+// in the order of their values, and each inner row joins the group whose values equal its own
+// without regard to case, as the catalogue's collation compares them. The chapters share the
+// inner query's rows.
 ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, const QString& chapterAlias,
                            const QStringList& groupBy);
 
