@@ -1,5 +1,6 @@
 // The catalogue window on a large catalogue: RefreshLists beside its four queries run bare, the
-// load, the slowest tree expansion and the peak memory.
+// album list filled with the same and with changed values, the load, the slowest tree expansion
+// and the peak memory.
 #include "bench/catalogue_generator.h"
 
 #include "catalogue/cataloguequeries.h"
@@ -84,9 +85,18 @@ int main(int argc, char** argv)
         CountTracks(connection);
         OpenCollectionList(connection);
     });
+    // Once with the artists it was sorted on, as after an edit of another list, and once with
+    // one artist changed, so that the whole column is sorted again.
     auto albums = std::make_shared<db::Recordset>(OpenAlbumList(connection));
     const double albumFill = BestOfMs(5, [&] {
         window->SngList->SetDataSource(albums);
+        window->SngList->Refresh();
+    });
+    int changes = 0;
+    const double albumSort = BestOfMs(5, [&] {
+        auto changed = std::make_shared<db::Recordset>(*albums);
+        changed->SetValue(QStringLiteral("Artiest"), QStringLiteral("changed %1").arg(++changes));
+        window->SngList->SetDataSource(changed);
         window->SngList->Refresh();
     });
 
@@ -113,8 +123,9 @@ int main(int argc, char** argv)
     std::printf("catalogue: %d compilations, %d albums, %d collections, %d tracks\n", window->NumCompilations,
                 window->NumAlbums, window->NumMP3Collections, window->NumTracks);
     std::printf("RefreshLists: layer %.1f ms, bare queries %.1f ms, ratio %.2f\n", layer, raw, layer / raw);
-    std::printf("  queries through the connection %.1f ms; the album list alone filled and sorted %.1f ms\n",
-                queries, albumFill);
+    std::printf("  queries through the connection %.1f ms; the album list alone filled and sorted %.1f ms, "
+                "with one artist changed %.1f ms\n",
+                queries, albumFill, albumSort);
     std::printf("window load %.1f ms, slowest group expansion (%s) %.1f ms, tab switch %.1f ms\n", loadMs,
                 qPrintable(slowest), expandMs, tabMs);
     std::printf("peak memory: %ld KB before the window, %ld KB with it\n", peakBefore, PeakKilobytes());

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <vector>
 
 namespace rowscope {
@@ -23,6 +24,13 @@ QString CellTexts::number(qlonglong value)
 
 QString CellTexts::Text(const db::Recordset& rows, int row, int field)
 {
+    const db::StoredCell& stored = rows.Stored(row, field);
+    switch (stored.kind) {
+    case db::StoredCell::Kind::Null: return {};
+    case db::StoredCell::Kind::Text: return QString::fromUtf8(rows.StoredText(stored));
+    case db::StoredCell::Kind::Integer: return number(stored.integer);
+    default: break;
+    }
     const QVariant value = rows.ValueAt(row, field);
     switch (value.typeId()) {
     case QMetaType::UnknownType: return {};
@@ -37,18 +45,45 @@ QString CellTexts::Text(const db::Recordset& rows, int row, int field)
     }
 }
 
-qsizetype CellTexts::Length(const db::Recordset& rows, int row, int field)
+void CellTexts::AppendText(const db::Recordset& rows, int row, int field, QString& units)
 {
-    if (const qsizetype length = rows.TextLength(row, field); length >= 0)
-        return length;
-    const QVariant value = rows.ValueAt(row, field);
-    if (value.typeId() != QMetaType::LongLong)
-        return Text(rows, row, field).size();
-    const qlonglong number = *static_cast<const qlonglong*>(value.constData());
-    qsizetype digits = number < 0 ? 2 : 1; // the sign and the last digit
-    for (qlonglong rest = number / 10; rest != 0; rest /= 10)
-        ++digits;
-    return digits;
+    const db::StoredCell& stored = rows.Stored(row, field);
+    if (stored.kind != db::StoredCell::Kind::Text) {
+        units += Text(rows, row, field);
+        return;
+    }
+    const QByteArrayView utf8 = rows.StoredText(stored);
+    const qsizetype at = units.size();
+    units.resize(at + utf8_.requiredSpace(utf8.size()));
+    const QChar* end = utf8_.appendToBuffer(units.data() + at, utf8);
+    units.resize(end - units.constData());
+}
+
+qsizetype CellTexts::Widest(const db::Recordset& rows, int field)
+{
+    qsizetype widest = 0;
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        const db::StoredCell& stored = rows.Stored(row, field);
+        switch (stored.kind) {
+        case db::StoredCell::Kind::Null: break;
+        case db::StoredCell::Kind::Text: {
+            // A text has no more characters than bytes: most need no counting.
+            const QByteArrayView utf8 = rows.StoredText(stored);
+            if (utf8.size() > widest)
+                widest = std::max(widest, db::Utf16Length(utf8));
+            break;
+        }
+        case db::StoredCell::Kind::Integer: {
+            qsizetype digits = stored.integer < 0 ? 2 : 1; // the sign and the last digit
+            for (qlonglong rest = stored.integer / 10; rest != 0; rest /= 10)
+                ++digits;
+            widest = std::max(widest, digits);
+            break;
+        }
+        default: widest = std::max(widest, Text(rows, row, field).size());
+        }
+    }
+    return widest;
 }
 
 } // namespace rowscope

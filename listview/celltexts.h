@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 
 namespace rowscope {
 
@@ -13,14 +14,20 @@ namespace rowscope {
 class CellTexts {
 public:
     QString Text(const db::Recordset& rows, int row, int field);
-    // The text's length in characters, told without making the text where the value allows.
-    qsizetype Length(const db::Recordset& rows, int row, int field);
+    // The same text appended to `units`, decoded straight from the stored bytes where it can be:
+    // a whole column's texts then share one buffer.
+    void AppendText(const db::Recordset& rows, int row, int field, QString& units);
+    // The length in characters of a field's longest text, told without making the texts where the
+    // values allow.
+    qsizetype Widest(const db::Recordset& rows, int field);
 
 private:
     // Years, disc and track numbers fill whole columns: their texts are made once.
     static QString number(qlonglong value);
 
     QLocale locale_; // the locale at the list's Refresh
+    // Decodes as QString::fromUtf8 does: each text on its own, a leading BOM kept.
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace rowscope

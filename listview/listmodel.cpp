@@ -4,13 +4,37 @@
 
 namespace rowscope {
 
+namespace {
+
+bool SameColumn(const db::Recordset& a, const db::Recordset& b, int column)
+{
+    if (a.RecordCount() != b.RecordCount() || column >= a.FieldCount() || column >= b.FieldCount())
+        return false;
+    for (int row = 0; row < a.RecordCount(); ++row)
+        if (!a.SameValue(row, b, row, column))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void ListModel::Reset(InnerListView* list, QStringList captions, db::Recordset records)
 {
+    // Refreshed with the same values in the column it was sorted on (another list of the window
+    // was edited, say), the list keeps that column's keys: sorting again would make the same. A
+    // list emptied on its way to a refill keeps them for that refill.
+    const bool emptied = records.RecordCount() == 0;
+    const bool keysStand = order_ && edits_.isEmpty() && (emptied || SameColumn(keyedRecords_, records, orderColumn_));
     beginResetModel();
     rows_.clear();
     items_.clear();
     edits_.clear();
-    order_.reset();
+    if (!keysStand) {
+        order_.reset();
+        keyedRecords_ = db::Recordset();
+    } else if (!emptied) {
+        keyedRecords_ = records; // shares the values the list keeps
+    }
     captions_ = std::move(captions);
     records_ = std::move(records);
     texts_ = CellTexts();
@@ -25,13 +49,18 @@ void ListModel::Reset(InnerListView* list, QStringList captions, db::Recordset r
     endResetModel();
 }
 
+const QString* ListModel::edited(int record, int column) const
+{
+    if (edits_.isEmpty())
+        return nullptr;
+    const auto edit = edits_.constFind(qint64(record) * captions_.size() + column);
+    return edit != edits_.constEnd() ? &*edit : nullptr;
+}
+
 QString ListModel::Cell(const ListItem& item, int column) const
 {
-    if (!edits_.isEmpty()) {
-        const auto edited = edits_.constFind(qint64(item.record_) * captions_.size() + column);
-        if (edited != edits_.constEnd())
-            return *edited;
-    }
+    if (const QString* edit = edited(item.record_, column))
+        return *edit;
     return column < records_.FieldCount() ? texts_.Text(records_, item.record_, column) : QString();
 }
 
@@ -64,24 +93,41 @@ void ListModel::Sort(int column, bool descending)
 {
     const bool keysKept = order_ && orderColumn_ == column && orderLocale_ == QLocale();
     if (!keysKept) {
-        QStringList shown; // as shown now
-        shown.reserve(Count());
+        // The column's texts by record, in one buffer: no string is made per row.
+        QString units;
+        std::vector<qsizetype> ends(items_.size());
+        for (size_t record = 0; record < items_.size(); ++record) {
+            if (const QString* edit = edited(int(record), column))
+                units += *edit;
+            else if (column < records_.FieldCount())
+                texts_.AppendText(records_, int(record), column, units);
+            ends[record] = units.size();
+        }
+        std::vector<QStringView> texts(items_.size());
+        for (size_t record = 0; record < items_.size(); ++record) {
+            const qsizetype start = record == 0 ? 0 : ends[record - 1];
+            texts[record] = QStringView(units).mid(start, ends[record] - start);
+        }
+        std::vector<int> shown; // records as shown now
+        shown.reserve(rows_.size());
         for (const ListItem* row : rows_)
-            shown << Cell(*row, column);
-        if (InColumnOrder(shown, descending))
-            return;
-        QStringList texts(Count()); // by record
-        for (const ListItem* row : rows_)
-            texts[row->record_] = shown[row->row_];
-        order_.emplace(texts);
+            shown.push_back(row->record_);
+        std::optional<ColumnOrder> inOrder = ColumnOrder::IfInOrder(texts, shown, descending);
+        order_ = inOrder ? std::move(inOrder) : ColumnOrder(texts);
+        keyedRecords_ = records_;
         orderColumn_ = column;
         orderLocale_ = QLocale();
+        if (inOrder)
+            return;
     }
     std::vector<int> records; // as shown now, so that equal texts keep their places
     records.reserve(rows_.size());
     for (const ListItem* row : rows_)
         records.push_back(row->record_);
+    const std::vector<int> shown = records;
     order_->Sort(records, descending);
+    if (records == shown)
+        return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

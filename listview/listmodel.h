@@ -49,6 +49,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    const QString* edited(int record, int column) const; // the text set since the Reset, if any
+
     QStringList captions_;
     // The records as they were at the last Reset; a text is made when it is shown or asked for,
     // so a large list costs no allocation per cell or row.
@@ -56,6 +58,7 @@ private:
     mutable CellTexts texts_;
     QHash<qint64, QString> edits_; // texts set since, by record and column
     std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
+    db::Recordset keyedRecords_;       // the records those keys were made from
     int orderColumn_ = -1;
     QLocale orderLocale_; // the locale those keys follow
     std::vector<ListItem> items_; // one per record; never grows between resets, so rows keep their place

@@ -6,17 +6,19 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace rowscope {
 namespace {
 
 // The column as numbers when every cell that is not empty is a whole number.
-std::optional<std::vector<std::pair<bool, qint64>>> AsNumbers(const QStringList& texts)
+std::optional<std::vector<std::pair<bool, qint64>>> AsNumbers(const std::vector<QStringView>& texts)
 {
     std::vector<std::pair<bool, qint64>> keys; // (has a value, value): empty cells first
-    keys.reserve(size_t(texts.size()));
-    for (const QString& text : texts) {
-        const QString trimmed = text.trimmed();
+    keys.reserve(texts.size());
+    for (const QStringView text : texts) {
+        const QStringView trimmed = text.trimmed();
         if (trimmed.isEmpty()) {
             keys.emplace_back(false, 0);
             continue;
@@ -30,9 +32,9 @@ std::optional<std::vector<std::pair<bool, qint64>>> AsNumbers(const QStringList&
 
 } // namespace
 
-bool IsWholeNumberText(const QString& text)
+bool IsWholeNumberText(QStringView text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return false;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
@@ -42,33 +44,8 @@ bool IsWholeNumberText(const QString& text)
             return false;
     }
     bool ok = false;
-    trimmed.toLongLong(&ok);
+    static_cast<void>(trimmed.toLongLong(&ok));
     return ok;
-}
-
-bool InColumnOrder(const QStringList& texts, bool descending)
-{
-    // Adjacent texts a, b are in order unless b sorts strictly before a (after it, descending).
-    auto inOrder = [&](auto compare) {
-        for (qsizetype i = 1; i < texts.size(); ++i) {
-            const int c = compare(texts[i - 1], texts[i]);
-            if (descending ? c < 0 : c > 0)
-                return false;
-        }
-        return true;
-    };
-    if (const auto numbers = AsNumbers(texts)) {
-        const auto& keys = *numbers;
-        for (size_t i = 1; i < keys.size(); ++i)
-            if (descending ? keys[i - 1] < keys[i] : keys[i] < keys[i - 1])
-                return false;
-        return true;
-    }
-    if (QLocale().language() == QLocale::C)
-        return inOrder([](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); });
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return inOrder([&](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
 namespace {
@@ -90,6 +67,94 @@ std::vector<int> RanksByKey(const std::vector<Key>& keys)
     return ranks;
 }
 
+// Texts folded to one case as Qt's case-insensitive comparison folds them (code point by code
+// point), so that a column told to be in order is also the order it would sort into. They share
+// one buffer; each key holds its text's first eight units as two numbers, which decide most
+// comparisons without reaching the buffer.
+class FoldedTexts {
+public:
+    explicit FoldedTexts(const std::vector<QStringView>& texts)
+    {
+        // A character and its folded form take as many units, so the buffer is sized once; should
+        // a character ever fold beyond the basic plane, the buffer grows.
+        qsizetype total = 0;
+        for (const QStringView text : texts)
+            total += text.size();
+        units_.resize(size_t(total));
+        keys_.reserve(size_t(texts.size()));
+        char16_t* out = units_.data();
+        for (const QStringView text : texts) {
+            const quint32 at = quint32(out - units_.data());
+            const char16_t* in = text.utf16();
+            const char16_t* end = in + text.size();
+            while (in != end) {
+                const char16_t unit = *in++;
+                if (unit < 0x80) {
+                    *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+                    continue;
+                }
+                char32_t point = unit;
+                if (QChar::isHighSurrogate(unit) && in != end && QChar::isLowSurrogate(*in))
+                    point = QChar::surrogateToUcs4(unit, *in++);
+                const char32_t folded = QChar::toCaseFolded(point);
+                if (QChar::requiresSurrogates(folded)) {
+                    if (!QChar::requiresSurrogates(point)) {
+                        const size_t written = size_t(out - units_.data());
+                        units_.resize(units_.size() + 1);
+                        out = units_.data() + written;
+                    }
+                    *out++ = QChar::highSurrogate(folded);
+                    *out++ = QChar::lowSurrogate(folded);
+                } else {
+                    *out++ = char16_t(folded);
+                }
+            }
+            Key key{0, 0, at, quint32(out - units_.data()) - at, int(keys_.size())};
+            for (quint32 i = 0; i < 8; ++i) {
+                quint64& half = i < 4 ? key.head : key.next;
+                half = half << 16 | (i < key.size ? units_[at + i] : 0u);
+            }
+            keys_.push_back(key);
+        }
+    }
+
+    // Each text's rank, equal folded texts sharing one.
+    std::vector<int> Ranks()
+    {
+        std::vector<Key>& sorted = keys_;
+        const auto less = [this](const Key& x, const Key& y) { return this->less(x, y); };
+        std::sort(sorted.begin(), sorted.end(), less);
+        std::vector<int> ranks(sorted.size());
+        int rank = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && less(sorted[i - 1], sorted[i]))
+                ++rank;
+            ranks[size_t(sorted[i].text)] = rank;
+        }
+        return ranks;
+    }
+
+private:
+    struct Key {
+        quint64 head, next; // units 0-3 and 4-7, zeros past the end
+        quint32 at, size;   // in units_
+        int text;
+    };
+
+    // Unit by unit, a text before every longer text it begins.
+    bool less(const Key& x, const Key& y) const
+    {
+        if (x.head != y.head)
+            return x.head < y.head;
+        if (x.next != y.next)
+            return x.next < y.next;
+        return std::u16string_view(units_.data() + x.at, x.size) < std::u16string_view(units_.data() + y.at, y.size);
+    }
+
+    std::u16string units_;
+    std::vector<Key> keys_;
+};
+
 struct CollatedKey {
     QCollatorSortKey key;
     bool operator<(const CollatedKey& other) const { return key.compare(other.key) < 0; }
@@ -97,40 +162,36 @@ struct CollatedKey {
 
 } // namespace
 
-ColumnOrder::ColumnOrder(const QStringList& texts)
+ColumnOrder::ColumnOrder(const std::vector<QStringView>& texts)
 {
     // A column repeats its texts (an artist per album, a genre per track): each distinct text
     // gets its key once, and equal texts share a rank.
-    QHash<QString, int> distinctOf;
-    QStringList distinct;
-    std::vector<int> textDistinct(size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const auto found = distinctOf.constFind(texts[i]);
-        if (found != distinctOf.constEnd()) {
-            textDistinct[size_t(i)] = *found;
-        } else {
-            textDistinct[size_t(i)] = int(distinct.size());
-            distinctOf.insert(texts[i], int(distinct.size()));
-            distinct << texts[i];
+    QHash<QStringView, int> distinctOf; // 1 + the text's place in distinct
+    distinctOf.reserve(qsizetype(texts.size()));
+    std::vector<QStringView> distinct;
+    distinct.reserve(texts.size());
+    std::vector<int> textDistinct(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        int& place = distinctOf[texts[i]];
+        if (place == 0) {
+            distinct.push_back(texts[i]);
+            place = int(distinct.size());
         }
+        textDistinct[i] = place - 1;
     }
     std::vector<int> distinctRanks;
     if (auto numbers = AsNumbers(distinct)) {
         distinctRanks = RanksByKey(*numbers);
     } else if (QLocale().language() == QLocale::C) { // no collation rules: letters in code order, case folded
-        std::vector<QString> keys;
-        keys.reserve(size_t(distinct.size()));
-        for (const QString& text : distinct)
-            keys.push_back(text.toCaseFolded());
-        distinctRanks = RanksByKey(keys);
+        distinctRanks = FoldedTexts(distinct).Ranks();
     } else {
         // Collation keys once per text: far cheaper than collating every comparison.
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<CollatedKey> keys;
         keys.reserve(size_t(distinct.size()));
-        for (const QString& text : distinct)
-            keys.push_back({collator.sortKey(text)});
+        for (const QStringView text : distinct)
+            keys.push_back({collator.sortKey(text.toString())});
         distinctRanks = RanksByKey(keys);
     }
     ranks_.resize(textDistinct.size());
@@ -138,6 +199,48 @@ ColumnOrder::ColumnOrder(const QStringList& texts)
         ranks_[i] = distinctRanks[size_t(textDistinct[i])];
         rankCount_ = std::max(rankCount_, ranks_[i] + 1);
     }
+}
+
+std::optional<ColumnOrder> ColumnOrder::IfInOrder(const std::vector<QStringView>& texts, const std::vector<int>& shown,
+                                                  bool descending)
+{
+    // Adjacent texts a, b are in order unless b sorts strictly before a (after it, descending);
+    // each step to an unequal text is a new rank.
+    ColumnOrder order;
+    order.ranks_.assign(texts.size(), 0);
+    auto walk = [&](auto compare) {
+        int steps = 0;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const int c = compare(shown[i - 1], shown[i]);
+            if (descending ? c < 0 : c > 0)
+                return false;
+            steps += c != 0;
+            order.ranks_[size_t(shown[i])] = steps;
+        }
+        if (descending) // the first shown text sorts last
+            for (int& rank : order.ranks_)
+                rank = steps - rank;
+        order.rankCount_ = steps + 1;
+        return true;
+    };
+    bool inOrder;
+    if (const auto numbers = AsNumbers(texts)) {
+        const auto& keys = *numbers;
+        inOrder = walk([&](int a, int b) {
+            const auto& x = keys[size_t(a)];
+            const auto& y = keys[size_t(b)];
+            return x < y ? -1 : y < x ? 1 : 0;
+        });
+    } else if (QLocale().language() == QLocale::C) {
+        inOrder = walk([&](int a, int b) { return texts[size_t(a)].compare(texts[size_t(b)], Qt::CaseInsensitive); });
+    } else {
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        inOrder = walk([&](int a, int b) { return collator.compare(texts[size_t(a)], texts[size_t(b)]); });
+    }
+    if (!inOrder)
+        return std::nullopt;
+    return order;
 }
 
 void ColumnOrder::Sort(std::vector<int>& positions, bool descending) const

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace rowscope {
@@ -69,7 +70,7 @@ void RowscopeCTL::Refresh()
     // Every Refresh shows the set from its first row, wherever the host's own cursor stands
     // and however often the host refreshes.
     const db::Recordset& rows = *viewRecordset_;
-    const int rowCount = rows.RecordCount(), fieldCount = rows.FieldCount();
+    const int fieldCount = rows.FieldCount();
 
     QStringList captions;
     std::vector<float> widths;
@@ -79,13 +80,8 @@ void RowscopeCTL::Refresh()
     }
     // The widest text of each column, measured without making the texts.
     CellTexts texts;
-    for (int row = 0; row < rowCount; ++row) {
-        for (int field = 0; field < fieldCount; ++field) {
-            const auto width = float(double(texts.Length(rows, row, field)) * charWidth);
-            if (width > widths[size_t(field)])
-                widths[size_t(field)] = width;
-        }
-    }
+    for (int field = 0; field < fieldCount; ++field)
+        widths[size_t(field)] = std::max(widths[size_t(field)], float(double(texts.Widest(rows, field)) * charWidth));
     // The list keeps a copy: the host may change or replace its set until the next Refresh.
     listView_->Fill(captions, widths, rows);
     emit PostRefresh();

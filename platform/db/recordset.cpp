@@ -157,14 +157,18 @@ QVariant Recordset::ValueAt(int row, int index) const
     return valueOf(cell(row, index));
 }
 
-bool Recordset::SameValue(int row, int otherRow, int index) const
+bool Recordset::SameValue(int row, int otherRow, int index) const { return SameValue(row, *this, otherRow, index); }
+
+bool Recordset::SameValue(int row, const Recordset& other, int otherRow, int index) const
 {
+    checkField(index);
+    other.checkField(index);
     const Cell& a = cell(row, index);
-    const Cell& b = cell(otherRow, index);
+    const Cell& b = other.cell(otherRow, index);
     if (&a == &b)
         return true;
     if (a.kind == Cell::Kind::Variant || b.kind == Cell::Kind::Variant) {
-        const QVariant x = valueOf(a), y = valueOf(b);
+        const QVariant x = valueOf(a), y = other.valueOf(b);
         return x.isValid() == y.isValid() && x == y;
     }
     if (a.kind != b.kind)
@@ -172,24 +176,36 @@ bool Recordset::SameValue(int row, int otherRow, int index) const
     switch (a.kind) {
     case Cell::Kind::Integer: return a.integer == b.integer;
     case Cell::Kind::Real: return a.real == b.real;
-    case Cell::Kind::Text:
-        return a.size == b.size && (a.at == b.at || std::memcmp(store_->text.constData() + a.at,
-                                                                  store_->text.constData() + b.at, a.size) == 0);
+    case Cell::Kind::Text: {
+        const char* x = store_->text.constData() + a.at;
+        const char* y = other.store_->text.constData() + b.at;
+        return a.size == b.size && (x == y || std::memcmp(x, y, a.size) == 0);
+    }
     default: return true;
     }
 }
 
-qsizetype Recordset::TextLength(int row, int index) const
+const StoredCell& Recordset::Stored(int row, int index) const
 {
     checkField(index);
-    const Cell& c = cell(row, index);
+    return cell(row, index);
+}
+
+QByteArrayView Recordset::StoredText(const StoredCell& c) const
+{
     if (c.kind != Cell::Kind::Text)
-        return -1;
+        return {};
+    return {store_->text.constData() + c.at, qsizetype(c.size)};
+}
+
+qsizetype Utf16Length(QByteArrayView utf8)
+{
     // Every byte that does not continue a character starts one; those of four bytes take two units.
     qsizetype units = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(store_->text.constData() + c.at);
-    for (quint32 i = 0; i < c.size; ++i)
-        units += ((bytes[i] & 0xC0) != 0x80) + (bytes[i] >= 0xF0);
+    for (const char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
     return units;
 }
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <memory>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct StoredCell {
         quint64 at; // offset of the text's bytes, or index of the variant
     };
 };
+
+// The length in characters (UTF-16 units) of UTF-8 text, told without decoding it.
+qsizetype Utf16Length(QByteArrayView utf8);
 
 } // namespace db
 
@@ -68,9 +72,12 @@ public:
     // Whether two rows hold the same value in a field, exactly (type and every character), told
     // without making either value.
     bool SameValue(int row, int otherRow, int index) const;
-    // The length in characters (UTF-16 units) of a text value read from the database, told without
-    // making the text; -1 for any other value.
-    qsizetype TextLength(int row, int index) const;
+    // The same told of a row of another set, in the field of the same number.
+    bool SameValue(int row, const Recordset& other, int otherRow, int index) const;
+    // Any row's value as it is stored, for a caller that reads many values without making each;
+    // the bytes of a text read from the database are its StoredText.
+    const StoredCell& Stored(int row, int index) const;
+    QByteArrayView StoredText(const StoredCell& cell) const;
     // The given rows (0-based, in this set's order) as a set of their own, sharing the values.
     Recordset Rows(std::vector<int> rows) const;
 

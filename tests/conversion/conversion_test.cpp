@@ -338,8 +338,9 @@ TEST_F(ConversionTest, FileThatIsNoCatalogueEndsInTheFatalErrorPath)
         ASSERT_GE(lines.size(), 3);
         EXPECT_TRUE(lines[lines.size() - 3].startsWith(QStringLiteral("Fatal error: "))) << lines.join('|').toStdString();
         EXPECT_GT(lines[lines.size() - 3].size(), 13);
-        if (c.fatal)
+        if (c.fatal) {
             EXPECT_EQ(lines[lines.size() - 3], QString::fromUtf8(c.fatal));
+        }
         EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("No data were imported."));
         EXPECT_EQ(lines.back(), QStringLiteral("Stopped at t"));
         EXPECT_EQ(w->ReportList->palette().color(QPalette::Text), QColor(255, 0, 0));

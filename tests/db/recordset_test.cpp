@@ -58,13 +58,27 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
     EXPECT_TRUE(rs.SameValue(0, 2, 3));
     EXPECT_TRUE(rs.SameValue(1, 3, 3));
     EXPECT_FALSE(rs.SameValue(0, 1, 2));
+    // And between two sets: the same query read twice, and a copy with one value changed.
+    const db::Recordset again = conn().OpenRecordset(
+        "select column1 as n, column2 as t, column3 as r, column4 as b from (values "
+        "(1, 'Ærø', 1.5, x'00ff'), (2, 'Ærø', null, null), (3, 'ærø', 2.5, x'00ff'), (4, '', 0.0, null))");
+    db::Recordset edited = again;
+    edited.SetAbsolutePosition(4);
+    edited.SetValue("t", QStringLiteral("x"));
+    for (int row = 0; row < 4; ++row)
+        for (int field = 0; field < 4; ++field) {
+            EXPECT_TRUE(rs.SameValue(row, again, row, field)) << row << field;
+            EXPECT_EQ(rs.SameValue(row, edited, row, field), row != 3 || field != 1) << row << field;
+        }
     // The length of a text in characters, told from its bytes: accents, a character beyond the
     // basic plane (two units), and what is not text.
     const db::Recordset texts = conn().OpenRecordset("select 'Ærø', '𝄞 clef', '', 12, null");
     for (int field = 0; field < 3; ++field)
-        EXPECT_EQ(texts.TextLength(0, field), texts.ValueAt(0, field).toString().size()) << field;
-    EXPECT_EQ(texts.TextLength(0, 3), -1);
-    EXPECT_EQ(texts.TextLength(0, 4), -1);
+        EXPECT_EQ(db::Utf16Length(texts.StoredText(texts.Stored(0, field))), texts.ValueAt(0, field).toString().size())
+            << field;
+    EXPECT_EQ(texts.Stored(0, 3).kind, db::StoredCell::Kind::Integer);
+    EXPECT_EQ(texts.Stored(0, 4).kind, db::StoredCell::Kind::Null);
+    EXPECT_TRUE(texts.StoredText(texts.Stored(0, 3)).isNull());
     EXPECT_THROW(rs.ValueAt(4, 0), std::out_of_range);
     EXPECT_THROW(rs.ValueAt(0, 4), std::out_of_range);
 

@@ -25,6 +25,8 @@ protected:
     QLocale saved;
 };
 
+std::vector<QStringView> Views(const QStringList& texts) { return {texts.begin(), texts.end()}; }
+
 } // namespace
 
 TEST_F(SortTest, ColumnClickTogglesOrChangesTheSortColumn)
@@ -116,6 +118,26 @@ TEST_F(SortTest, SortedListPlacesRefreshedRowsAndKeepsIndexesCurrent)
         EXPECT_EQ(list->ListItems().Item(i)->Index(), i);
 }
 
+TEST_F(SortTest, RefreshedListSortsItsNewValuesWhateverKeysItKept)
+{
+    list->SetSorted(true);
+    list->SetSortKey(1);
+    Fill({"id", "naam"}, {{"1", "c"}, {"2", "a"}, {"3", "b"}});
+    // The same names beside other ids, then as many rows with other names.
+    Fill({"id", "naam"}, {{"7", "c"}, {"8", "a"}, {"9", "b"}});
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"8", "9", "7"}));
+    Fill({"id", "naam"}, {{"1", "b"}, {"2", "c"}, {"3", "a"}});
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"3", "1", "2"}));
+    // A name edited in the list is the list's own: the next refresh sorts the set's names.
+    list->ListItems().Item(1)->SetSubItems(1, "z");
+    list->SetSorted(true);
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"1", "2", "3"}));
+    Fill({"id", "naam"}, {{"1", "b"}, {"2", "c"}, {"3", "a"}});
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"3", "1", "2"}));
+    list->SetSortOrder(rowscope::lvwDescending);
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"2", "1", "3"}));
+}
+
 TEST_F(SortTest, SelectionStaysWithItsRowsWhenTheListSorts)
 {
     list->SetMultiSelect(true);
@@ -139,16 +161,17 @@ TEST_F(SortTest, SelectionStaysWithItsRowsWhenTheListSorts)
 TEST(ListOrder, WholeNumberText)
 {
     for (const char* yes : {"0", "-12", "+7", " 42 ", "9223372036854775807"})
-        EXPECT_TRUE(rowscope::IsWholeNumberText(yes)) << yes;
+        EXPECT_TRUE(rowscope::IsWholeNumberText(QString(yes))) << yes;
     for (const char* no : {"", " ", "-", "1.0", "1e3", "12a", "0x10", "99999999999999999999"})
-        EXPECT_FALSE(rowscope::IsWholeNumberText(no)) << no;
+        EXPECT_FALSE(rowscope::IsWholeNumberText(QString(no))) << no;
 }
 
 TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
-    const rowscope::ColumnOrder order({"b", "A", "a", "C"});
+    const QStringList letters{"b", "A", "a", "C"};
+    const rowscope::ColumnOrder order(Views(letters));
     auto sorted = [&](bool descending) {
         std::vector<int> positions{0, 1, 2, 3};
         order.Sort(positions, descending);
@@ -166,9 +189,14 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
     const Case cases[] = {
         {{"b", "A", "a", "B", "a"}, {1, 2, 4, 0, 3}, {0, 3, 1, 2, 4}},
         {{" 2", "10", "", "2", "-1"}, {2, 4, 0, 3, 1}, {1, 0, 3, 4, 2}},
+        // Past the eighth character, accents after the Latin letters, and letters beyond the
+        // basic plane folded too.
+        {{"abcdefghZ", "ABCDEFGHy", "abcdefgh", "Éa", "éB", "z", "\U00010400x", "\U00010428X"},
+         {2, 1, 0, 5, 3, 4, 6, 7},
+         {6, 7, 4, 3, 5, 0, 1, 2}},
     };
     for (const Case& c : cases) {
-        const rowscope::ColumnOrder repeated(c.texts);
+        const rowscope::ColumnOrder repeated(Views(c.texts));
         std::vector<int> positions(size_t(c.texts.size()));
         std::iota(positions.begin(), positions.end(), 0);
         std::vector<int> up = positions, down = positions;
@@ -176,6 +204,20 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
         repeated.Sort(down, true);
         EXPECT_EQ(up, c.ascending) << c.texts.join(u'|').toStdString();
         EXPECT_EQ(down, c.descending) << c.texts.join(u'|').toStdString();
+        // Texts shown in the order a sort gives are told to be in order, and their keys sort as
+        // the full keys do; shown otherwise, they are not.
+        for (const bool descending : {false, true}) {
+            const std::vector<int>& shown = descending ? down : up;
+            const auto inOrder = rowscope::ColumnOrder::IfInOrder(Views(c.texts), shown, descending);
+            ASSERT_TRUE(inOrder.has_value()) << c.texts.join(u'|').toStdString();
+            for (const bool other : {false, true}) {
+                std::vector<int> again = shown;
+                inOrder->Sort(again, other);
+                EXPECT_EQ(again, other ? down : up) << c.texts.join(u'|').toStdString();
+            }
+        }
+        std::vector<int> reversed(up.rbegin(), up.rend());
+        EXPECT_FALSE(rowscope::ColumnOrder::IfInOrder(Views(c.texts), reversed, false).has_value());
     }
     QLocale::setDefault(saved);
 }

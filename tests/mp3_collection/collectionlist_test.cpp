@@ -151,7 +151,7 @@ TEST_F(CollectionListTest, RowNumbersAreNotEditedInPlace)
         ADD_FAILURE() << "the row number opened for editing";
         editor->setText("1");
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWaitFor([&] { return view->findChild<QLineEdit*>() == nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->findChild<QLineEdit*>() == nullptr; }));
     }
     select(w, {3});
     w->cmdDelete_Click();
