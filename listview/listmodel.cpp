@@ -21,19 +21,17 @@ bool SameColumn(const db::Recordset& a, const db::Recordset& b, int column)
 void ListModel::Reset(InnerListView* list, QStringList captions, db::Recordset records)
 {
     // Refreshed with the same values in the column it was sorted on (another list of the window
-    // was edited, say), the list keeps that column's keys: sorting again would make the same. A
-    // list emptied on its way to a refill keeps them for that refill.
-    const bool emptied = records.RecordCount() == 0;
-    const bool keysStand = order_ && edits_.isEmpty() && (emptied || SameColumn(keyedRecords_, records, orderColumn_));
+    // was edited, say), the list keeps that column's keys: sorting again would make the same.
+    const bool keysStand = order_ && edits_.isEmpty() && SameColumn(keyedRecords_, records, orderColumn_);
     beginResetModel();
     rows_.clear();
     items_.clear();
     edits_.clear();
-    if (!keysStand) {
+    if (keysStand) {
+        keyedRecords_ = records; // shares the values the list keeps
+    } else {
         order_.reset();
         keyedRecords_ = db::Recordset();
-    } else if (!emptied) {
-        keyedRecords_ = records; // shares the values the list keeps
     }
     captions_ = std::move(captions);
     records_ = std::move(records);

@@ -64,9 +64,10 @@ void RowscopeCTL::ShowAbout()
 void RowscopeCTL::Refresh()
 {
     const double charWidth = CharacterWidth(listView_->font());
-    listView_->RemoveAll();
-    if (!viewRecordset_)
+    if (!viewRecordset_) {
+        listView_->RemoveAll();
         throw db::DbError(kObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    }
     // Every Refresh shows the set from its first row, wherever the host's own cursor stands
     // and however often the host refreshes.
     const db::Recordset& rows = *viewRecordset_;

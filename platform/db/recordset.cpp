@@ -37,27 +37,32 @@ void Recordset::checkField(int index) const
 const Recordset::Cell& Recordset::cell(int row, int index) const
 {
     const size_t stored = size_t(rows_.at(size_t(row)));
-    return store_->cells.at(qsizetype(stored * size_t(names_.size()) + size_t(index)));
+    return store_->row(stored, width())[index];
 }
 
 Recordset::Cell& Recordset::writableCell(int row, int index)
 {
     checkField(index);
     const size_t stored = size_t(rows_.at(size_t(row)));
-    return writableStore().cells[qsizetype(stored * size_t(names_.size()) + size_t(index))];
+    return writableStore().row(stored, width())[index];
 }
 
 void Recordset::Append(const QString& name, FieldType type)
 {
-    if (store_ && !store_->cells.empty()) {
-        // Widen every stored row by one NULL cell.
+    if (store_ && store_->storedRows > 0) {
+        // Widen every stored row by one NULL cell (a set without fields keeps one unused cell).
         Store& store = writableStore();
-        const size_t width = size_t(names_.size());
-        const size_t stored = size_t(store.cells.size()) / std::max<size_t>(width, 1);
-        QList<Cell> cells(qsizetype(stored * (width + 1)));
-        for (size_t r = 0; r < stored; ++r)
-            std::copy_n(store.cells.cbegin() + qsizetype(r * width), width, cells.begin() + qsizetype(r * (width + 1)));
-        store.cells = std::move(cells);
+        const size_t fields = size_t(names_.size());
+        const size_t oldWidth = width();
+        for (std::vector<Cell>& block : store.blocks) {
+            const size_t rows = block.size() / oldWidth;
+            std::vector<Cell> wider;
+            wider.reserve(Store::kBlockRows * (fields + 1));
+            wider.resize(rows * (fields + 1));
+            for (size_t r = 0; r < rows; ++r)
+                std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields, wider.begin() + qsizetype(r * (fields + 1)));
+            block = std::move(wider);
+        }
     }
     names_ << name;
     types_.push_back(type);
@@ -66,10 +71,16 @@ void Recordset::Append(const QString& name, FieldType type)
 Recordset::Cell* Recordset::appendRow()
 {
     Store& store = writableStore();
-    const qsizetype width = std::max<qsizetype>(names_.size(), 1);
-    rows_.push_back(int(store.cells.size() / width));
-    store.cells.resize(store.cells.size() + width);
-    return store.cells.data() + store.cells.size() - width;
+    const size_t cells = width();
+    const size_t stored = store.storedRows++;
+    if (stored % Store::kBlockRows == 0) {
+        store.blocks.emplace_back();
+        store.blocks.back().reserve(Store::kBlockRows * cells);
+    }
+    std::vector<Cell>& block = store.blocks.back();
+    block.resize(block.size() + cells);
+    rows_.push_back(int(stored));
+    return block.data() + block.size() - cells;
 }
 
 void Recordset::AddNew()
@@ -84,8 +95,8 @@ void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
     // its bytes once. The set is being filled, so the row above is the stored row before.
     Store& store = *store_;
     Cell& c = row[index];
-    if (rows_.size() > 1) {
-        const Cell& above = *(row - names_.size() + index);
+    if (store.storedRows > 1) {
+        const Cell& above = store.row(store.storedRows - 2, width())[index];
         if (above.kind == Cell::Kind::Text && above.size == size &&
             std::memcmp(store.text.constData() + above.at, utf8, size) == 0) {
             c = above;

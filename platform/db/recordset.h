@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -107,10 +108,19 @@ public:
 private:
     using Cell = StoredCell;
     struct Store {
-        // Both grow by realloc, so a large result is neither copied nor touched again as it grows.
-        QList<Cell> cells; // row after row, FieldCount cells each
-        QByteArray text;   // the bytes of every text cell
+        // Rows live in blocks of kBlockRows, each allocated at its full size when its first row
+        // comes: a large result is never copied as it grows.
+        static constexpr size_t kBlockRows = 1024;
+        std::vector<std::vector<Cell>> blocks; // kBlockRows rows of FieldCount cells each
+        size_t storedRows = 0;
+        QByteArray text; // the bytes of every text cell; grows by realloc
         std::vector<QVariant> variants;
+
+        Cell* row(size_t stored, size_t width) { return blocks[stored / kBlockRows].data() + stored % kBlockRows * width; }
+        const Cell* row(size_t stored, size_t width) const
+        {
+            return blocks[stored / kBlockRows].data() + stored % kBlockRows * width;
+        }
     };
 
     int checkedIndex(const QString& name) const;
@@ -118,6 +128,7 @@ private:
     void checkField(int index) const; // std::out_of_range outside 0..FieldCount-1
     const Cell& cell(int row, int index) const;
     Cell& writableCell(int row, int index);
+    size_t width() const { return size_t(std::max<qsizetype>(names_.size(), 1)); } // cells per stored row
     Store& writableStore();
     QVariant valueOf(const Cell& cell) const;
     void storeVariant(Cell& cell, const QVariant& value); // the cell's store must be this set's own
