@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 
+#include "platform/db/cellpool.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
@@ -17,6 +18,12 @@ void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
     store_.reset();
     rows_.clear();
     pos_ = 0;
+}
+
+Recordset::Store::~Store()
+{
+    for (std::vector<Cell>& block : blocks)
+        cellpool::Give(std::move(block));
 }
 
 Recordset::Store& Recordset::writableStore()
@@ -56,11 +63,11 @@ void Recordset::Append(const QString& name, FieldType type)
         const size_t oldWidth = width();
         for (std::vector<Cell>& block : store.blocks) {
             const size_t rows = block.size() / oldWidth;
-            std::vector<Cell> wider;
-            wider.reserve(Store::kBlockRows * (fields + 1));
+            std::vector<Cell> wider = cellpool::Take(Store::kBlockRows * (fields + 1));
             wider.resize(rows * (fields + 1));
             for (size_t r = 0; r < rows; ++r)
                 std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields, wider.begin() + qsizetype(r * (fields + 1)));
+            cellpool::Give(std::move(block));
             block = std::move(wider);
         }
     }
@@ -73,10 +80,8 @@ Recordset::Cell* Recordset::appendRow()
     Store& store = writableStore();
     const size_t cells = width();
     const size_t stored = store.storedRows++;
-    if (stored % Store::kBlockRows == 0) {
-        store.blocks.emplace_back();
-        store.blocks.back().reserve(Store::kBlockRows * cells);
-    }
+    if (stored % Store::kBlockRows == 0)
+        store.blocks.push_back(cellpool::Take(Store::kBlockRows * cells));
     std::vector<Cell>& block = store.blocks.back();
     block.resize(block.size() + cells);
     rows_.push_back(int(stored));

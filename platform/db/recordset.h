@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <algorithm>
-#include <QStringList>
-#include <QVariant>
-#include <memory>
+#include "platform/db/storedcell.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -15,27 +16,8 @@ namespace db {
 // The value type of a field; NULL is an invalid QVariant whatever the type.
 enum class FieldType { Integer, Text, Real, Blob };
 
-// One stored value of a record set: NULL, a number, UTF-8 text in the set's bytes, or any other
-// value the program set.
-struct StoredCell {
-    enum class Kind : quint8 { Null, Integer, Real, Text, Variant };
-    Kind kind = Kind::Null;
-    quint32 size = 0; // bytes of text
-    union {
-        qint64 integer = 0;
-        double real;
-        quint64 at; // offset of the text's bytes, or index of the variant
-    };
-};
-
 // The length in characters (UTF-16 units) of UTF-8 text, told without decoding it.
 qsizetype Utf16Length(QByteArrayView utf8);
-
-} // namespace db
-
-Q_DECLARE_TYPEINFO(db::StoredCell, Q_PRIMITIVE_TYPE);
-
-namespace db {
 
 // A snapshot of rows held in memory. Opened from a query it is detached from the connection at
 // once, so its RecordCount is exact and it can be edited freely (editor windows keep such copies);
@@ -109,7 +91,13 @@ private:
     using Cell = StoredCell;
     struct Store {
         // Rows live in blocks of kBlockRows, each allocated at its full size when its first row
-        // comes: a large result is never copied as it grows.
+        // comes: a large result is never copied as it grows. Blocks let go of are kept for the
+        // next sets (cellpool).
+        Store() = default;
+        Store(const Store&) = default;
+        Store& operator=(const Store&) = delete;
+        ~Store();
+
         static constexpr size_t kBlockRows = 1024;
         std::vector<std::vector<Cell>> blocks; // kBlockRows rows of FieldCount cells each
         size_t storedRows = 0;

@@ -105,3 +105,24 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
     EXPECT_EQ(rs.Value("n").toInt(), 4);
     EXPECT_EQ(subset.ValueAt(0, 0).toInt(), 3);
 }
+
+// Rows past the first block of stored rows, and a set filled in the memory of one let go before.
+TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
+{
+    const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) ";
+    {
+        const db::Recordset rs =
+            conn().OpenRecordset(rows + "select i, 'same' as t, case when i % 2 = 1 then 'odd ' || i end as o from n");
+        ASSERT_EQ(rs.RecordCount(), 2500);
+        for (const int row : {0, 1, 1023, 1024, 2047, 2048, 2499}) {
+            EXPECT_EQ(rs.ValueAt(row, 0).toInt(), row + 1);
+            EXPECT_EQ(rs.ValueAt(row, 1), QVariant(QStringLiteral("same"))) << row;
+            EXPECT_EQ(rs.ValueAt(row, 2), row % 2 == 0 ? QVariant(QStringLiteral("odd %1").arg(row + 1)) : QVariant())
+                << row;
+        }
+    }
+    const db::Recordset empty = conn().OpenRecordset(rows + "select i, null as t, null as o from n");
+    for (const int row : {0, 1023, 1024, 2499})
+        for (int field = 1; field < 3; ++field)
+            EXPECT_FALSE(empty.ValueAt(row, field).isValid()) << row << field;
+}
