@@ -26,8 +26,8 @@ private:
     static QString number(qlonglong value);
 
     QLocale locale_; // the locale at the list's Refresh
-    // Decodes as QString::fromUtf8 does: each text on its own, a leading BOM kept.
-    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    // Decodes as QString::fromUtf8 does: each text on its own, a leading BOM skipped.
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 } // namespace rowscope

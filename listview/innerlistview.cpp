@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace rowscope {
@@ -127,6 +128,9 @@ void InnerListView::Fill(const QStringList& captions, const std::vector<float>& 
     pressed_ = QPersistentModelIndex();
     dropHighlight_ = QPersistentModelIndex();
     model_->Reset(this, captions, std::move(records));
+    // A refilled list shows its first rows and columns, as an emptied one would.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     columns_.Rebuild(widths);
     for (int column = 0; column < columns_.Count(); ++column)
         applyColumnWidth(column);

@@ -22,17 +22,13 @@ void ListModel::Reset(InnerListView* list, QStringList captions, db::Recordset r
 {
     // Refreshed with the same values in the column it was sorted on (another list of the window
     // was edited, say), the list keeps that column's keys: sorting again would make the same.
-    const bool keysStand = order_ && edits_.isEmpty() && SameColumn(keyedRecords_, records, orderColumn_);
+    const bool keysStand = order_ && edits_.isEmpty() && SameColumn(records_, records, orderColumn_);
     beginResetModel();
     rows_.clear();
     items_.clear();
     edits_.clear();
-    if (keysStand) {
-        keyedRecords_ = records; // shares the values the list keeps
-    } else {
+    if (!keysStand)
         order_.reset();
-        keyedRecords_ = db::Recordset();
-    }
     captions_ = std::move(captions);
     records_ = std::move(records);
     texts_ = CellTexts();
@@ -112,7 +108,6 @@ void ListModel::Sort(int column, bool descending)
             shown.push_back(row->record_);
         std::optional<ColumnOrder> inOrder = ColumnOrder::IfInOrder(texts, shown, descending);
         order_ = inOrder ? std::move(inOrder) : ColumnOrder(texts);
-        keyedRecords_ = records_;
         orderColumn_ = column;
         orderLocale_ = QLocale();
         if (inOrder)

@@ -58,7 +58,6 @@ private:
     mutable CellTexts texts_;
     QHash<qint64, QString> edits_; // texts set since, by record and column
     std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
-    db::Recordset keyedRecords_;       // the records those keys were made from
     int orderColumn_ = -1;
     QLocale orderLocale_; // the locale those keys follow
     std::vector<ListItem> items_; // one per record; never grows between resets, so rows keep their place

@@ -45,15 +45,26 @@ std::vector<StoredCell> Take(size_t capacity)
 void Give(std::vector<StoredCell>&& block)
 {
     const size_t capacity = block.capacity();
-    if (capacity == 0)
-        return;
-    block.clear();
+    if (capacity == 0 || capacity % kBlockRows != 0)
+        return; // a partial copy: no set asks for its size
+    const size_t bytes = capacity * sizeof(StoredCell);
+    std::vector<StoredCell> kept = std::move(block);
+    kept.clear();
     Pool& pool = ThePool();
     const std::lock_guard lock(pool.mutex);
-    if (pool.keptBytes + capacity * sizeof(StoredCell) > kKeptBytes)
-        return; // the block is freed as it goes out of scope
-    pool.keptBytes += capacity * sizeof(StoredCell);
-    pool.byCapacity[capacity].push_back(std::move(block));
+    // Sets of other widths give way: the sets to come are likely the ones that came last.
+    for (auto other = pool.byCapacity.begin(); pool.keptBytes + bytes > kKeptBytes && other != pool.byCapacity.end();) {
+        if (other->first == capacity) {
+            ++other;
+            continue;
+        }
+        pool.keptBytes -= other->first * sizeof(StoredCell) * other->second.size();
+        other = pool.byCapacity.erase(other);
+    }
+    if (pool.keptBytes + bytes > kKeptBytes)
+        return; // freed here, with `kept`
+    pool.keptBytes += bytes;
+    pool.byCapacity[capacity].push_back(std::move(kept));
 }
 
 } // namespace db::cellpool

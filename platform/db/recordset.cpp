@@ -1,6 +1,5 @@
 #include "platform/db/recordset.h"
 
-#include "platform/db/cellpool.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
@@ -18,6 +17,15 @@ void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
     store_.reset();
     rows_.clear();
     pos_ = 0;
+}
+
+Recordset::Store::Store(const Store& other) : storedRows(other.storedRows), text(other.text), variants(other.variants)
+{
+    blocks.reserve(other.blocks.size());
+    for (const std::vector<Cell>& block : other.blocks) {
+        blocks.push_back(cellpool::Take(block.capacity()));
+        blocks.back().assign(block.cbegin(), block.cend());
+    }
 }
 
 Recordset::Store::~Store()

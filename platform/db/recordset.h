@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/cellpool.h"
 #include "platform/db/storedcell.h"
 
 #include <QByteArray>
@@ -94,11 +95,11 @@ private:
         // comes: a large result is never copied as it grows. Blocks let go of are kept for the
         // next sets (cellpool).
         Store() = default;
-        Store(const Store&) = default;
+        Store(const Store& other); // blocks at their full size, as they were allocated
         Store& operator=(const Store&) = delete;
         ~Store();
 
-        static constexpr size_t kBlockRows = 1024;
+        static constexpr size_t kBlockRows = cellpool::kBlockRows;
         std::vector<std::vector<Cell>> blocks; // kBlockRows rows of FieldCount cells each
         size_t storedRows = 0;
         QByteArray text; // the bytes of every text cell; grows by realloc

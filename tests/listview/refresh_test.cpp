@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using rowscope::RowscopeCTL;
@@ -105,6 +106,24 @@ TEST_F(RefreshTest, SecondRefreshWithoutNewAssignmentShowsEveryRowAgain)
     list->Refresh();
     EXPECT_EQ(ColumnTexts(*list, 0), QStringList({"1", "2"}));
     EXPECT_EQ(refreshed.count(), 1);
+}
+
+TEST_F(RefreshTest, RefreshShowsTheFirstRowsAndColumnsAgain)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 400; ++i)
+        rows << QVariantList{QString::number(i), QString(200, u'x')};
+    Fill({"id", "lang"}, rows);
+    QCoreApplication::processEvents(); // the view lays out its scroll ranges
+    QScrollBar* down = list->ListView()->verticalScrollBar();
+    QScrollBar* across = list->ListView()->horizontalScrollBar();
+    down->setValue(150);
+    across->setValue(300);
+    ASSERT_EQ(down->value(), 150);
+    ASSERT_EQ(across->value(), 300);
+    list->Refresh();
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_EQ(across->value(), 0);
 }
 
 TEST_F(RefreshTest, ZeroWidthColumnStaysHiddenAfterRefreshAndReapply)

@@ -1,8 +1,12 @@
 #include "tests/listview/listfixture.h"
 
+#include "listview/celltexts.h"
 #include "listview/listorder.h"
+#include "platform/db/connection.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <numeric>
 
 using rowscope::ColumnHeader;
@@ -220,4 +224,26 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
         EXPECT_FALSE(rowscope::ColumnOrder::IfInOrder(Views(c.texts), reversed, false).has_value());
     }
     QLocale::setDefault(saved);
+}
+
+// The texts a column sorts on are the texts it shows, whatever bytes the catalogue holds: a
+// leading byte order mark, bytes that are not UTF-8, a character cut short.
+TEST(ListOrder, SortTextsAreTheShownTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("texts.db");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // SQLite takes an empty file for an empty database
+    file.close();
+    db::Connection connection;
+    connection.Open(path, {});
+    const db::Recordset rs = connection.OpenRecordset(
+        "select cast(x'efbbbf78' as text), cast(x'61efbbbf78' as text), cast(x'c3' as text), cast(x'78c3' as text), "
+        "cast(x'fffe79' as text), cast(x'e282' as text), 'Ærø 𝄞', '', 12, null");
+    rowscope::CellTexts texts;
+    for (int field = 0; field < rs.FieldCount(); ++field) {
+        QString units = QStringLiteral("before");
+        texts.AppendText(rs, 0, field, units);
+        EXPECT_EQ(units, "before" + texts.Text(rs, 0, field)) << field;
+    }
 }
