@@ -83,29 +83,34 @@ void ListModel::RowChanged(int row)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+std::vector<QStringView> ListModel::columnTexts(int column, QString& units) const
+{
+    std::vector<qsizetype> ends(items_.size());
+    for (size_t record = 0; record < items_.size(); ++record) {
+        if (const QString* edit = edited(int(record), column))
+            units += *edit;
+        else if (column < records_.FieldCount())
+            texts_.AppendText(records_, int(record), column, units);
+        ends[record] = units.size();
+    }
+    std::vector<QStringView> texts(items_.size());
+    for (size_t record = 0; record < items_.size(); ++record) {
+        const qsizetype start = record == 0 ? 0 : ends[record - 1];
+        texts[record] = QStringView(units).mid(start, ends[record] - start);
+    }
+    return texts;
+}
+
 void ListModel::Sort(int column, bool descending)
 {
+    std::vector<int> shown; // records as shown now, so that equal texts keep their places
+    shown.reserve(rows_.size());
+    for (const ListItem* row : rows_)
+        shown.push_back(row->record_);
     const bool keysKept = order_ && orderColumn_ == column && orderLocale_ == QLocale();
     if (!keysKept) {
-        // The column's texts by record, in one buffer: no string is made per row.
         QString units;
-        std::vector<qsizetype> ends(items_.size());
-        for (size_t record = 0; record < items_.size(); ++record) {
-            if (const QString* edit = edited(int(record), column))
-                units += *edit;
-            else if (column < records_.FieldCount())
-                texts_.AppendText(records_, int(record), column, units);
-            ends[record] = units.size();
-        }
-        std::vector<QStringView> texts(items_.size());
-        for (size_t record = 0; record < items_.size(); ++record) {
-            const qsizetype start = record == 0 ? 0 : ends[record - 1];
-            texts[record] = QStringView(units).mid(start, ends[record] - start);
-        }
-        std::vector<int> shown; // records as shown now
-        shown.reserve(rows_.size());
-        for (const ListItem* row : rows_)
-            shown.push_back(row->record_);
+        const std::vector<QStringView> texts = columnTexts(column, units);
         std::optional<ColumnOrder> inOrder = ColumnOrder::IfInOrder(texts, shown, descending);
         order_ = inOrder ? std::move(inOrder) : ColumnOrder(texts);
         orderColumn_ = column;
@@ -113,11 +118,7 @@ void ListModel::Sort(int column, bool descending)
         if (inOrder)
             return;
     }
-    std::vector<int> records; // as shown now, so that equal texts keep their places
-    records.reserve(rows_.size());
-    for (const ListItem* row : rows_)
-        records.push_back(row->record_);
-    const std::vector<int> shown = records;
+    std::vector<int> records = shown;
     order_->Sort(records, descending);
     if (records == shown)
         return;

@@ -50,6 +50,8 @@ public:
 
 private:
     const QString* edited(int record, int column) const; // the text set since the Reset, if any
+    // A column's texts as shown, by record, in the one buffer `units`: no string is made per row.
+    std::vector<QStringView> columnTexts(int column, QString& units) const;
 
     QStringList captions_;
     // The records as they were at the last Reset; a text is made when it is shown or asked for,

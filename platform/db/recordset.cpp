@@ -71,10 +71,11 @@ void Recordset::Append(const QString& name, FieldType type)
         const size_t oldWidth = width();
         for (std::vector<Cell>& block : store.blocks) {
             const size_t rows = block.size() / oldWidth;
-            std::vector<Cell> wider = cellpool::Take(Store::kBlockRows * (fields + 1));
+            std::vector<Cell> wider = cellpool::Take(cellpool::kBlockRows * (fields + 1));
             wider.resize(rows * (fields + 1));
             for (size_t r = 0; r < rows; ++r)
-                std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields, wider.begin() + qsizetype(r * (fields + 1)));
+                std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields,
+                            wider.begin() + qsizetype(r * (fields + 1)));
             cellpool::Give(std::move(block));
             block = std::move(wider);
         }
@@ -88,8 +89,8 @@ Recordset::Cell* Recordset::appendRow()
     Store& store = writableStore();
     const size_t cells = width();
     const size_t stored = store.storedRows++;
-    if (stored % Store::kBlockRows == 0)
-        store.blocks.push_back(cellpool::Take(Store::kBlockRows * cells));
+    if (stored % cellpool::kBlockRows == 0)
+        store.blocks.push_back(cellpool::Take(cellpool::kBlockRows * cells));
     std::vector<Cell>& block = store.blocks.back();
     block.resize(block.size() + cells);
     rows_.push_back(int(stored));

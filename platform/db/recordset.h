@@ -91,24 +91,26 @@ public:
 private:
     using Cell = StoredCell;
     struct Store {
-        // Rows live in blocks of kBlockRows, each allocated at its full size when its first row
-        // comes: a large result is never copied as it grows. Blocks let go of are kept for the
-        // next sets (cellpool).
+        // Rows live in blocks of cellpool::kBlockRows, each allocated at its full size when its
+        // first row comes: a large result is never copied as it grows. Blocks let go of are kept
+        // for the next sets.
         Store() = default;
         Store(const Store& other); // blocks at their full size, as they were allocated
         Store& operator=(const Store&) = delete;
         ~Store();
 
-        static constexpr size_t kBlockRows = cellpool::kBlockRows;
-        std::vector<std::vector<Cell>> blocks; // kBlockRows rows of FieldCount cells each
+        std::vector<std::vector<Cell>> blocks; // cellpool::kBlockRows rows of FieldCount cells each
         size_t storedRows = 0;
         QByteArray text; // the bytes of every text cell; grows by realloc
         std::vector<QVariant> variants;
 
-        Cell* row(size_t stored, size_t width) { return blocks[stored / kBlockRows].data() + stored % kBlockRows * width; }
+        Cell* row(size_t stored, size_t width)
+        {
+            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
+        }
         const Cell* row(size_t stored, size_t width) const
         {
-            return blocks[stored / kBlockRows].data() + stored % kBlockRows * width;
+            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
         }
     };
 
