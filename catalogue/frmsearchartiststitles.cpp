@@ -207,8 +207,7 @@ void frmSearchArtistsTitles::SizeColumns()
 {
     // The shares of the width inside the list's frame and scroll bar, so that the columns fill
     // the list without a horizontal scroll bar.
-    const int inner = ResultList->width() - 2 * ResultList->ListView()->frameWidth() -
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ResultList);
+    const double inner = forms::ListInnerWidth(ResultList->ListView(), ResultList->width());
     // A column never narrower than its header or its widest fixed value ("Compilation").
     std::array<double, 8> least{};
     for (size_t c = 0; c < least.size(); ++c) {
@@ -217,7 +216,7 @@ void frmSearchArtistsTitles::SizeColumns()
                                            column.widestValue ? QStringList{QString::fromUtf8(column.widestValue)}
                                                               : QStringList{});
     }
-    const std::array<double, 8> widths = SearchColumnWidths(forms::PixelsToTwips(inner), least);
+    const std::array<double, 8> widths = SearchColumnWidths(inner, least);
     for (size_t c = 0; c < widths.size(); ++c) {
         rowscope::ColumnHeader* header = ResultList->ColumnHeaders().Item(int(c) + 1);
         header->SetWidth(float(widths[c]));

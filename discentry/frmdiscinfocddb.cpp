@@ -448,13 +448,15 @@ void frmDiscInfoCDDB::ShowDiscInfo(const cddb::DiscInfoPtr& disc)
         const DrawingFreeze release;
         DlvTracks->SetDataSource(trackRecordset_);
         DlvTracks->Refresh();
-        const double w = forms::PixelsToTwips(DlvTracks->width());
+        // The parts of the width inside the list's frame and scroll bar, so that the last column
+        // (the years) is in sight.
+        const double w = forms::ListInnerWidth(DlvTracks->ListView(), DlvTracks->width());
         static const char* const compilationHeaders[] = {"Track", "Artiest", "Titel", "Genre", "HitYear"};
         static const char* const albumHeaders[] = {"Track", "Titel", "Genre", "HitYear"};
-        // The compilation's parts add up to 18/17: that list scrolls sideways.
+        // Both lists fill their width: the compilation's parts are 18ths.
         const std::vector<int> parts = compilation ? std::vector<int>{2, 4, 8, 2, 2} : std::vector<int>{2, 8, 2, 2};
         const char* const* headers = compilation ? compilationHeaders : albumHeaders;
-        const double whole = compilation ? 17.0 : 14.0;
+        const double whole = compilation ? 18.0 : 14.0;
         // The captions are shown whole, and so are the track numbers, the genres (names from the
         // component's list) and the years; artists and titles keep their parts.
         std::vector<double> least;

@@ -141,7 +141,10 @@ void frmImport::Form_Resize()
         std::vector<int> shares;
         for (const Column& column : columns)
             shares.push_back(column.share);
-        const std::vector<double> widths = forms::ShareColumnWidths(listWidth, shares, kShares, leastWidths_);
+        // The shares of the width inside the list's frame and scroll bar: the last column is not
+        // pushed out of sight.
+        const std::vector<double> widths = forms::ShareColumnWidths(forms::ListInnerWidth(ImportListView->ListView(), ImportListView->width()),
+                                                                    shares, kShares, leastWidths_);
         for (int c = 0; c < columnCount; ++c)
             ImportListView->ColumnHeaders().Item(c + 1)->SetWidth(float(widths[size_t(c)]));
     }

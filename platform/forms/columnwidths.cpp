@@ -34,6 +34,12 @@ std::vector<double> ShareColumnWidths(double width, const std::vector<int>& shar
     return widths;
 }
 
+double ListInnerWidth(const QTreeView* view, int width)
+{
+    return PixelsToTwips(width - 2 * view->frameWidth() -
+                         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+}
+
 double LeastColumnWidth(const QTreeView* view, const QString& header, const QStringList& values)
 {
     const QStyle* style = view->style();

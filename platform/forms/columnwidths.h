@@ -16,6 +16,11 @@ namespace forms {
 std::vector<double> ShareColumnWidths(double width, const std::vector<int>& shares, double whole,
                                       const std::vector<double>& least);
 
+// The width in twips that the columns of `view`, placed `width` pixels wide, can fill without a
+// horizontal scroll bar: inside its frame, with room kept for a vertical scroll bar. (A view not
+// shown yet learns its new width only when it is.)
+double ListInnerWidth(const QTreeView* view, int width);
+
 // The least width in twips a column of `view` needs to show `header` in its header and each of
 // `values` in its cells whole.
 double LeastColumnWidth(const QTreeView* view, const QString& header, const QStringList& values = {});

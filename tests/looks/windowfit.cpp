@@ -112,6 +112,9 @@ QStringList CutListTexts(const QTreeView* view, const QList<int>& valueColumns)
             room -= view->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, view) + headerMargin / 2;
         if (header->fontMetrics().horizontalAdvance(caption) > room)
             cut << QStringLiteral("header: ") + caption;
+        // A column that runs past the list's right edge is cut there, whatever its width.
+        if (header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
+            cut << QStringLiteral("past the edge: ") + caption;
         if (!valueColumns.contains(c))
             continue;
         for (int row = 0; row < model->rowCount(); ++row) {

@@ -9,6 +9,7 @@ class QWidget;
 // its control, as "object name: text".
 QStringList CutTexts(QWidget* window);
 
-// What a user would see cut in a list: every shown column's caption narrower than its column, and
-// every text in the given columns (from 0) wider than its column, as "caption: text".
+// What a user would see cut in a list: every shown column's caption narrower than its column or
+// column running past the list's right edge, and every text in the given columns (from 0) wider
+// than its column, as "caption: text".
 QStringList CutListTexts(const QTreeView* view, const QList<int>& valueColumns);
