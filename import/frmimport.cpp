@@ -143,8 +143,8 @@ void frmImport::Form_Resize()
             shares.push_back(column.share);
         // The shares of the width inside the list's frame and scroll bar: the last column is not
         // pushed out of sight.
-        const std::vector<double> widths = forms::ShareColumnWidths(forms::ListInnerWidth(ImportListView->ListView(), ImportListView->width()),
-                                                                    shares, kShares, leastWidths_);
+        const double inner = forms::ListInnerWidth(ImportListView->ListView(), ImportListView->width());
+        const std::vector<double> widths = forms::ShareColumnWidths(inner, shares, kShares, leastWidths_);
         for (int c = 0; c < columnCount; ++c)
             ImportListView->ColumnHeaders().Item(c + 1)->SetWidth(float(widths[size_t(c)]));
     }

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
+#include <array>
 
 namespace forms {
 
@@ -59,11 +60,26 @@ QString WidestShownText(const QTreeView* view, int column)
     if (!model || column < 0 || column >= model->columnCount())
         return {};
     const QFontMetrics cells = view->fontMetrics();
+    // Texts of Latin letters, digits and signs are measured a character at a time, each character
+    // once: shaping every text of a long list costs far more than the list's own filling, and the
+    // pixel kerning may move stays within the columns' margin. Other texts are measured whole.
+    std::array<int, 0x300> advances;
+    advances.fill(-1);
     QString widest;
     int widestPixels = -1;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString text = model->data(model->index(row, column), Qt::DisplayRole).toString();
-        const int pixels = cells.horizontalAdvance(text);
+        int pixels = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= advances.size()) {
+                pixels = cells.horizontalAdvance(text);
+                break;
+            }
+            int& advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = cells.horizontalAdvance(c);
+            pixels += advance;
+        }
         if (pixels > widestPixels) {
             widest = text;
             widestPixels = pixels;
