@@ -3,17 +3,16 @@
 #include "catalogue/searchexport.h"
 #include "listview/rowscopectl.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/columnwidths.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/errormessages.h"
 #include "shell/uitext.h"
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,22 +207,16 @@ void frmSearchArtistsTitles::SizeColumns()
 {
     // The shares of the width inside the list's frame and scroll bar, so that the columns fill
     // the list without a horizontal scroll bar.
-    const int inner = ResultList->width() - 2 * ResultList->ListView()->frameWidth() -
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ResultList);
+    const double inner = forms::ListInnerWidth(ResultList->ListView(), ResultList->width());
     // A column never narrower than its header or its widest fixed value ("Compilation").
-    const QFontMetrics cells = ResultList->ListView()->fontMetrics();
-    const QFontMetrics headers = ResultList->ListView()->header()->fontMetrics();
-    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ResultList) + 1) + 4;
-    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ResultList) + 4;
     std::array<double, 8> least{};
     for (size_t c = 0; c < least.size(); ++c) {
         const SearchColumn& column = SearchColumns()[c];
-        int pixels = headers.horizontalAdvance(UIText(column.headerKey)) + headerMargin;
-        if (column.widestValue)
-            pixels = std::max(pixels, cells.horizontalAdvance(QString::fromUtf8(column.widestValue)) + cellMargin);
-        least[c] = forms::PixelsToTwips(pixels);
+        least[c] = forms::LeastColumnWidth(ResultList->ListView(), UIText(column.headerKey),
+                                           column.widestValue ? QStringList{QString::fromUtf8(column.widestValue)}
+                                                              : QStringList{});
     }
-    const std::array<double, 8> widths = SearchColumnWidths(forms::PixelsToTwips(inner), least);
+    const std::array<double, 8> widths = SearchColumnWidths(inner, least);
     for (size_t c = 0; c < widths.size(); ++c) {
         rowscope::ColumnHeader* header = ResultList->ColumnHeaders().Item(int(c) + 1);
         header->SetWidth(float(widths[c]));

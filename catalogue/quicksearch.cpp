@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/columnwidths.h"
 #include "platform/text/numbertext.h"
 
 namespace {
@@ -87,25 +88,12 @@ const std::array<SearchColumn, 8>& SearchColumns()
 
 std::array<double, 8> SearchColumnWidths(double width, const std::array<double, 8>& least)
 {
+    std::vector<int> shares;
+    for (const SearchColumn& column : SearchColumns())
+        shares.push_back(column.share);
+    const std::vector<double> laid =
+        forms::ShareColumnWidths(width, shares, kSearchColumnShares, std::vector<double>(least.begin(), least.end()));
     std::array<double, 8> widths{};
-    double lent = 0;
-    int widestShares = 0;
-    const int widest = std::max_element(SearchColumns().begin(), SearchColumns().end(),
-                                        [](const SearchColumn& a, const SearchColumn& b) { return a.share < b.share; })
-                           ->share;
-    for (size_t c = 0; c < widths.size(); ++c) {
-        const SearchColumn& column = SearchColumns()[c];
-        widths[c] = width * column.share / kSearchColumnShares;
-        if (widths[c] < least[c] && column.share < widest) {
-            lent += least[c] - widths[c];
-            widths[c] = least[c];
-        }
-        if (column.share == widest)
-            widestShares += column.share;
-    }
-    for (size_t c = 0; c < widths.size(); ++c)
-        if (SearchColumns()[c].share == widest)
-            // A list too narrow for every least width gets a scroll bar rather than a negative width.
-            widths[c] = std::max(least[c], widths[c] - lent * SearchColumns()[c].share / widestShares);
+    std::copy(laid.begin(), laid.end(), widths.begin());
     return widths;
 }

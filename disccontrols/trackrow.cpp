@@ -4,6 +4,7 @@
 #include "disccontrols/genres.h"
 #include "platform/forms/dropdown.h"
 #include "platform/forms/propertybag.h"
+#include "platform/forms/typedlengthlimit.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
@@ -47,32 +48,6 @@ private:
     bool listOpen_ = false;
 };
 
-// What is typed or pasted into a box may make its text at most `limit` characters long, as a
-// maximum length would; unlike one, a longer text put there by the program (a stored year of
-// more characters) is shown whole and may be shortened, so nothing is cut that was not typed.
-class TypedLengthLimit : public QValidator {
-public:
-    TypedLengthLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit), shown_(box->text())
-    {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
-    }
-    State validate(QString& input, int& pos) const override
-    {
-        const qsizetype room = std::max<qsizetype>(limit_, shown_.size());
-        if (input.size() > room) {
-            // What was just inserted ends at the caret: its excess goes.
-            const qsizetype excess = std::min<qsizetype>(input.size() - room, pos);
-            input.remove(pos - excess, excess);
-            pos -= int(excess);
-        }
-        return Acceptable;
-    }
-
-private:
-    int limit_;
-    QString shown_;
-};
-
 // The year box holds a year: digits only.
 bool isYearInput(const QString& text)
 {
@@ -112,7 +87,7 @@ TrackRow::TrackRow(bool withArtist, QWidget* parent) : QWidget(parent)
     forms::WidenDropDownList(Genre);
     Hitjaar = new QLineEdit(this);
     Hitjaar->setObjectName(QStringLiteral("Hitjaar"));
-    Hitjaar->setValidator(new TypedLengthLimit(Hitjaar, 4));
+    Hitjaar->setValidator(new forms::TypedLengthLimit(Hitjaar, 4));
 
     if (withArtist) {
         Nr->setGeometry(boxRect(0, 405));

@@ -7,6 +7,7 @@
 #include "platform/cddb/cddberror.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/columnwidths.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -447,18 +448,29 @@ void frmDiscInfoCDDB::ShowDiscInfo(const cddb::DiscInfoPtr& disc)
         const DrawingFreeze release;
         DlvTracks->SetDataSource(trackRecordset_);
         DlvTracks->Refresh();
-        const double w = forms::PixelsToTwips(DlvTracks->width());
+        // The parts of the width inside the list's frame and scroll bar, so that the last column
+        // (the years) is in sight.
+        const double w = forms::ListInnerWidth(DlvTracks->ListView(), DlvTracks->width());
         static const char* const compilationHeaders[] = {"Track", "Artiest", "Titel", "Genre", "HitYear"};
-        static const int compilationParts[] = {2, 4, 8, 2, 2};
         static const char* const albumHeaders[] = {"Track", "Titel", "Genre", "HitYear"};
-        static const int albumParts[] = {2, 8, 2, 2};
-        // The compilation's parts add up to 18/17: that list scrolls sideways.
-        const int columns = compilation ? 5 : 4;
-        const double whole = compilation ? 17.0 : 14.0;
-        for (int c = 0; c < columns; ++c) {
-            rowscope::ColumnHeader* header = DlvTracks->ColumnHeaders().Item(c + 1);
-            header->SetWidth(float(w * (compilation ? compilationParts[c] : albumParts[c]) / whole));
-            header->SetText(UIText(compilation ? compilationHeaders[c] : albumHeaders[c]));
+        // Both lists fill their width: the compilation's parts are 18ths.
+        const std::vector<int> parts = compilation ? std::vector<int>{2, 4, 8, 2, 2} : std::vector<int>{2, 8, 2, 2};
+        const char* const* headers = compilation ? compilationHeaders : albumHeaders;
+        const double whole = compilation ? 18.0 : 14.0;
+        // The captions are shown whole, and so are the track numbers, the genres (names from the
+        // component's list) and the years; artists and titles keep their parts.
+        std::vector<double> least;
+        for (size_t c = 0; c < parts.size(); ++c) {
+            const bool measured = c == 0 || c + 2 >= parts.size();
+            least.push_back(forms::LeastColumnWidth(
+                DlvTracks->ListView(), UIText(headers[c]),
+                measured ? QStringList{forms::WidestShownText(DlvTracks->ListView(), int(c))} : QStringList{}));
+        }
+        const std::vector<double> widths = forms::ShareColumnWidths(w, parts, whole, least);
+        for (size_t c = 0; c < parts.size(); ++c) {
+            rowscope::ColumnHeader* header = DlvTracks->ColumnHeaders().Item(int(c) + 1);
+            header->SetWidth(float(widths[c]));
+            header->SetText(UIText(headers[c]));
         }
     }
     forms::DoEvents();

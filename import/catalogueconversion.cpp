@@ -3,6 +3,7 @@
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/db/rowcopy.h"
+#include "shell/collectionpaths.h"
 #include "shell/fileservices.h"
 #include "shell/programfolder.h"
 
@@ -23,6 +24,21 @@ const QStringList& OldTablesOfEveryGeneration()
     static const QStringList tables{QStringLiteral("Artiesten"), QStringLiteral("Tracks"), QStringLiteral("CDTitels"),
                                     QStringLiteral("CompactDiscs")};
     return tables;
+}
+
+// The older program ran on a system whose paths use "\": its collections' relative file names
+// get this system's "/" (absolute names of that system stay as they were).
+void restateFileNames(db::Connection& catalogue)
+{
+    db::Recordset rows =
+        catalogue.OpenRecordset(QStringLiteral("select rowid as r, filename from MP3Files where instr(filename, '\\') > 0"));
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        const QString stored = rows.Value(QStringLiteral("filename")).toString();
+        const QString name = CollectionFileName(stored);
+        if (name != stored)
+            catalogue.Execute(QStringLiteral("update MP3Files set filename = ? where rowid = ?"),
+                              {name, rows.Value(QStringLiteral("r"))});
+    }
 }
 
 } // namespace
@@ -270,6 +286,8 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
             events();
             base = log_;
         }
+        if (third)
+            restateFileNames(catalogue_);
         // A cancel while the last table's events went through has rolled everything back.
         if (cancelRequested_)
             return Outcome::Cancelled;

@@ -6,6 +6,7 @@
 #include "import/importwindows.h"
 #include "listview/rowscopectl.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/columnwidths.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"
@@ -18,13 +19,17 @@
 #include <cmath>
 
 namespace {
-// The columns' captions and their shares of the list's width, in 23rds.
+// The columns' captions and their shares of the list's width, in 23rds; the number columns'
+// values are measured too, the texts are left to their wide shares.
 struct Column {
     const char* key;
     int share;
+    bool numbers = false;
 };
-constexpr Column columns[] = {{"No", 1},    {"Artiest", 3},  {"Titel", 6},  {"Genre", 2}, {"HitYear", 2},
-                              {"CD-Titel", 6}, {"CD-nr", 1}, {"Disknr", 1}, {"Track", 1}};
+constexpr Column columns[] = {{"No", 1, true},       {"Artiest", 3},        {"Titel", 6},
+                              {"Genre", 2},          {"HitYear", 2, true},  {"CD-Titel", 6},
+                              {"CD-nr", 1, true},    {"Disknr", 1, true},   {"Track", 1, true}};
+constexpr int kShares = 23;
 constexpr int columnCount = int(std::size(columns));
 
 // The window's outer size in twips: with its frame inside the main window.
@@ -63,8 +68,13 @@ void frmImport::Form_Load()
     // Without rows of a complete reading the list stays empty: never the rows of an earlier import.
     ImportListView->SetDataSource(ImportRecordset ? ImportRecordset : MakeImportRecordset());
     ImportListView->Refresh();
-    for (int c = 0; c < columnCount && c < ImportListView->ColumnHeaders().Count(); ++c)
+    leastWidths_.clear();
+    for (int c = 0; c < columnCount && c < ImportListView->ColumnHeaders().Count(); ++c) {
         ImportListView->ColumnHeaders().Item(c + 1)->SetText(UIText(columns[c].key));
+        const QStringList values =
+            columns[c].numbers ? QStringList{forms::WidestShownText(ImportListView->ListView(), c)} : QStringList{};
+        leastWidths_.push_back(forms::LeastColumnWidth(ImportListView->ListView(), UIText(columns[c].key), values));
+    }
     lbltext->setText(dialogs::DisplayText(UIText("lblImport")));
     StartDBImport->setText(UIText("StartDBImportCaption"));
     forms::ReleaseDrawing();
@@ -127,9 +137,17 @@ void frmImport::Form_Resize()
     const double listWidth = std::abs(W - 300), listHeight = std::abs(H - 1700);
     ImportListView->setGeometry(margin, margin + textHeight, forms::TwipsToPixels(listWidth),
                                 forms::TwipsToPixels(listHeight));
-    if (ImportListView->ColumnHeaders().Count() == columnCount)
+    if (ImportListView->ColumnHeaders().Count() == columnCount) {
+        std::vector<int> shares;
+        for (const Column& column : columns)
+            shares.push_back(column.share);
+        // The shares of the width inside the list's frame and scroll bar: the last column is not
+        // pushed out of sight.
+        const double inner = forms::ListInnerWidth(ImportListView->ListView(), ImportListView->width());
+        const std::vector<double> widths = forms::ShareColumnWidths(inner, shares, kShares, leastWidths_);
         for (int c = 0; c < columnCount; ++c)
-            ImportListView->ColumnHeaders().Item(c + 1)->SetWidth(float(listWidth * columns[c].share / 23));
+            ImportListView->ColumnHeaders().Item(c + 1)->SetWidth(float(widths[size_t(c)]));
+    }
     const QSize button = StartDBImport->sizeHint();
     StartDBImport->setGeometry(forms::TwipsToPixels(W / 2) - button.width() / 2,
                                ImportListView->geometry().bottom() + margin, button.width(), button.height());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -37,4 +38,7 @@ protected:
 private:
     bool shown_ = false;
     bool unloaded_ = false;
+    // Per column the width (twips) that shows its caption and, for the number columns, every value
+    // whole; measured once the rows are in, since they stay while the window lives.
+    std::vector<double> leastWidths_;
 };

@@ -35,7 +35,7 @@ QString RenamedRelativeName(const QString& oldRelativeName, const QString& track
     return slash >= 0 ? oldRelativeName.left(slash) + QLatin1Char('/') + name : name;
 }
 
-QString RenameFromTags(const QString& folder, const RenameRow& row)
+RenameOutcome RenameFromTags(const QString& folder, const RenameRow& row)
 {
     using dialogs::Icon;
     if (row.artist.isEmpty() || row.title.isEmpty()) {
@@ -53,19 +53,32 @@ QString RenameFromTags(const QString& folder, const RenameRow& row)
     const QString oldPath = FullPath(folder, row.relativeName);
     // A separator in the track text (3/12) would send the file into another folder, perhaps out
     // of the collection's: such a name cannot be given, like any other failed move.
-    if (oldPath.isEmpty() || row.trackPosition.contains(QLatin1Char('/')))
+    if (row.trackPosition.contains(QLatin1Char('/')))
+        return {{}, true};
+    if (oldPath.isEmpty())
         return {};
     const QString newPath = FullPath(folder, newRelative);
     if (newPath.isEmpty())
         return {};
-    if (FileExists(newPath)
-        && dialogs::MsgBox(newRelative + QStringLiteral(": ") + UIText(QStringLiteral("FileAlreadyExists")),
-                           Icon::Question, dialogs::Buttons::YesNo)
-               != dialogs::Answer::Yes)
+    ExistingTarget existing = ExistingTarget::Keep;
+    if (FileExists(newPath)) {
+        if (dialogs::MsgBox(newRelative + QStringLiteral(": ") + UIText(QStringLiteral("FileAlreadyExists")),
+                            Icon::Question, dialogs::Buttons::YesNo)
+            != dialogs::Answer::Yes)
+            return {};
+        existing = ExistingTarget::Replace;
+    }
+    if (MoveFile(oldPath, newPath, existing))
         return {};
-    if (MoveFile(oldPath, newPath))
-        return {};
-    return newRelative;
+    return {newRelative};
+}
+
+void ReportTracksNotPlain(int skipped)
+{
+    if (skipped > 0)
+        dialogs::MsgBox(UIText(QStringLiteral("RenameTrackNotPlainPart1")) + QString::number(skipped)
+                            + UIText(QStringLiteral("RenameTrackNotPlainPart2")),
+                        dialogs::Icon::Information);
 }
 
 } // namespace mp3

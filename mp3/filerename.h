@@ -20,8 +20,19 @@ struct RenameRow {
     QString title;
 };
 
-// Renames one file on disk after asking what the rules ask; gives the new relative name, or the
-// empty text when the file keeps its name (refused, skipped or a failed move).
-QString RenameFromTags(const QString& folder, const RenameRow& row);
+struct RenameOutcome {
+    QString newRelativeName; // empty when the file keeps its name (refused, skipped or a failed move)
+    // Kept because its track text is not a plain number but a part of a set ("1/12"), whose
+    // separator would send the file into another folder.
+    bool trackNotPlain = false;
+};
+
+// Renames one file on disk after asking what the rules ask. An existing file of the new name is
+// replaced only when the user answers the question with Yes.
+RenameOutcome RenameFromTags(const QString& folder, const RenameRow& row);
+
+// The one message after a rename of a selection that kept files for their track text; none
+// when `skipped` is 0.
+void ReportTracksNotPlain(int skipped);
 
 } // namespace mp3

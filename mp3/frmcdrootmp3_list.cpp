@@ -380,17 +380,20 @@ void frmCDRootMP3::RenameSelectedFiles()
 {
     auto& items = TheMP3Collection->ListItems();
     const int count = items.Count();
+    int trackNotPlain = 0;
     for (int i = 1; i <= count; ++i) {
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
             continue;
         const mp3::RenameRow row{cell(item, QStringLiteral("FileName")), cell(item, QStringLiteral("TrackPosition")),
                                  cell(item, QStringLiteral("LeadArtist")), cell(item, QStringLiteral("Title"))};
-        QString renamed;
+        mp3::RenameOutcome outcome;
         {
             const forms::HourglassGuard hourglass(this);
-            renamed = mp3::RenameFromTags(txtFolder->text(), row);
+            outcome = mp3::RenameFromTags(txtFolder->text(), row);
         }
+        trackNotPlain += outcome.trackNotPlain ? 1 : 0;
+        const QString& renamed = outcome.newRelativeName;
         if (renamed.isEmpty())
             continue;
         item->SetSubItems(mp3::FileListColumn(QStringLiteral("FileName")), renamed);
@@ -403,6 +406,8 @@ void frmCDRootMP3::RenameSelectedFiles()
         if (fileListRs_->RecordCount() > 0)
             fileListRs_->MoveFirst();
     }
+    // Files kept for their track text are told once, not one box each.
+    mp3::ReportTracksNotPlain(trackNotPlain);
 }
 
 void frmCDRootMP3::cmdImportAsCD_Click()

@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +129,23 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
+// A rename that never replaces an entry of the target name. A file system that cannot be asked
+// for that (EINVAL; ENOSYS from an old kernel) gets a new link, which fails on an existing name
+// as well, and then loses the old one. Where even links are refused the file keeps its name.
+bool moveKeepingTarget(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    if (::unlink(from.constData()) == 0)
+        return true;
+    ::unlink(to.constData()); // the old name stays, so the new one goes again
+    return false;
+}
+
 // Windows listed a folder's entries sorted by name without regard to case; keep that order.
 void sortNames(QStringList* names)
 {
@@ -167,13 +186,8 @@ bool FileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (name.contains(u'*') || name.contains(u'?'))
-        return !info.dir()
-                    .entryList({name}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                    .isEmpty();
-    return info.exists();
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
 bool FolderExists(const QString& path)
@@ -239,18 +253,22 @@ bool CloseFile(int fileNumber)
     return true;
 }
 
-bool MoveFile(const QString& source, const QString& target)
+bool MoveFile(const QString& source, const QString& target, ExistingTarget existing)
 {
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile() || QFileInfo(target).isDir())
         return true;
-    // rename() replaces the target in one step, so a failure leaves both files as they were.
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    // Each way is one step, so a failure leaves both files as they were.
+    const bool moved = existing == ExistingTarget::Replace ? std::rename(from.constData(), to.constData()) == 0
+                                                            : moveKeepingTarget(from, to);
+    if (!moved)
         return true;
-    const QString from = QFileInfo(source).absolutePath();
-    const QString to = QFileInfo(target).absolutePath();
-    syncFolder(to);
-    if (from != to)
-        syncFolder(from);
+    const QString fromFolder = QFileInfo(source).absolutePath();
+    const QString toFolder = QFileInfo(target).absolutePath();
+    syncFolder(toFolder);
+    if (fromFolder != toFolder)
+        syncFolder(fromFolder);
     return false;
 }
 

@@ -6,8 +6,9 @@
 // The file and folder services the windows use. They show their own message boxes where a
 // failure is worth telling, so that callers only test the result.
 
-// True when the file system finds an entry for the path: a file, a folder, or, when the last
-// part holds * or ?, any entry that matches it (letter case ignored). False for the empty text.
+// True when the file system holds an entry of exactly this name: a file, a folder, or a link
+// (also one that leads nowhere). * ? and [ ] are letters of the name like any other, so a name
+// that holds them is found only when that very name exists. False for the empty text.
 bool FileExists(const QString& path);
 
 // True when the path, blanks around it and one trailing "/" left out, names an existing folder.
@@ -36,10 +37,17 @@ bool WriteTextLine(int fileNumber, const QString& text);
 // Closes the file; always True.
 bool CloseFile(int fileNumber);
 
-// Moves or renames a file, replacing a file of the target name, and returns once the move is on
-// the disk. The result is True when the move FAILED; a failed move leaves both files as they
-// were and shows nothing.
-bool MoveFile(const QString& source, const QString& target);
+// What a move does with an entry that already holds the target name.
+enum class ExistingTarget {
+    Keep,    // the move fails and both stay
+    Replace, // the moved file takes its place (only when the user chose so)
+};
+
+// Moves or renames a file and returns once the move is on the disk. An entry of the target name
+// is kept unless `existing` says Replace; the test and the move are one step, so a file that
+// appears meanwhile is kept too. The result is True when the move FAILED; a failed move leaves
+// both files as they were and shows nothing.
+bool MoveFile(const QString& source, const QString& target, ExistingTarget existing = ExistingTarget::Keep);
 
 // The full path of every regular file matching the pattern (letter case ignored, "*" and "?")
 // in the folder and its subfolders, depth first: a folder's own files, in name order, before

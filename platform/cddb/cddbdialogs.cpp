@@ -3,6 +3,7 @@
 #include "platform/cddb/cddbtexts.h"
 #include "platform/cddb/genres.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/typedlengthlimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,9 +97,10 @@ DiscEditDialog::DiscEditDialog(const DiscInfo& disc, int language, bool offerSub
     for (const QString& category : Categories())
         cboGenre_->addItem(GenreName(category, language));
     cboGenre_->setCurrentText(GenreName(disc.GenreId(), language));
-    txtYear_->setMaxLength(4);
+    // Typing is limited; a longer year or number of the entry itself ("2003-05") is shown whole.
+    txtYear_->setValidator(new forms::TypedLengthLimit(txtYear_, 4));
     for (QLineEdit* number : {txtNumberInSet_, txtTotalInSet_}) {
-        number->setMaxLength(2);
+        number->setValidator(new forms::TypedLengthLimit(number, 2));
         number->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     }
     chkCompilation_->setChecked(disc.CompilationFlag() == 1);

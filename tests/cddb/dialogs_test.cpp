@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace cddb;
 
@@ -108,6 +109,30 @@ TEST_F(Dialogs, EditorReportsChangesAndSubmitWish)
     };
     EXPECT_EQ(control->EditDiscDialog(disc, EditOfferSubmit), EditDataChanged | EditSubmitWanted);
     EXPECT_EQ(disc->Title(), QStringLiteral("Greatest Hits"));
+}
+
+TEST_F(Dialogs, EditorShowsTheEntrysLongerYearWholeAndLimitsOnlyTyping)
+{
+    const DiscInfoPtr disc = album();
+    disc->SetYear(QStringLiteral("2003-05"));
+    disc->SetNumberInSet(QStringLiteral("100"));
+    QStringList shown;
+    runDialog = [&shown](QDialog& dialog) {
+        auto* year = child<QLineEdit>(dialog, "txtYear");
+        shown << year->text() << child<QLineEdit>(dialog, "txtNumberInSet")->text();
+        // Typing never makes a text longer than the limit or than the text the entry gave.
+        year->setFocus();
+        year->end(false);
+        QTest::keyClicks(year, QStringLiteral("9"));
+        shown << year->text();
+        year->clear();
+        QTest::keyClicks(year, QStringLiteral("198123"));
+        shown << year->text();
+        return int(QDialog::Rejected);
+    };
+    control->EditDiscDialog(disc, 0);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2003-05"), QStringLiteral("100"), QStringLiteral("2003-05"),
+                                  QStringLiteral("1981")}));
 }
 
 TEST_F(Dialogs, TextsFollowTheLanguageOption)

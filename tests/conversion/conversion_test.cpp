@@ -212,6 +212,33 @@ TEST_F(ConversionTest, ThirdGenerationFileIsCopiedFieldByField)
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
+TEST_F(ConversionTest, RelativeFileNamesOfTheOlderSystemGetThisSystemsSeparator)
+{
+    const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
+    MakeOldCatalogue(path, Generation::Third);
+    const struct {
+        int id;
+        const char* stored;
+        const char* converted;
+    } cases[] = {
+        {20, R"(sub\a.mp3)", "sub/a.mp3"},
+        {21, R"(sub\deeper\b.mp3)", "sub/deeper/b.mp3"},
+        {22, "sub/c.mp3", "sub/c.mp3"},
+        // Absolute names of the other system name nothing here: kept as they were.
+        {23, R"(C:\Muziek\d.mp3)", R"(C:\Muziek\d.mp3)"},
+        {24, R"(\\server\share\e.mp3)", R"(\\server\share\e.mp3)"},
+        {25, R"(\Muziek\f.mp3)", R"(\Muziek\f.mp3)"},
+    };
+    for (const auto& c : cases)
+        ExecOn(path, QStringLiteral("INSERT INTO MP3Files VALUES (%1, %1, '%2', 3)").arg(c.id).arg(QString::fromUtf8(c.stored)));
+
+    start(open(), path);
+    for (const auto& c : cases)
+        EXPECT_EQ(conn().Scalar(QStringLiteral("select filename from MP3Files where id = ?"), {c.id}).toString(),
+                  QString::fromUtf8(c.converted))
+            << c.stored;
+}
+
 // The tables a file holds tell its generation, whatever its path says.
 TEST_F(ConversionTest, GenerationFollowsTheTablesOfTheFile)
 {

@@ -42,10 +42,15 @@ protected:
             texts << window->DlvTracks->ColumnHeaders().Item(c)->Text();
         return texts;
     }
-    // Column widths as parts of the list's width.
+    // Column widths as parts of the width they fill together, which is the list's width inside
+    // its frame and scroll bar: the last column is in sight.
     QList<double> widthParts(double whole)
     {
-        const double w = forms::PixelsToTwips(window->DlvTracks->width());
+        double w = 0;
+        for (int c = 1; c <= window->DlvTracks->ColumnHeaders().Count(); ++c)
+            w += window->DlvTracks->ColumnHeaders().Item(c)->Width();
+        EXPECT_LT(forms::TwipsToPixels(w), window->DlvTracks->width());
+        EXPECT_GE(forms::TwipsToPixels(w), window->DlvTracks->width() - 40);
         QList<double> parts;
         for (int c = 1; c <= window->DlvTracks->ColumnHeaders().Count(); ++c)
             parts << std::round(window->DlvTracks->ColumnHeaders().Item(c)->Width() * whole / w * 100) / 100;
@@ -142,7 +147,7 @@ TEST_F(DiscWindow, CompilationShowsTrackArtistsAndThePlainDiscArtist)
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("1|Who, The|My Generation|")));
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("2|Abba|SOS|")));
     EXPECT_EQ(headers(), (QStringList{UIText("Track"), UIText("Artiest"), UIText("Titel"), UIText("Genre"), UIText("HitYear")}));
-    EXPECT_EQ(widthParts(17), (QList<double>{2, 4, 8, 2, 2})) << "18/17 of the list: it scrolls sideways";
+    EXPECT_EQ(widthParts(18), (QList<double>{2, 4, 8, 2, 2})) << "the list does not scroll sideways";
 }
 
 TEST_F(DiscWindow, AReadThatCannotLookTheDiscUpTellsWhyAndShowsNothing)

@@ -197,8 +197,14 @@ TEST_F(ImportWindows, ReviewListShowsTheRowsUnderTheirCaptions)
         EXPECT_EQ(headers.Item(c)->Text(), UIText(keys[c - 1]));
         total += headers.Item(c)->Width();
     }
+    // The shares fill the list; a narrow column too small for its caption or numbers takes what
+    // it lacks from the two widest, which give it alike (the looks test checks nothing is cut).
     for (int c = 1; c <= 9; ++c)
-        EXPECT_NEAR(headers.Item(c)->Width(), total * shares[c - 1] / 23, 0.5);
+        if (shares[c - 1] < 6)
+            EXPECT_GE(headers.Item(c)->Width() + 0.5, total * shares[c - 1] / 23) << keys[c - 1];
+    EXPECT_NEAR(headers.Item(3)->Width(), headers.Item(6)->Width(), 0.5);
+    EXPECT_LE(headers.Item(3)->Width(), total * 6 / 23 + 0.5);
+    EXPECT_GT(headers.Item(3)->Width(), total * 4 / 23) << "the titles keep most of their share";
     EXPECT_EQ(review->ImportListView->ListItems().Count(), 2);
     // The rows are what will be written: they are not edited in place.
     review->ImportListView->SetSelectedItem(review->ImportListView->ListItems().Item(1));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -88,6 +90,38 @@ QStringList CutTexts(QWidget* window)
             cut << describe(button, button->text());
         else if (auto* box = qobject_cast<QGroupBox*>(widget); box && groupTitleCut(box))
             cut << describe(box, box->title());
+    }
+    return cut;
+}
+
+QStringList CutListTexts(const QTreeView* view, const QList<int>& valueColumns)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = view->model();
+    const QHeaderView* header = view->header();
+    // The room the style leaves a text: inside the header's margins, and inside a cell's text
+    // margins (as the item delegate lays a cell out).
+    const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view);
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const QString caption = model->headerData(c, Qt::Horizontal).toString();
+        int room = header->sectionSize(c) - headerMargin;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+            room -= view->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, view) + headerMargin / 2;
+        if (header->fontMetrics().horizontalAdvance(caption) > room)
+            cut << QStringLiteral("header: ") + caption;
+        // A column that runs past the list's right edge is cut there, whatever its width.
+        if (header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
+            cut << QStringLiteral("past the edge: ") + caption;
+        if (!valueColumns.contains(c))
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->data(model->index(row, c)).toString();
+            if (view->fontMetrics().horizontalAdvance(text) > view->columnWidth(c) - cellMargin)
+                cut << caption + QStringLiteral(": ") + text;
+        }
     }
     return cut;
 }

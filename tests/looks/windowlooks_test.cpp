@@ -2,12 +2,16 @@
 // window, is checked for texts wider than their controls and for parts outside the main window.
 #include "app/windowmakers.h"
 #include "catalogue/frmcdlist.h"
+#include "discentry/frmdiscinfocddb.h"
 #include "discentry/frmwhatcd.h"
 #include "discentry/frmwhatnow.h"
 #include "import/frmautoupdateutility.h"
 #include "import/frmimport.h"
 #include "import/frmimportbusy.h"
 #include "import/frmimportdbbusy.h"
+#include "import/importrules.h"
+#include "import/importstate.h"
+#include "listview/rowscopectl.h"
 #include "listview/frmabout.h"
 #include "mp3/editmp3tags.h"
 #include "mp3/frmmatchwithsongvault.h"
@@ -16,6 +20,7 @@
 #include "platform/cddb/cddbdialogs.h"
 #include "platform/cddb/dialogrunner.h"
 #include "platform/cddb/discinfo.h"
+#include "platform/cddb/toc.h"
 #include "platform/cddb/userinfo.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
@@ -29,10 +34,13 @@
 #include "shell/settings.h"
 #include "shell/splash.h"
 #include "shell/uitext.h"
+#include "tests/cddb/fakecddbserver.h"
+#include "tests/cddb/fixtures.h"
 #include "tests/looks/windowfit.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLayout>
 #include <QMdiArea>
@@ -172,6 +180,109 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
         forms::DoEvents();
         DbConnection().Close();
     }
+}
+
+namespace {
+
+// An import of twelve tracks on two discs, with ids in the thousands as a filled catalogue gives.
+std::shared_ptr<db::Recordset> TwelveImportRows()
+{
+    auto rows = MakeImportRecordset();
+    for (int t = 1; t <= 12; ++t) {
+        rows->AddNew();
+        rows->SetValue(QStringLiteral("ListIndex"), 10230 + t);
+        rows->SetValue(QStringLiteral("Artist"), QStringLiteral("Artiest %1").arg(t));
+        rows->SetValue(QStringLiteral("TrackTitle"), QStringLiteral("Titel %1").arg(t));
+        rows->SetValue(QStringLiteral("Genre"), QStringLiteral("Pop"));
+        rows->SetValue(QStringLiteral("Hitjaar"), QStringLiteral("1985"));
+        rows->SetValue(QStringLiteral("MainTitle"), QStringLiteral("Hits"));
+        rows->SetValue(QStringLiteral("MainTitleIndex"), QStringLiteral("1287"));
+        rows->SetValue(QStringLiteral("DiskIndex"), QString::number(t <= 6 ? 1 : 12));
+        rows->SetValue(QStringLiteral("TrackIndex"), QString::number(t));
+    }
+    rows->MoveFirst();
+    return rows;
+}
+
+// A compilation of twelve tracks of two seconds, and the fake server's entry for it.
+struct ServedDisc {
+    QString cue;
+    QByteArray query, entry;
+};
+ServedDisc TwelveTrackCompilation(const QString& folder)
+{
+    const QList<int> seconds(12, 2);
+    ServedDisc disc;
+    disc.cue = WriteCueImage(folder, seconds);
+    cddb::Toc toc;
+    int frame = 150;
+    for (int s : seconds) {
+        toc.offsets << frame;
+        frame += s * 75;
+    }
+    toc.leadOut = frame;
+    const QString id = cddb::DiscId(toc);
+    disc.query = QStringLiteral("200 rock %1 Various / Hits\r\n").arg(id).toUtf8();
+    QString entry = QStringLiteral("210 rock %1 CD database entry follows (until terminating `.')\r\n# xmcd\r\n#\r\n"
+                                   "# Track frame offsets:\r\n").arg(id);
+    for (int offset : toc.offsets)
+        entry += QStringLiteral("#\t%1\r\n").arg(offset);
+    entry += QStringLiteral("#\r\n# Disc length: %1 seconds\r\n#\r\n# Revision: 1\r\n# Submitted via: other 1.0\r\n#\r\n"
+                            "DISCID=%2\r\nDTITLE=Various / Hits\r\nDYEAR=1985\r\nDGENRE=\r\n")
+                 .arg(toc.leadOut / 75)
+                 .arg(id);
+    for (int t = 0; t < seconds.size(); ++t)
+        entry += QStringLiteral("TTITLE%1=Artist %2 / Song %2\r\n").arg(t).arg(t + 1);
+    entry += QStringLiteral("EXTD=\r\n");
+    for (int t = 0; t < seconds.size(); ++t)
+        entry += QStringLiteral("EXTT%1=\r\n").arg(t);
+    entry += QStringLiteral("PLAYORDER=\r\n.\r\n");
+    disc.entry = entry.toUtf8();
+    return disc;
+}
+
+} // namespace
+
+// The lists whose parts of the width are narrow show their captions and their numbers whole.
+TEST_P(WindowLooks, TheImportReviewAndTheCddbTrackListShowCaptionsAndNumbersWhole)
+{
+    main = StartedMainWindow();
+    ASSERT_TRUE(main);
+    main->show();
+    forms::DoEvents();
+
+    ImportRecordset = TwelveImportRows();
+    auto* review = new frmImport;
+    main->ShowChild(review);
+    forms::DoEvents();
+    // The number columns; texts (artists, titles, genres) keep their shares and may end in "...".
+    EXPECT_EQ(CutListTexts(review->ImportListView->ListView(), {0, 4, 6, 7, 8}).join(u'\n').toStdString(), "");
+    forms::UnloadWindow(review);
+    forms::DoEvents();
+
+    QTemporaryDir discDir;
+    FakeCddbServer server;
+    const ServedDisc disc = TwelveTrackCompilation(discDir.path());
+    server.answer(QStringLiteral("cddb query"), disc.query);
+    server.answer(QStringLiteral("cddb read"), disc.entry);
+    qputenv("SONGVAULT_CD_DEVICES", disc.cue.toUtf8());
+    qputenv("SONGVAULT_CDDB_URL", server.url().toUtf8());
+    cddb::UserInfo user;
+    user.EmailAddress = QStringLiteral("jan@example.nl");
+    cddb::InstallUserInfoStore({[user] { return user; }, [](const cddb::UserInfo&) {}});
+    main->mnuCDDB_Click();
+    auto* window = qobject_cast<frmDiscInfoCDDB*>(opened("frmDiscInfoCDDB"));
+    ASSERT_NE(window, nullptr);
+    forms::DoEvents();
+    window->TheDrive->setCurrentText(disc.cue);
+    window->cmdDownload_Click();
+    forms::DoEvents();
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().shown.value(0).text.toStdString();
+    ASSERT_EQ(window->DlvTracks->ListItems().Count(), 12);
+    EXPECT_EQ(CutListTexts(window->DlvTracks->ListView(), {0, 3, 4}).join(u'\n').toStdString(), "");
+    cddb::InstallUserInfoStore({});
+    qunsetenv("SONGVAULT_CD_DEVICES");
+    qunsetenv("SONGVAULT_CDDB_URL");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowLooks, ::testing::Values(LanguageEnglish, LanguageDutch),

@@ -7,6 +7,7 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/clsregistry.h"
 #include "shell/settings.h"
+#include "shell/uitext.h"
 #include "shell/windowfactory.h"
 #include "tests/mp3_collection/collectionfixture.h"
 #include "tests/support/catalogue_window_double.h"
@@ -335,11 +336,13 @@ TEST_F(CollectionWindowTest, RenamingGivesSelectedFilesTheirTagNames)
     EXPECT_EQ(listed(w), (QStringList{"sub/03-Band-Song.mp3", "y.mp3", "z.mp3", "w.mp3", "12-Band-Vee.mp3"}));
     EXPECT_TRUE(QFile::exists(music() + "/sub/03-Band-Song.mp3"));
     EXPECT_TRUE(QFile::exists(music() + "/z.mp3"));
-    ASSERT_EQ(Messages().shown.size(), 2);
+    ASSERT_EQ(Messages().shown.size(), 3);
     EXPECT_EQ(Messages().shown[0].text,
               "04-Band-Why?.mp3: Unable to rename file because \\/:*?<>| are forbidden symbols.");
     EXPECT_EQ(Messages().shown[1].text,
               "Unable to rename file w.mp3 because artist and/or title MP3 tag is not present!");
+    // The file kept for its track text is told once, at the end.
+    EXPECT_EQ(Messages().shown[2].text, "Files not renamed: 1.\rTheir track number is not a plain number (such as 1/12).");
     EXPECT_EQ(w->FileListRs().ValueAt(0, 1).toString(), "sub/03-Band-Song.mp3");
     EXPECT_TRUE(w->HasRecordSetChanged());
 
@@ -350,6 +353,63 @@ TEST_F(CollectionWindowTest, RenamingGivesSelectedFilesTheirTagNames)
     w->cmdRename_Click();
     EXPECT_EQ(Messages().shown.size(), 1);
     EXPECT_TRUE(Messages().shown[0].text.endsWith("A file with the same name already exists! Would you like to replace this?"));
+}
+
+TEST_F(CollectionWindowTest, FilesKeptForTheirTrackTextAreCountedInOneMessage)
+{
+    const QStringList names = {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"};
+    const QStringList tracks = {"1/12", "2", "3/12", "4/12", "5"};
+    for (int i = 0; i < names.size(); ++i)
+        mp3(names[i], {"Band", "Song " + tracks[i].left(1), tracks[i]});
+    frmCDRootMP3* w = open(storeCollection(music(), "Name", names));
+    SetLanguageCode(LanguageDutch);
+    select(w, {1, 2, 3, 4, 5});
+    w->cmdRename_Click();
+    SetLanguageCode(LanguageEnglish);
+    EXPECT_EQ(listed(w), (QStringList{"a.mp3", "02-Band-Song 2.mp3", "c.mp3", "d.mp3", "05-Band-Song 5.mp3"}));
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text,
+              "Niet hernoemde bestanden: 3.\rHun tracknummer is geen gewoon getal (zoals 1/12).");
+}
+
+TEST_F(CollectionWindowTest, WildcardLettersInANewNameAreLettersAndAnExistingFileIsNeverReplacedUnasked)
+{
+    struct Case {
+        const char* track;
+        const char* title;
+        const char* present;   // a file already in the folder
+        const char* target;    // the name the tags give
+        bool asked;
+    };
+    const Case cases[] = {
+        // The very name exists, though as a pattern it would not match itself.
+        {"?", "Song [Live]", "?-Band-Song [Live].mp3", "?-Band-Song [Live].mp3", true},
+        {"[1]", "Song", "[1]-Band-Song.mp3", "[1]-Band-Song.mp3", true},
+        // Only a name that the pattern matches exists: no question, the new name is taken.
+        {"*", "Song", "1-Band-Song.mp3", "*-Band-Song.mp3", false},
+        {"0?", "Song", "01-Band-Song.mp3", "0?-Band-Song.mp3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        QDir(music()).removeRecursively();
+        QDir().mkpath(music());
+        mp3(QStringLiteral("x.mp3"), {"Band", c.title, c.track});
+        QFile present(music() + "/" + c.present);
+        ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+        present.write("kept");
+        present.close();
+        frmCDRootMP3* w = open(storeCollection(music(), "Name", {"x.mp3"}));
+        Messages().shown.clear();
+        Messages().answers = {Answer::No};
+        select(w, {1});
+        w->cmdRename_Click();
+        EXPECT_EQ(Messages().shown.size(), c.asked ? 1 : 0);
+        QFile kept(music() + "/" + c.present);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "kept");
+        EXPECT_EQ(listed(w), QStringList{c.asked ? QStringLiteral("x.mp3") : QString::fromUtf8(c.target)});
+        EXPECT_TRUE(QFile::exists(music() + "/" + (c.asked ? QStringLiteral("x.mp3") : QString::fromUtf8(c.target))));
+    }
 }
 
 TEST_F(CollectionWindowTest, TheTagEditorIsHandedTheSelectedFileAndItsSaveRereadsTheTags)

@@ -186,7 +186,9 @@ TEST_F(FileServices, WriteTextLineWritesUtf8WithCrLfIntoAnEmptiedFile)
 TEST_F(FileServices, ExistenceTests)
 {
     write("folder/song.mp3", "x");
+    write("folder/0[1]-a*b?.mp3", "x");
     const QString folder = path("folder");
+    QFile::link(folder + "/nowhere", folder + "/dangling");
     struct Case {
         QString path;
         bool file;
@@ -199,9 +201,14 @@ TEST_F(FileServices, ExistenceTests)
         {folder + "/", true, true},
         {"  " + folder + "/ ", false, true},
         {folder + "/song.mp3", true, false},
-        {folder + "/*.MP3", true, false},
-        {folder + "/s?ng.mp3", true, false},
-        {folder + "/*.txt", false, false},
+        // Wildcard letters are letters of the name: only that very name is found.
+        {folder + "/*.MP3", false, false},
+        {folder + "/s?ng.mp3", false, false},
+        {folder + "/*", false, false},
+        {folder + "/0[1]-a*b?.mp3", true, false},
+        {folder + "/01-aXb?.mp3", false, false},
+        {folder + "/0[1]-a*b*", false, false},
+        {folder + "/dangling", true, false}, // a link that leads nowhere still holds the name
         {folder + "/missing", false, false},
         {"/", true, true},
     };
@@ -215,9 +222,17 @@ TEST_F(FileServices, MoveFileAnswersTrueOnFailureAndLeavesBothFiles)
 {
     write("old.mp3", "new content");
     write("taken.mp3", "old content");
-    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3"))); // replaces the target
+    // An existing target is kept unless the caller says to replace it.
+    EXPECT_TRUE(MoveFile(path("old.mp3"), path("taken.mp3")));
+    EXPECT_TRUE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Keep));
+    EXPECT_EQ(read("old.mp3"), "new content");
+    EXPECT_EQ(read("taken.mp3"), "old content");
+    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Replace));
     EXPECT_FALSE(QFile::exists(path("old.mp3")));
     EXPECT_EQ(read("taken.mp3"), "new content");
+    // A free name is taken either way.
+    EXPECT_FALSE(MoveFile(path("taken.mp3"), path("free.mp3")));
+    EXPECT_FALSE(MoveFile(path("free.mp3"), path("taken.mp3"), ExistingTarget::Replace));
 
     EXPECT_TRUE(MoveFile(path("gone.mp3"), path("taken.mp3")));
     EXPECT_TRUE(MoveFile(path("taken.mp3"), path("nofolder/x.mp3")));
