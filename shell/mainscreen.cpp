@@ -56,6 +56,17 @@ void ShowWindow(QWidget* window)
         window->show();
 }
 
+void KeepInsideMainWindow(QWidget* window)
+{
+    if (!gMainScreen)
+        return;
+    gMainScreen->keepInside(window);
+    QTimer::singleShot(0, window, [window] {
+        if (gMainScreen)
+            gMainScreen->keepInside(window);
+    });
+}
+
 void ActivateWindow(QWidget* window)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
@@ -300,16 +311,21 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainScreen::keepInside(QWidget* dialog)
+void MainScreen::keepInside(QWidget* window)
 {
     const QRect outer = frameGeometry();
-    const QRect shown = dialog->frameGeometry();
     const QRect screenArea = screen()->availableGeometry();
+    // What the screen cannot hold is shrunk (a dialog of a fixed size keeps it).
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize fitting = window->size().boundedTo(screenArea.size() - frame);
+    if (fitting != window->size())
+        window->resize(fitting);
+    const QRect shown = window->frameGeometry();
     // Inside the main window where it fits there, else inside the screen.
     const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
     const QPoint placed = PlacedInside(shown, room);
     if (placed != shown.topLeft())
-        dialog->move(placed);
+        window->move(placed);
 }
 
 void MainScreen::keepInsideArea(QMdiSubWindow* sub)
