@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <algorithm>
 
@@ -315,12 +316,16 @@ void MainScreen::keepInside(QWidget* window)
 {
     const QRect outer = frameGeometry();
     const QRect screenArea = screen()->availableGeometry();
+    // A window the window manager has not framed yet will get a frame like the main window's.
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && windowHandle())
+        frame = windowHandle()->frameMargins();
     // What the screen cannot hold is shrunk (a dialog of a fixed size keeps it).
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize fitting = window->size().boundedTo(screenArea.size() - frame);
+    const QSize fitting =
+        window->size().boundedTo(screenArea.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
     if (fitting != window->size())
         window->resize(fitting);
-    const QRect shown = window->frameGeometry();
+    const QRect shown = window->geometry().marginsAdded(frame);
     // Inside the main window where it fits there, else inside the screen.
     const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
     const QPoint placed = PlacedInside(shown, room);
