@@ -5,6 +5,8 @@
 #include "platform/report/datareport.h"
 #include "shell/cataloguefile.h"
 #include "shell/errormessages.h"
+#include "shell/mainscreen.h"
+#include "shell/uitext.h"
 
 #include <QPointer>
 
@@ -44,6 +46,29 @@ const CatalogueReportKind& kind(int tab)
 
 bool hasReport(int tab) { return tab >= 0 && tab <= 2; }
 
+// The preview window's texts in the current language.
+report::PreviewTexts previewTexts()
+{
+    report::PreviewTexts texts;
+    texts.print = UIText("ReportPrintCaption");
+    texts.exportCaption = UIText("ReportExportCaption");
+    texts.exportTip = UIText("TTReportExport");
+    texts.firstPage = UIText("TTReportFirstPage");
+    texts.previousPage = UIText("TTReportPreviousPage");
+    texts.nextPage = UIText("TTReportNextPage");
+    texts.lastPage = UIText("TTReportLastPage");
+    texts.ofPages = UIText("ReportOfPages");
+    texts.zoom = UIText("TTReportZoom");
+    texts.wholePage = UIText("ReportWholePage");
+    texts.pageWidth = UIText("ReportPageWidth");
+    texts.pdfFiles = UIText("ReportPdfFiles");
+    texts.notPrinted = UIText("MsgReportNotPrinted");
+    texts.replaceQuestion = UIText("QuestReplaceReport");
+    texts.notSaved = UIText("MsgReportNotSaved");
+    texts.notDrawn = UIText("MsgReportNotDrawn");
+    return texts;
+}
+
 } // namespace
 
 report::ShapedRecordset OpenCatalogueReport(db::Connection& connection, int tab)
@@ -63,7 +88,7 @@ report::DataReport* CatalogueReport(int tab)
     if (!designer) {
         report::ReportDesign design;
         design.detail = kind(tab).detail;
-        designer = new report::DataReport(design);
+        designer = new report::DataReport(design, previewTexts());
         designer->setObjectName(QLatin1String(tab == 0 ? "CompilationReport" : tab == 1 ? "AlbumReport" : "PlatenbakReport"));
     }
     return designer;
@@ -79,7 +104,9 @@ void ShowCatalogueReport(int tab, QWidget* window)
         report::DataReport* designer = CatalogueReport(tab);
         designer->SetDataSource(std::move(rows));
         designer->SetCaption(QLatin1String(kind(tab).caption));
+        designer->SetTexts(previewTexts());
         designer->Show();
+        KeepInsideMainWindow(designer);
         forms::SetMousePointer(window, forms::vbDefault);
     } catch (const db::DbError& error) {
         forms::SetMousePointer(window, forms::vbDefault);

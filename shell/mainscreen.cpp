@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <algorithm>
 
@@ -54,6 +55,17 @@ void ShowWindow(QWidget* window)
         gMainScreen->ShowChild(window);
     else
         window->show();
+}
+
+void KeepInsideMainWindow(QWidget* window)
+{
+    if (!gMainScreen)
+        return;
+    gMainScreen->keepInside(window);
+    QTimer::singleShot(0, window, [window] {
+        if (gMainScreen)
+            gMainScreen->keepInside(window);
+    });
 }
 
 void ActivateWindow(QWidget* window)
@@ -300,16 +312,25 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainScreen::keepInside(QWidget* dialog)
+void MainScreen::keepInside(QWidget* window)
 {
     const QRect outer = frameGeometry();
-    const QRect shown = dialog->frameGeometry();
     const QRect screenArea = screen()->availableGeometry();
+    // A window the window manager has not framed yet will get a frame like the main window's.
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && windowHandle())
+        frame = windowHandle()->frameMargins();
+    // What the screen cannot hold is shrunk (a dialog of a fixed size keeps it).
+    const QSize fitting =
+        window->size().boundedTo(screenArea.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    if (fitting != window->size())
+        window->resize(fitting);
+    const QRect shown = window->geometry().marginsAdded(frame);
     // Inside the main window where it fits there, else inside the screen.
     const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
     const QPoint placed = PlacedInside(shown, room);
     if (placed != shown.topLeft())
-        dialog->move(placed);
+        window->move(placed);
 }
 
 void MainScreen::keepInsideArea(QMdiSubWindow* sub)

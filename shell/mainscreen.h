@@ -92,7 +92,8 @@ private:
     void showAbout();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keepInsideArea(QMdiSubWindow* sub);
-    void keepInside(QWidget* dialog);
+    friend void KeepInsideMainWindow(QWidget* window);
+    void keepInside(QWidget* window);
     void chooseLanguage(QAction* chosen, QAction* other, int code);
 
     QMdiArea* area_;
@@ -106,6 +107,11 @@ MainScreen* TheMainScreen();
 
 // Shows a window inside the main window when there is one, else on its own.
 void ShowWindow(QWidget* window);
+
+// Places a window of its own (shown outside the main window, such as a report preview) as dialogs
+// over the main window are placed: inside the main window where it fits there, else inside the
+// screen, shrunk to the screen when it is larger. Again once the window manager has framed it.
+void KeepInsideMainWindow(QWidget* window);
 
 // Makes a window the active one: its sub-window inside the main window, or the window itself.
 void ActivateWindow(QWidget* window);

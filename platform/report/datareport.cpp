@@ -65,7 +65,8 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QWidget
 
 } // namespace
 
-DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(design), pages_(design, {})
+DataReport::DataReport(const ReportDesign& design, const PreviewTexts& texts)
+    : QWidget(nullptr), design_(design), pages_(design, {})
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,30 +74,26 @@ DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(d
 
     toolbar_ = new QToolBar(this);
     toolbar_->setIconSize(QSize(20, 20));
-    QAction* print = toolbar_->addAction(themeIcon("document-print", QStyle::SP_FileIcon, this), tr("Print"));
-    print->setShortcut(QKeySequence::Print);
-    print->setToolTip(tr("Print"));
-    connect(print, &QAction::triggered, this, &DataReport::cmdPrint_Click);
-    QAction* exportPdf =
-        toolbar_->addAction(themeIcon("document-save-as", QStyle::SP_DialogSaveButton, this), tr("Export"));
-    exportPdf->setToolTip(tr("Export as PDF"));
-    connect(exportPdf, &QAction::triggered, this, &DataReport::cmdExport_Click);
-    for (QAction* action : {print, exportPdf})
+    printAction_ = toolbar_->addAction(themeIcon("document-print", QStyle::SP_FileIcon, this), QString());
+    printAction_->setShortcut(QKeySequence::Print);
+    connect(printAction_, &QAction::triggered, this, &DataReport::cmdPrint_Click);
+    exportAction_ = toolbar_->addAction(themeIcon("document-save-as", QStyle::SP_DialogSaveButton, this), QString());
+    connect(exportAction_, &QAction::triggered, this, &DataReport::cmdExport_Click);
+    for (QAction* action : {printAction_, exportAction_})
         if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar_->addSeparator();
 
-    auto addPageAction = [this](const char* icon, QStyle::StandardPixmap fallback, const QString& tip,
-                                const QKeySequence& key, auto step) {
-        QAction* action = toolbar_->addAction(themeIcon(icon, fallback, this), tip);
-        action->setToolTip(tip);
+    auto addPageAction = [this](const char* icon, QStyle::StandardPixmap fallback, const QKeySequence& key, auto step) {
+        QAction* action = toolbar_->addAction(themeIcon(icon, fallback, this), QString());
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, [this, step] { ShowPage(step(page_)); });
+        return action;
     };
-    addPageAction("go-first", QStyle::SP_MediaSkipBackward, tr("First page"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                  [](int) { return 1; });
-    addPageAction("go-previous", QStyle::SP_MediaSeekBackward, tr("Previous page"), QKeySequence(Qt::Key_PageUp),
-                  [](int p) { return p - 1; });
+    firstAction_ = addPageAction("go-first", QStyle::SP_MediaSkipBackward, QKeySequence(Qt::CTRL | Qt::Key_Home),
+                                 [](int) { return 1; });
+    previousAction_ = addPageAction("go-previous", QStyle::SP_MediaSeekBackward, QKeySequence(Qt::Key_PageUp),
+                                    [](int p) { return p - 1; });
     pageBox_ = new QSpinBox(toolbar_);
     pageBox_->setMinimum(1);
     pageBox_->setKeyboardTracking(false);
@@ -105,16 +102,16 @@ DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(d
     pageCountLabel_->setContentsMargins(6, 0, 6, 0);
     toolbar_->addWidget(pageCountLabel_);
     connect(pageBox_, &QSpinBox::valueChanged, this, &DataReport::ShowPage);
-    addPageAction("go-next", QStyle::SP_MediaSeekForward, tr("Next page"), QKeySequence(Qt::Key_PageDown),
-                  [](int p) { return p + 1; });
-    addPageAction("go-last", QStyle::SP_MediaSkipForward, tr("Last page"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                  [this](int) { return pages_.PageCount(); });
+    nextAction_ = addPageAction("go-next", QStyle::SP_MediaSeekForward, QKeySequence(Qt::Key_PageDown),
+                                [](int p) { return p + 1; });
+    lastAction_ = addPageAction("go-last", QStyle::SP_MediaSkipForward, QKeySequence(Qt::CTRL | Qt::Key_End),
+                                [this](int) { return pages_.PageCount(); });
     toolbar_->addSeparator();
 
     zoomBox_ = new QComboBox(toolbar_);
-    zoomBox_->setToolTip(tr("Zoom"));
-    zoomBox_->addItem(tr("Whole page"), ZoomWholePage);
-    zoomBox_->addItem(tr("Page width"), ZoomPageWidth);
+    zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    zoomBox_->addItem(QString(), ZoomWholePage);
+    zoomBox_->addItem(QString(), ZoomPageWidth);
     for (int percent : {50, 75, 100, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent);
     zoomBox_->setCurrentIndex(1);
@@ -132,6 +129,24 @@ DataReport::DataReport(const ReportDesign& design) : QWidget(nullptr), design_(d
     // An open report does not keep the program running once its main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(860, 960);
+    SetTexts(texts);
+}
+
+void DataReport::SetTexts(const PreviewTexts& texts)
+{
+    texts_ = texts;
+    const std::pair<QAction*, const QString&> actions[] = {
+        {printAction_, texts_.print},           {exportAction_, texts_.exportCaption},
+        {firstAction_, texts_.firstPage},       {previousAction_, texts_.previousPage},
+        {nextAction_, texts_.nextPage},         {lastAction_, texts_.lastPage}};
+    for (const auto& [action, text] : actions) {
+        action->setText(text);
+        action->setToolTip(text);
+    }
+    exportAction_->setToolTip(texts_.exportTip);
+    zoomBox_->setToolTip(texts_.zoom);
+    zoomBox_->setItemText(zoomBox_->findData(ZoomWholePage), texts_.wholePage);
+    zoomBox_->setItemText(zoomBox_->findData(ZoomPageWidth), texts_.pageWidth);
     updateNavigation();
 }
 
@@ -183,7 +198,7 @@ void DataReport::updateNavigation()
     const QSignalBlocker block(pageBox_);
     pageBox_->setMaximum(pages_.PageCount());
     pageBox_->setValue(page_);
-    pageCountLabel_->setText(tr("of %1").arg(pages_.PageCount()));
+    pageCountLabel_->setText(texts_.ofPages + QString::number(pages_.PageCount()));
 }
 
 void DataReport::updatePageView()
@@ -219,12 +234,12 @@ void DataReport::cmdPrint_Click()
         return;
     forms::HourglassGuard hourglass(this);
     if (!pages_.Print(printer))
-        dialogs::MsgBox(tr("The report could not be printed."), dialogs::Icon::Critical);
+        dialogs::MsgBox(texts_.notPrinted, dialogs::Icon::Critical);
 }
 
 void DataReport::cmdExport_Click()
 {
-    QString path = dialogs::FileDialogs().SaveFile(tr("Export"), QDir::homePath(), tr("PDF files (*.pdf)"));
+    QString path = dialogs::FileDialogs().SaveFile(texts_.exportCaption, QDir::homePath(), texts_.pdfFiles);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -235,8 +250,8 @@ void DataReport::cmdExport_Click()
 bool DataReport::ExportPdf(const QString& path)
 {
     if (QFileInfo::exists(path) &&
-        dialogs::MsgBox(tr("%1 already exists.\rDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
-                        dialogs::Icon::Question, dialogs::Buttons::YesNo, {}, 1) != dialogs::Answer::Yes)
+        dialogs::MsgBox(QDir::toNativeSeparators(path) + texts_.replaceQuestion, dialogs::Icon::Question,
+                        dialogs::Buttons::YesNo, {}, 1) != dialogs::Answer::Yes)
         return false;
     QString error;
     bool written;
@@ -245,7 +260,8 @@ bool DataReport::ExportPdf(const QString& path)
         written = pages_.WritePdf(path, Caption(), &error);
     }
     if (!written)
-        dialogs::MsgBox(tr("The report could not be saved as %1:\r%2").arg(QDir::toNativeSeparators(path), error),
+        dialogs::MsgBox(texts_.notSaved + QDir::toNativeSeparators(path) + QStringLiteral(":\r") +
+                            (error.isEmpty() ? texts_.notDrawn : error),
                         dialogs::Icon::Critical);
     return written;
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -12,6 +13,28 @@ class QSpinBox;
 class QToolBar;
 
 namespace report {
+
+// What the preview window says, in the interface language of the program that shows it. Texts
+// joined with data keep their blanks: `ofPages` stands before the page count, `replaceQuestion`
+// after a file's path, `notSaved` before it.
+struct PreviewTexts {
+    QString print;
+    QString exportCaption;
+    QString exportTip;
+    QString firstPage;
+    QString previousPage;
+    QString nextPage;
+    QString lastPage;
+    QString ofPages;
+    QString zoom;
+    QString wholePage;
+    QString pageWidth;
+    QString pdfFiles;
+    QString notPrinted;
+    QString replaceQuestion;
+    QString notSaved;
+    QString notDrawn;
+};
 
 // A report designer at run time: it shows its grouped record set in a preview window whose
 // pages are drawn exactly as they print, prints them, and saves them as a PDF file. The window
@@ -21,7 +44,11 @@ class DataReport : public QWidget {
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
-    explicit DataReport(const ReportDesign& design);
+    DataReport(const ReportDesign& design, const PreviewTexts& texts);
+
+    // The toolbar's and the messages' texts, for a window shown again after the language changed.
+    void SetTexts(const PreviewTexts& texts);
+    const PreviewTexts& Texts() const { return texts_; }
 
     void SetDataSource(ShapedRecordset data);
     const ShapedRecordset& DataSource() const { return data_; }
@@ -56,12 +83,19 @@ private:
     void updateNavigation();
 
     ReportDesign design_;
+    PreviewTexts texts_;
     ShapedRecordset data_;
     ReportPages pages_;
     int page_ = 1;
     int zoom_ = ZoomPageWidth;
 
     QToolBar* toolbar_;
+    QAction* printAction_;
+    QAction* exportAction_;
+    QAction* firstAction_;
+    QAction* previousAction_;
+    QAction* nextAction_;
+    QAction* lastAction_;
     QSpinBox* pageBox_;
     QLabel* pageCountLabel_;
     QComboBox* zoomBox_;

@@ -1,6 +1,5 @@
 #include "platform/report/reportpages.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
@@ -41,9 +40,9 @@ std::vector<QStringList> detailLines(const ReportDesign& design, const ShapedRec
     return lines;
 }
 
-// One text box's text, shaped once, left-aligned and centred in its height and cut off with an
-// ellipsis where it is wider than its box. Consecutive lines repeat an artist, and shaping is
-// most of what laying out costs: a box keeps its last text's glyphs for the next line.
+// One text box's text (or one wrapped part of it), shaped once, left-aligned and centred in the
+// design's line height. Consecutive lines repeat an artist, and shaping is most of what laying
+// out costs: a box keeps its last text's glyphs for the next line.
 class ShapedText {
 public:
     explicit ShapedText(const QFont& font)
@@ -56,38 +55,28 @@ public:
     }
 
     // The glyphs with their positions from the top-left corner of the text's line.
-    const QList<QGlyphRun>& Glyphs(const QFontMetricsF& metrics, const QString& text, double width)
+    const QList<QGlyphRun>& Glyphs(const QString& text, double width)
     {
         if (!shaped_ || text != text_ || width_ != width)
-            shape(metrics, text, width);
+            shape(text, width);
         return runs_;
     }
     double Height() const { return height_; }
 
 private:
-    void shape(const QFontMetricsF& metrics, const QString& text, double width)
+    void shape(const QString& text, double width)
     {
         shaped_ = true;
         text_ = text;
         width_ = width;
-        layOut(text);
-        if (layout_.lineAt(0).naturalTextWidth() > width) {
-            const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
-            if (elided != text)
-                layOut(elided);
-        }
-        runs_ = layout_.lineAt(0).glyphRuns();
-    }
-
-    void layOut(const QString& shown)
-    {
-        layout_.setText(shown);
+        layout_.setText(text);
         layout_.beginLayout();
         QTextLine line = layout_.createLine();
-        line.setLineWidth(width_);
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, 0));
         layout_.endLayout();
         height_ = line.height();
+        runs_ = line.glyphRuns();
     }
 
     bool shaped_ = false;
@@ -105,13 +94,15 @@ double textUnits(double at) { return std::trunc(at * 64) / 64; }
 } // namespace
 
 // One page's text boxes shaped: the glyphs in the report's own font, in drawing order with their
-// places on the page, and which of them each box draws. A box whose text needs other fonts as
-// well has none; it is shaped where the page is drawn, as font engines belong to the thread
-// that made them.
+// places on the page, and which of them each box draws (each part of a wrapped text is a box of
+// its own). A box whose text needs other fonts as well has none; it is shaped where the page is
+// drawn, as font engines belong to the thread that made them.
 struct ShapedPage {
     struct Box {
         int line;
         int box;
+        int part;
+        double top; // of its detail line
         qsizetype from;
         qsizetype count; // -1: shaped where drawn
     };
@@ -125,8 +116,7 @@ struct ShapedPage {
 class PageShaper {
 public:
     // `font` must be this thread's own (a copy no other thread uses).
-    PageShaper(const ReportPages& pages, const QFont& font)
-        : pages_(pages), metrics_(pages.font()), font_(QRawFont::fromFont(font))
+    PageShaper(const ReportPages& pages, const QFont& font) : pages_(pages), font_(QRawFont::fromFont(font))
     {
         for (qsizetype b = 0; b < pages.design_.detail.size(); ++b)
             boxes_.emplace_back(font);
@@ -135,26 +125,30 @@ public:
     ShapedPage Shape(int page)
     {
         ShapedPage shaped;
-        const ReportDesign& design = pages_.design_;
-        const int first = (page - 1) * pages_.LinesPerPage();
-        const int last = std::min(pages_.LineCount(), first + pages_.LinesPerPage());
-        for (int i = first; i < last; ++i) {
-            const QStringList& texts = pages_.Line(i);
-            for (int b = 0; b < design.detail.size() && b < texts.size(); ++b) {
-                QPointF origin;
-                const QList<QGlyphRun>& runs = box(i, b, &origin);
-                if (!std::all_of(runs.begin(), runs.end(), [&](const QGlyphRun& run) { return run.rawFont() == font_; })) {
-                    shaped.boxes.push_back({i, b, 0, -1});
-                    continue;
+        const DetailLayout& layout = pages_.detail_;
+        const int boxes = int(layout.Boxes().size());
+        double top = pages_.design_.margin;
+        for (int i = layout.FirstLine(page); i < layout.EndLine(page); ++i) {
+            for (int b = 0; b < boxes; ++b) {
+                const QStringList* parts = layout.Wrapped(i, b);
+                for (int part = 0; part < (parts ? int(parts->size()) : 1); ++part) {
+                    QPointF origin;
+                    const QList<QGlyphRun>& runs = box(i, b, part, top, &origin);
+                    if (!std::all_of(runs.begin(), runs.end(),
+                                     [&](const QGlyphRun& run) { return run.rawFont() == font_; })) {
+                        shaped.boxes.push_back({i, b, part, top, 0, -1});
+                        continue;
+                    }
+                    const qsizetype from = shaped.indexes.size();
+                    for (const QGlyphRun& run : runs) {
+                        shaped.indexes.append(run.glyphIndexes());
+                        for (const QPointF& position : run.positions())
+                            shaped.positions.append(origin + position);
+                    }
+                    shaped.boxes.push_back({i, b, part, top, from, shaped.indexes.size() - from});
                 }
-                const qsizetype from = shaped.indexes.size();
-                for (const QGlyphRun& run : runs) {
-                    shaped.indexes.append(run.glyphIndexes());
-                    for (const QPointF& position : run.positions())
-                        shaped.positions.append(origin + position);
-                }
-                shaped.boxes.push_back({i, b, from, shaped.indexes.size() - from});
             }
+            top += layout.LineHeight(i);
         }
         return shaped;
     }
@@ -167,7 +161,7 @@ public:
                 continue; // a glyph run without glyphs still leaves its graphics state in a PDF
             if (shaped.count < 0) {
                 QPointF origin;
-                for (const QGlyphRun& run : box(shaped.line, shaped.box, &origin))
+                for (const QGlyphRun& run : box(shaped.line, shaped.box, shaped.part, shaped.top, &origin))
                     painter.drawGlyphRun(origin, run);
                 continue;
             }
@@ -180,21 +174,22 @@ public:
     }
 
 private:
-    // Line `line`'s text in box `b`, with its line's top-left corner on the page.
-    const QList<QGlyphRun>& box(int line, int b, QPointF* origin)
+    // Part `part` of line `line`'s text in box `b`, with its text line's top-left corner on the
+    // page; `top` is the detail line's.
+    const QList<QGlyphRun>& box(int line, int b, int part, double top, QPointF* origin)
     {
-        const ReportDesign& design = pages_.design_;
-        const TextBox& box = design.detail[b];
+        const DetailLayout& layout = pages_.detail_;
+        const TextBox& box = layout.Boxes()[b];
+        const QStringList* parts = layout.Wrapped(line, b);
         ShapedText& shaped = boxes_[size_t(b)];
-        const QList<QGlyphRun>& runs = shaped.Glyphs(metrics_, pages_.Line(line)[b], box.width);
-        const double top = design.margin + (line % pages_.LinesPerPage()) * design.detailHeight;
-        *origin = QPointF(textUnits(design.margin + box.left),
-                          textUnits(top + (design.detailHeight - shaped.Height()) / 2));
+        const QList<QGlyphRun>& runs = shaped.Glyphs(parts ? parts->at(part) : pages_.Line(line).at(b), box.width);
+        *origin = QPointF(textUnits(pages_.design_.margin + box.left),
+                          textUnits(top + (pages_.design_.detailHeight - shaped.Height()) / 2 +
+                                    part * layout.LineSpacing()));
         return runs;
     }
 
     const ReportPages& pages_;
-    QFontMetricsF metrics_;
     QRawFont font_;
     std::deque<ShapedText> boxes_; // a text layout stays where it is made
 };
@@ -256,12 +251,19 @@ private:
 
 } // namespace
 
-ReportPages::ReportPages() : lines_(std::make_shared<std::vector<QStringList>>()), layout_(DefaultPageLayout()) {}
+ReportPages::ReportPages()
+    : lines_(std::make_shared<std::vector<QStringList>>()), widths_(std::make_shared<TextWidths>()),
+      layout_(DefaultPageLayout())
+{
+    layOut();
+}
 
 ReportPages::ReportPages(const ReportDesign& design, const ShapedRecordset& data)
     : design_(design), lines_(std::make_shared<std::vector<QStringList>>(detailLines(design, data))),
       layout_(DefaultPageLayout())
 {
+    widths_ = std::make_shared<TextWidths>(MeasureTexts(*lines_, int(design_.detail.size()), font()));
+    layOut();
 }
 
 QPageLayout ReportPages::DefaultPageLayout()
@@ -271,20 +273,22 @@ QPageLayout ReportPages::DefaultPageLayout()
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF());
 }
 
-void ReportPages::SetPageLayout(const QPageLayout& layout) { layout_ = layout; }
+void ReportPages::SetPageLayout(const QPageLayout& layout)
+{
+    layout_ = layout;
+    layOut();
+}
+
+void ReportPages::layOut()
+{
+    const QSizeF page = PageSizeTwips();
+    detail_ = DetailLayout(design_, *lines_, *widths_, font(), page.width(), page.height());
+}
 
 QSizeF ReportPages::PageSizeTwips() const
 {
     return layout_.fullRect(QPageLayout::Point).size() * kTwipsPerPoint;
 }
-
-int ReportPages::LinesPerPage() const
-{
-    const double usable = PageSizeTwips().height() - 2 * design_.margin;
-    return std::max(1, int(std::floor(usable / design_.detailHeight)));
-}
-
-int ReportPages::PageCount() const { return std::max(1, (LineCount() + LinesPerPage() - 1) / LinesPerPage()); }
 
 QFont ReportPages::font() const
 {
@@ -359,7 +363,7 @@ bool ReportPages::WritePdf(const QString& path, const QString& title, QString* e
     }
     if (!painted) {
         file.cancelWriting();
-        *error = QStringLiteral("The pages could not be drawn.");
+        error->clear();
         return false;
     }
     if (!file.commit()) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/report/detaillayout.h"
+#include "platform/report/reportdesign.h"
 #include "platform/report/shapedrecordset.h"
 
 #include <QFont>
-#include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -16,27 +17,10 @@ class QPrinter;
 
 namespace report {
 
-// One text box of the detail section: the chapter field it shows, its left edge and its width,
-// in twips from the left margin.
-struct TextBox {
-    QString dataField;
-    double left = 0;
-    double width = 0;
-};
-
-// What a report designer holds: the controls of its detail section (the only section with
-// controls) and the page set-up. Lengths are twips (1440 to the inch).
-struct ReportDesign {
-    QList<TextBox> detail;
-    QString fontFamily = QStringLiteral("Arial");
-    double fontPoints = 8.25;
-    double detailHeight = 285;
-    double margin = 1440;
-};
-
-// The report's detail lines laid out on pages: one line per chapter row, group after group.
-// Pages are painted in twips with the origin at the paper's corner, the same way for the
-// preview, the printer and a PDF file, so the preview shows the pages as they print.
+// The report's detail lines laid out on pages: one line per chapter row, group after group, its
+// texts fitted across the page as DetailLayout says. Pages are painted in twips with the origin
+// at the paper's corner, the same way for the preview, the printer and a PDF file, so the
+// preview shows the pages as they print.
 class ReportPages {
 public:
     ReportPages();
@@ -48,8 +32,8 @@ public:
 
     int LineCount() const { return int(lines_->size()); }
     const QStringList& Line(int index) const { return lines_->at(index); }
-    int LinesPerPage() const;
-    int PageCount() const; // at least 1: a report without rows is one empty page
+    const DetailLayout& Layout() const { return detail_; }
+    int PageCount() const { return detail_.PageCount(); } // at least 1: a report without rows is one empty page
 
     // `painter` draws in twips (scale it to the device first); `page` counts from 1.
     void PaintPage(QPainter& painter, int page) const;
@@ -58,7 +42,8 @@ public:
     // printer could not be started.
     bool Print(QPrinter& printer) const;
     // Writes every page to a PDF file titled `title`; the file is replaced only when the whole
-    // report was written. False with the reason in `error`.
+    // report was written. False with the file's error in `error`, or an empty one when the pages
+    // could not be drawn.
     bool WritePdf(const QString& path, const QString& title, QString* error) const;
 
     // The page layout new reports start with: the locale's paper, portrait.
@@ -69,10 +54,13 @@ private:
 
     bool paintPages(QPagedPaintDevice& device, int fromPage, int toPage) const;
     QFont font() const;
+    void layOut();
 
     ReportDesign design_;
     std::shared_ptr<const std::vector<QStringList>> lines_;
+    std::shared_ptr<const TextWidths> widths_;
     QPageLayout layout_;
+    DetailLayout detail_;
 };
 
 } // namespace report

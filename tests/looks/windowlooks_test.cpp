@@ -2,6 +2,7 @@
 // window, is checked for texts wider than their controls and for parts outside the main window.
 #include "app/windowmakers.h"
 #include "catalogue/frmcdlist.h"
+#include "catalogue/reports.h"
 #include "discentry/frmdiscinfocddb.h"
 #include "discentry/frmwhatcd.h"
 #include "discentry/frmwhatnow.h"
@@ -25,6 +26,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
+#include "platform/report/datareport.h"
 #include "shell/cataloguefile.h"
 #include "shell/clsregistry.h"
 #include "shell/frmhelp.h"
@@ -42,9 +44,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -90,6 +95,8 @@ const std::vector<WindowCase>& Windows()
              return new cddb::RegistrationDialog(cddb::UserInfo(), LanguageCode(), &m); }},
         {"AboutDialog", [](MainScreen& m) -> QWidget* {
              return new cddb::AboutDialog(LanguageCode(), QStringLiteral("1.0"), QStringLiteral("http://localhost"), &m); }},
+        // A report opens on its own, without an owner.
+        {"PlatenbakReport", [](MainScreen& m) -> QWidget* { ShowCatalogueReport(2, &m); return CatalogueReport(2); }},
     };
     return windows;
 }
@@ -170,8 +177,15 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
                                ? main->Area()->viewport()->rect()
                                : QRect(QPoint(0, 0), main->frameGeometry().size());
         const QRect shown = OnMainWindow(window, *main);
-        EXPECT_TRUE(area.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " " << shown.width()
-                                          << "x" << shown.height() << " outside " << area.width() << "x" << area.height();
+        // A window without an owner lies inside the main window where it fits there, and always
+        // inside the screen.
+        const bool ownWindow = !window->parentWidget();
+        if (ownWindow)
+            EXPECT_TRUE(main->screen()->availableGeometry().contains(window->frameGeometry())) << c.name;
+        if (!ownWindow || (shown.width() <= area.width() && shown.height() <= area.height()))
+            EXPECT_TRUE(area.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
+                                              << shown.width() << "x" << shown.height() << " outside " << area.width()
+                                              << "x" << area.height();
 
         window->hide();
         main.reset();
@@ -283,6 +297,44 @@ TEST_P(WindowLooks, TheImportReviewAndTheCddbTrackListShowCaptionsAndNumbersWhol
     cddb::InstallUserInfoStore({});
     qunsetenv("SONGVAULT_CD_DEVICES");
     qunsetenv("SONGVAULT_CDDB_URL");
+}
+
+// The report preview's toolbar speaks the interface language, from the program's text table, and
+// a preview larger than the screen is shrunk to it.
+TEST_P(WindowLooks, ReportPreviewSpeaksTheLanguageAndFitsTheScreen)
+{
+    main = StartedMainWindow();
+    ASSERT_TRUE(main);
+    main->show();
+    report::DataReport* preview = CatalogueReport(2);
+    const QSize screen = main->screen()->availableGeometry().size();
+    preview->resize(screen + QSize(200, 300));
+    ShowCatalogueReport(2, main.get());
+    forms::DoEvents();
+    EXPECT_TRUE(main->screen()->availableGeometry().contains(preview->frameGeometry()));
+
+    QStringList shown;
+    for (QAction* action : preview->findChild<QToolBar*>()->actions()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            shown << action->text() + " / " + action->toolTip();
+    }
+    const auto* zoom = preview->findChild<QComboBox*>();
+    shown << zoom->toolTip() << zoom->itemText(0) << zoom->itemText(1);
+    for (const QLabel* label : preview->findChildren<QLabel*>())
+        shown << label->text();
+    const QStringList expected{
+        UIText("ReportPrintCaption") + " / " + UIText("ReportPrintCaption"),
+        UIText("ReportExportCaption") + " / " + UIText("TTReportExport"),
+        UIText("TTReportFirstPage") + " / " + UIText("TTReportFirstPage"),
+        UIText("TTReportPreviousPage") + " / " + UIText("TTReportPreviousPage"),
+        UIText("TTReportNextPage") + " / " + UIText("TTReportNextPage"),
+        UIText("TTReportLastPage") + " / " + UIText("TTReportLastPage"),
+        UIText("TTReportZoom"), UIText("ReportWholePage"), UIText("ReportPageWidth"),
+        UIText("ReportOfPages") + "1"};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.first(), GetParam() == LanguageDutch ? "Afdrukken / Afdrukken" : "Print / Print");
+    EXPECT_EQ(CutTexts(preview).join(u'\n').toStdString(), "");
+    preview->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowLooks, ::testing::Values(LanguageEnglish, LanguageDutch),

@@ -184,10 +184,14 @@ TEST_F(ReportsTest, PdfHoldsTheRowsPageByPage)
     report::DataReport* records = CatalogueReport(2);
     const report::ReportPages& pages = records->Pages();
     ASSERT_EQ(pages.LineCount(), 156);
-    ASSERT_GT(pages.LinesPerPage(), 30);
-    const int pageCount = (156 + pages.LinesPerPage() - 1) / pages.LinesPerPage();
+    // Lines of one text line each fill every page but the last.
+    const int perPage = int((pages.PageSizeTwips().height() - 2 * 1440) / 285);
+    ASSERT_GT(perPage, 30);
+    const int pageCount = (156 + perPage - 1) / perPage;
     EXPECT_EQ(pages.PageCount(), pageCount);
     EXPECT_GE(pageCount, 2);
+    for (int page = 1; page <= pageCount; ++page)
+        EXPECT_EQ(pages.Layout().FirstLine(page), (page - 1) * perPage);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("records.pdf");
@@ -220,6 +224,98 @@ TEST_F(ReportsTest, PdfPlacesTextsThatNeedAnotherFontAmongTheOthers)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(QRegularExpression("Cher +Believe\\s+Cher +Zoo\\s+Cher +東京 Tokyo\\s+Émile +Ça va").match(text).hasMatch())
         << text.toStdString();
+}
+
+// Boxes as "left+width" in whole twips.
+QString Boxes(const QList<report::TextBox>& boxes)
+{
+    QStringList shown;
+    for (const report::TextBox& box : boxes)
+        shown << QStringLiteral("%1+%2").arg(std::lround(box.left)).arg(std::lround(box.width));
+    return shown.join(u' ');
+}
+
+TEST(FittedBoxes, AWiderColumnTakesTheWidthTheRowLeavesFree)
+{
+    const QList<report::TextBox> design{{"artiest", 0, 4200}, {"titel", 4320, 4680}};
+    struct Case {
+        const char* what;
+        double artist, title; // the widest text of each box
+        double rowWidth;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"every text fits: nothing moves", 4200, 4680, 9026, "0+4200 4320+4680"},
+        {"the room right of the last box first", 1000, 4700, 9026, "0+4200 4320+4700"},
+        {"then what the artists leave unused", 1000, 5680, 9026, "0+3226 3346+5680"},
+        {"no box gives more than it leaves unused", 1000, 20000, 9026, "0+1000 1120+7906"},
+        {"no room at all: the design stays", 4200, 20000, 9000, "0+4200 4320+4680"},
+        {"a narrower page gives no room to the right", 1000, 5680, 8000, "0+3200 3320+5680"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Boxes(report::FittedBoxes(design, {c.artist, c.title}, c.rowWidth)), c.fitted) << c.what;
+
+    // Two wider boxes share what is free by what each lacks; the gaps stay.
+    const QList<report::TextBox> three{{"a", 0, 2000}, {"b", 2100, 3000}, {"c", 5200, 3000}};
+    EXPECT_EQ(Boxes(report::FittedBoxes(three, {3000, 1000, 5000}, 8200)), "0+2667 2767+1000 3867+4333");
+}
+
+// Titles a little too wide for the design's title box take the width the artists leave; a title
+// wider than the whole row wraps onto the lines below it, every word kept, and the lines after
+// it move down. No text of the report is cut.
+TEST_F(ReportsTest, LongTitlesAreShownWholeNeverCut)
+{
+    const QString tooLong = QStringLiteral(
+        "A title far too long for any page: it goes on and on with words, naming every musician, every "
+        "studio and every town the record was made in, until it has to carry on below itself, end");
+    conn().BeginTrans();
+    for (int i = 1; i <= 40; ++i)
+        conn().Execute("insert into Tracks (id, artiest_id, titel) values (?, 3, ?)",
+                       {100 + i, QStringLiteral("Song %1 with a long title that only changes at its very end %1")
+                                     .arg(i, 2, 10, QChar(u'0'))});
+    conn().Execute("insert into Tracks (id, artiest_id, titel) values (200, 3, ?)", {tooLong});
+    conn().CommitTrans();
+    ShowCatalogueReport(2);
+    const report::ReportPages& pages = CatalogueReport(2)->Pages();
+    const report::DetailLayout& layout = pages.Layout();
+
+    // The title box grew to the left into what the short artists leave unused.
+    ASSERT_EQ(layout.Boxes().size(), 2);
+    EXPECT_LT(layout.Boxes()[0].width, 4200);
+    EXPECT_GT(layout.Boxes()[1].width, 4680);
+    int wrappedLine = -1;
+    for (int line = 0; line < pages.LineCount(); ++line) {
+        EXPECT_EQ(layout.Wrapped(line, 0), nullptr) << line;
+        const QStringList* parts = layout.Wrapped(line, 1);
+        if (pages.Line(line)[1] != tooLong) {
+            EXPECT_EQ(parts, nullptr) << pages.Line(line)[1].toStdString();
+            continue;
+        }
+        wrappedLine = line;
+        ASSERT_NE(parts, nullptr);
+        EXPECT_GE(parts->size(), 2);
+        EXPECT_EQ(parts->join(u' '), tooLong);
+        EXPECT_NEAR(layout.LineHeight(line), 285 + (parts->size() - 1) * layout.LineSpacing(), 0.01);
+    }
+    ASSERT_GE(wrappedLine, 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.pdf");
+    ASSERT_TRUE(CatalogueReport(2)->ExportPdf(path));
+    const QString text = PdfText(path);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    for (int i = 1; i <= 40; ++i) {
+        const QString title =
+            QStringLiteral("Song %1 with a long title that only changes at its very end %1").arg(i, 2, 10, QChar(u'0'));
+        EXPECT_TRUE(QRegularExpression("Cher +" + QRegularExpression::escape(title) + "\\n").match(text).hasMatch())
+            << title.toStdString();
+    }
+    // The wrapped title reads whole, in order, before the next artist's line.
+    QString flowing = text;
+    flowing.replace(QRegularExpression("\\s+"), QStringLiteral(" "));
+    EXPECT_TRUE(flowing.contains("Cher " + tooLong + " Cher Believe")) << flowing.toStdString();
 }
 
 TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
