@@ -1,6 +1,7 @@
 #include "mp3/tagfields.h"
 
 #include "platform/cddb/id3tagobject.h"
+#include "shell/uitext.h"
 
 #include <array>
 
@@ -36,6 +37,11 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
 {
     for (int i = 0; i < TagFieldCount; ++i)
         tag.*fields[i] = values.value(i);
+}
+
+QString UnreadableTagText(const QString& path)
+{
+    return UIText("TagUnreadablePart1") + path + UIText("TagUnreadablePart2");
 }
 
 QString ShortenedPath(const QString& path)

@@ -20,6 +20,9 @@ const QStringList& TagFieldNames();
 QStringList TagFieldValues(const cddb::Id3TagObject& tag);
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 
+// The message of a save refused because the file's tag cannot be read.
+QString UnreadableTagText(const QString& path);
+
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35
 // characters, "..." and its last 35.
 QString ShortenedPath(const QString& path);
