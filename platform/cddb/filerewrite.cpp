@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,14 +162,16 @@ void syncFolder(const QByteArray& name)
 
 } // namespace
 
-void ReplaceFileParts(int fd, const QByteArray& name, const QString& shown, const FileParts& before,
-                      const QByteArray& head, const QByteArray& tail)
+void ReplaceFileParts(int fd, const QString& path, const FileParts& before, const QByteArray& head,
+                      const QByteArray& tail)
 {
+    const QString shown = QDir::toNativeSeparators(path);
     const qint64 bodySize = before.bodyTo - before.bodyFrom;
     if (head.size() == before.head.size() && tail.size() == before.tail.size()) {
-        // Only the tags change, in the bytes they take now.
+        // Only the tags change, in the bytes they take now: a few pages written over, which the
+        // system puts on the disk in its own time, as for any program that writes tags.
         const auto put = [&](const QByteArray& h, const QByteArray& t) {
-            return writeAt(fd, 0, h) && writeAt(fd, before.bodyTo, t) && ::fsync(fd) == 0;
+            return writeAt(fd, 0, h) && writeAt(fd, before.bodyTo, t);
         };
         if (put(head, tail))
             return;
@@ -182,6 +185,10 @@ void ReplaceFileParts(int fd, const QByteArray& name, const QString& shown, cons
     struct stat was {};
     if (::fstat(fd, &was) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+    // The new file is made beside the file the path leads to, so that it can take its place.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    struct stat named {};
+    const bool sameFile = ::stat(name.constData(), &named) == 0 && named.st_dev == was.st_dev && named.st_ino == was.st_ino;
     const qsizetype slash = name.lastIndexOf('/');
     const QString folder = QFile::decodeName(slash > 0 ? name.left(slash) : QByteArray("/"));
     bool beside = true;
@@ -201,7 +208,7 @@ void ReplaceFileParts(int fd, const QByteArray& name, const QString& shown, cons
         Raise(FileAccessError, QStringLiteral("The new tag of %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(errorText())));
 
-    if (beside && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
+    if (beside && sameFile && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
         if (::rename(temp->name().constData(), name.constData()) != 0)
             Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2")
                                        .arg(shown, QString::fromLocal8Bit(errorText())));

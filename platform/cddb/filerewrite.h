@@ -15,8 +15,8 @@ struct FileParts {
     QByteArray tail;
 };
 
-// Gives the open file `fd` (whose real name is `name`; `shown` is the path the user gave) a new
-// head and tail around its body. The file stays the same file, with its owner, group, mode,
+// Gives the open file `fd` (opened through `path`, which may be a symbolic link) a new head and
+// tail around its body. The file stays the same file, with its owner, group, mode,
 // extended attributes and other names:
 // - a head and tail of their old sizes are written over the old ones in place;
 // - otherwise the new file is first made in full beside the old one (or in the temporary folder
@@ -25,7 +25,7 @@ struct FileParts {
 //   attributes copied); else its bytes are written over the old file's.
 // A failure while the old file is written puts its old bytes back; when even that fails, the new
 // file is kept and named in the error. Raises FileAccessError.
-void ReplaceFileParts(int fd, const QByteArray& name, const QString& shown, const FileParts& before,
-                      const QByteArray& head, const QByteArray& tail);
+void ReplaceFileParts(int fd, const QString& path, const FileParts& before, const QByteArray& head,
+                      const QByteArray& tail);
 
 } // namespace cddb

@@ -31,8 +31,8 @@ namespace {
 
 // The padding a tag that outgrows its place gets, so that the next few changes fit in place.
 constexpr qsizetype GrowthPadding = 1024;
-// How much of the audio the check of a new tag reads beyond the first MPEG frame.
-constexpr qint64 CheckedAudio = 64 * 1024;
+// How much of the audio the check of a new tag reads (beyond the first MPEG frame).
+constexpr qint64 CheckedAudio = 16 * 1024;
 
 QString frameText(const TagLib::ID3v2::FrameListMap& frames, const char* id)
 {
@@ -135,7 +135,7 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
     if (Id3v2TagSize(head) == head.size()) {
         if (tag.header()->majorVersion() == 2) {
             // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it.
-            const TagLib::ByteVector v3 = tag.render(3);
+            const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
             frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
         } else {
             frames = ParseId3v2Frames(head);
@@ -173,48 +173,61 @@ void check(const QByteArray& head, const QByteArray& audio, qint64 audioOffset, 
 void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* asRead)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile())
-        notFound(path);
     // Through a symbolic link the tag goes into the file the link leads to; the link stays.
-    const QFileInfo info(QFileInfo(path).canonicalFilePath());
-    const QByteArray name = QFile::encodeName(info.filePath());
-    // The owner's write permission is the file's read-only mark, which counts for every user.
-    if (!(info.permissions() & QFileDevice::WriteOwner))
-        Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
-    const Descriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
+    const QByteArray given = QFile::encodeName(path);
     struct stat status {};
+    if (::stat(given.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        notFound(path);
+    // The owner's write permission is the file's read-only mark, which counts for every user.
+    if (!(status.st_mode & S_IWUSR))
+        Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
+    const Descriptor fd(::open(given.constData(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    const auto bytesAt = [&](qint64 offset, qint64 size) {
+        QByteArray bytes = readAt(fd.get(), offset, size);
+        if (bytes.size() != size)
+            Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+        return bytes;
+    };
 
-    // TagLib reads through a copy of the descriptor, which it closes itself.
-    TagLib::FileStream stream(::dup(fd.get()), true);
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    const qint64 firstFrame = file.isValid() ? file.firstFrameOffset() : -1;
-    if (firstFrame < 0)
-        Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-    TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-    const qint64 tagSize = tag ? qint64(tag->header()->completeTagSize()) : 0;
+    // The tag and the start of the audio are read once and parsed from memory; the rest of the
+    // file is not read at all.
+    const qint64 tagSize = Id3v2TagSize(bytesAt(0, std::min<qint64>(10, status.st_size)));
     if (tagSize > qint64(status.st_size))
         truncatedFile(shown);
+    FileParts before;
+    before.head = bytesAt(0, tagSize);
+    QByteArray audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, CheckedAudio));
+    const QByteArray start = before.head + audio;
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(start.constData(), uint(start.size())));
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    TagLib::ID3v2::Tag* tag = file.isValid() && file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
+    qint64 audioOffset = file.isValid() ? file.firstFrameOffset() - tagSize : -1;
+    if (audioOffset < 0) {
+        // Much else before the audio: TagLib looks for it in the file.
+        TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
+        TagLib::MPEG::File mp3(&whole, TagLib::ID3v2::FrameFactory::instance(), false);
+        audioOffset = mp3.isValid() && mp3.firstFrameOffset() >= 0 ? mp3.firstFrameOffset() - tagSize : -1;
+        audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, audioOffset + CheckedAudio));
+    }
+    if (audioOffset < 0)
+        Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
     const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
     const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
     if (changed.isEmpty())
         return;
 
-    FileParts before;
-    before.head = readAt(fd.get(), 0, tagSize);
     before.bodyFrom = tagSize;
     before.bodyTo = status.st_size;
     if (before.bodyTo - before.bodyFrom >= 128) {
-        const QByteArray last = readAt(fd.get(), before.bodyTo - 128, 128);
+        const QByteArray last = bytesAt(before.bodyTo - 128, 128);
         if (last.startsWith("TAG")) {
             before.tail = last;
             before.bodyTo -= 128;
         }
     }
-    if (before.head.size() != tagSize)
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
 
     Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
     ApplyToId3v2(frames, wanted, changed);
@@ -228,10 +241,8 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     if (!tail.isEmpty())
         ApplyToId3v1(tail, wanted, changed);
 
-    const qint64 audioOffset = firstFrame - tagSize;
-    const QByteArray audio = readAt(fd.get(), tagSize, std::min(before.bodyTo - tagSize, audioOffset + CheckedAudio));
     check(head, audio, audioOffset, current, changed, shown);
-    ReplaceFileParts(fd.get(), name, shown, before, head, tail);
+    ReplaceFileParts(fd.get(), path, before, head, tail);
 }
 
 } // namespace
