@@ -88,6 +88,11 @@ double addedPeakMb(const std::function<void()>& save)
         return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        // The child's peak starts as its parent's: set it back to what the child holds now.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
         const long before = peakKb();
         save();
         const long added = peakKb() - before;
@@ -107,7 +112,7 @@ double addedPeakMb(const std::function<void()>& save)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/tagsave-XXXXXX"));
+    QTemporaryDir dir;
     const QString layerFile = dir.filePath(QStringLiteral("layer.mp3"));
     const QString bareFile = dir.filePath(QStringLiteral("bare.mp3"));
     makeFile(layerFile);

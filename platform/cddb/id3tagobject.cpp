@@ -95,6 +95,11 @@ Id3TagObject fieldsOf(TagLib::ID3v2::Tag& tag)
     Raise(InvalidFileError, QStringLiteral("The file %1 is truncated: its tag runs past its end.").arg(shown));
 }
 
+[[noreturn]] void unreadableTag(const QString& shown)
+{
+    Raise(UnreadableTagError, QStringLiteral("The tag of %1 cannot be read; it is left as it is.").arg(shown));
+}
+
 QByteArray readAt(int fd, qint64 offset, qint64 size)
 {
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
@@ -143,7 +148,7 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
     if (!frames || (tag.frameList().isEmpty() && holdsBytes))
-        Raise(UnreadableTagError, QStringLiteral("The tag of %1 cannot be read; it is left as it is.").arg(shown));
+        unreadableTag(shown);
     return *frames;
 }
 
@@ -229,6 +234,8 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         }
     }
 
+    if (tagSize > 0 && !tag)
+        unreadableTag(shown); // a tag header TagLib does not take for one
     Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
     ApplyToId3v2(frames, wanted, changed);
     QByteArray head;

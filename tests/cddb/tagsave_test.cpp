@@ -288,9 +288,10 @@ TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
             EXPECT_EQ(audioOf(path), audio);
             const QByteArray after = ReadAll(path);
             EXPECT_EQ(after.mid(0, 4), QByteArray("ID3") + char(shape.version == 4 ? 4 : 3)) << "the tag keeps its version";
-            if (shape.version == 3 && save.changed.contains(&Id3TagObject::TrackYear))
+            if (shape.version == 3 && save.changed.contains(&Id3TagObject::TrackYear)) {
                 EXPECT_TRUE(after.contains(QByteArray("TYER\0\0\0\x05\0\0\0" "2004", 15)) && after.contains("0706"))
                     << "a year frame of four digits, the day in a frame of its own";
+            }
 
             // ID3v1 gets the changed fields it can hold and keeps the rest.
             ASSERT_EQ(shortTagOf(path).has_value(), shortBefore.has_value());
@@ -328,6 +329,27 @@ TEST_F(TagSave, DescribedCommentsAreNeitherShownNorChanged)
     }
     EXPECT_EQ(comments, (QStringList{QStringLiteral("iTunNORM= 0000044E"), QStringLiteral("iTunPGAP=0"),
                                      QStringLiteral("=mine")}));
+}
+
+// A version 2.3 tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps
+// its frames' texts, written back plain.
+TEST_F(TagSave, AnUnsynchronisedTagKeepsItsTexts)
+{
+    const QByteArray artist = QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15);
+    const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
+    const QByteArray frames = artist + title + QByteArray(32, '\0');
+    const QString path = dir.filePath(QStringLiteral("unsynchronised.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("ID3\x03\x00\x80\0\0\0", 9) + char(frames.size()) + frames + Mp3Frames(20));
+    file.close();
+    const Id3TagObject asRead = loaded(path);
+    ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
+    Id3TagObject wanted = asRead;
+    wanted.Title = QStringLiteral("New");
+    control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+    EXPECT_EQ(loaded(path), wanted);
+    EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
 }
 
 TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
@@ -382,8 +404,9 @@ TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
         struct stat now {};
         ASSERT_EQ(::stat(name.constData(), &now), 0);
         EXPECT_EQ(now.st_mode, was.st_mode);
-        if (owned)
+        if (owned) {
             EXPECT_TRUE(now.st_uid == 4321 && now.st_gid == 4322);
+        }
         if (attributes) {
             char value[8] = {};
             EXPECT_EQ(::getxattr(name.constData(), "user.songvault.test", value, sizeof value), 4);
