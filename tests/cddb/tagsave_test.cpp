@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -192,6 +195,62 @@ QList<QByteArray> untouchedFrames(const QString& path, const QList<QString Id3Ta
     return frames;
 }
 
+// The ID3v2 frames as mutagen (another program's reader) reads them, one "key repr" a line, in
+// the file's order; with `translate`, as mutagen shows a tag of any version as 2.4 (the year and
+// date frames of 2.3 joined into one date). Nothing when mutagen is not installed.
+QStringList mutagenFrames(const QString& path, bool translate)
+{
+    static const char* const script = R"(
+import sys
+try:
+    from mutagen.id3 import ID3, ID3NoHeaderError
+except ImportError:
+    sys.exit(0)
+try:
+    tag = ID3(sys.argv[1], translate=sys.argv[2] == '1', load_v1=False)
+except ID3NoHeaderError:
+    sys.exit(0)
+for frame in tag.values():
+    print(frame.HashKey, repr(frame))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), path, translate ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!python.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool mutagenInstalled()
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
+    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// The lines of mutagenFrames that a save of `changed` may touch.
+QStringList withoutChanged(QStringList frames, const QList<QString Id3TagObject::*>& changed)
+{
+    const QList<std::pair<QString Id3TagObject::*, QStringList>> keys{
+        {&Id3TagObject::Album, {"TALB"}}, {&Id3TagObject::LeadArtist, {"TPE1"}}, {&Id3TagObject::Title, {"TIT2"}},
+        {&Id3TagObject::TrackPosition, {"TRCK"}}, {&Id3TagObject::Genre, {"TCON"}},
+        {&Id3TagObject::TrackYear, {"TDRC", "TYER", "TDAT", "TIME"}}, {&Id3TagObject::ID, {"UFID:songvault-cddb"}}};
+    bool firstComment = true;
+    frames.removeIf([&](const QString& line) {
+        const QString key = line.section(u' ', 0, 0);
+        for (const auto& [field, ids] : keys)
+            if (changed.contains(field) && ids.contains(key.section(u':', 0, key.startsWith(u"UFID") ? 1 : 0)))
+                return true;
+        if (key.startsWith(u"COMM::")) {
+            const bool first = firstComment;
+            firstComment = false;
+            return first && changed.contains(&Id3TagObject::Comments);
+        }
+        return false;
+    });
+    return frames;
+}
+
 struct ShortTag {
     std::string title, artist, album, comment, genre;
     unsigned year = 0, track = 0;
@@ -262,6 +321,9 @@ protected:
 
 TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
 {
+    const bool checkWithMutagen = mutagenInstalled();
+    if (!checkWithMutagen)
+        std::printf("python3-mutagen is not installed: the files are read back with TagLib only\n");
     for (const Shape& shape : shapes()) {
         for (const Save& save : saves()) {
             SCOPED_TRACE(std::string(shape.name) + ", saved by the " + save.by);
@@ -274,6 +336,7 @@ TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
             // Kept frames are compared byte for byte where the version stays (2.2 goes on as 2.3).
             const bool exact = shape.version != 2;
             const QList<QByteArray> keptBefore = untouchedFrames(path, save.changed, exact);
+            const QStringList otherReaderBefore = mutagenFrames(path, false);
 
             // Saving what was read (the processor without a match) leaves the file alone.
             control->GetFileTagHelper()->WriteTag(asRead, path, 1, asRead);
@@ -286,6 +349,24 @@ TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
             EXPECT_EQ(loaded(path), wanted);
             EXPECT_EQ(untouchedFrames(path, save.changed, exact), keptBefore);
             EXPECT_EQ(audioOf(path), audio);
+            if (checkWithMutagen && exact) {
+                EXPECT_EQ(withoutChanged(mutagenFrames(path, false), save.changed),
+                          withoutChanged(otherReaderBefore, save.changed))
+                    << "mutagen reads every other frame as before";
+                const QStringList shown = mutagenFrames(path, true);
+                const auto shows = [&](const QString& key, const QString& text) {
+                    return std::any_of(shown.begin(), shown.end(), [&](const QString& line) {
+                        return line.startsWith(key + u' ') && line.contains(text);
+                    });
+                };
+                EXPECT_EQ(otherReaderBefore.isEmpty(), shape.version == 0);
+                if (save.changed.contains(&Id3TagObject::Title)) {
+                    EXPECT_TRUE(shows(QStringLiteral("TIT2"), wanted.Title)) << shown.join(u'\n').toStdString();
+                }
+                if (save.changed.contains(&Id3TagObject::TrackYear)) {
+                    EXPECT_TRUE(shows(QStringLiteral("TDRC"), QStringLiteral("2004-06-07"))) << shown.join(u'\n').toStdString();
+                }
+            }
             const QByteArray after = ReadAll(path);
             EXPECT_EQ(after.mid(0, 4), QByteArray("ID3") + char(shape.version == 4 ? 4 : 3)) << "the tag keeps its version";
             if (shape.version == 3 && save.changed.contains(&Id3TagObject::TrackYear)) {
