@@ -3,18 +3,6 @@
 #include "platform/cddb/id3tagobject.h"
 #include "shell/uitext.h"
 
-#include <array>
-
-namespace {
-using Field = QString cddb::Id3TagObject::*;
-constexpr std::array<Field, TagFieldCount> fields{
-    &cddb::Id3TagObject::Album,           &cddb::Id3TagObject::LeadArtist, &cddb::Id3TagObject::Title,
-    &cddb::Id3TagObject::TrackPosition,   &cddb::Id3TagObject::PartOfSet,  &cddb::Id3TagObject::TrackYear,
-    &cddb::Id3TagObject::Genre,           &cddb::Id3TagObject::CopyrightHolder, &cddb::Id3TagObject::Label,
-    &cddb::Id3TagObject::Comments,        &cddb::Id3TagObject::ID,
-};
-} // namespace
-
 const QStringList& TagFieldNames()
 {
     static const QStringList names{
@@ -28,7 +16,7 @@ const QStringList& TagFieldNames()
 QStringList TagFieldValues(const cddb::Id3TagObject& tag)
 {
     QStringList values;
-    for (Field field : fields)
+    for (cddb::TagField field : cddb::TagFields())
         values << tag.*field;
     return values;
 }
@@ -36,7 +24,7 @@ QStringList TagFieldValues(const cddb::Id3TagObject& tag)
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
 {
     for (int i = 0; i < TagFieldCount; ++i)
-        tag.*fields[i] = values.value(i);
+        tag.*cddb::TagFields()[i] = values.value(i);
 }
 
 QString UnreadableTagText(const QString& path)

@@ -164,10 +164,7 @@ void check(const QByteArray& head, const QByteArray& audio, qint64 audioOffset, 
     if (sound && !head.isEmpty()) {
         const Id3TagObject after = file.hasID3v2Tag() ? fieldsOf(*file.ID3v2Tag()) : Id3TagObject();
         sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == head.size();
-        for (TagField field : {&Id3TagObject::Album, &Id3TagObject::LeadArtist, &Id3TagObject::Title,
-                               &Id3TagObject::TrackPosition, &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,
-                               &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder, &Id3TagObject::Label,
-                               &Id3TagObject::Comments, &Id3TagObject::ID})
+        for (TagField field : TagFields())
             sound = sound && (changed.contains(field) || after.*field == before.*field);
     }
     if (!sound)
@@ -253,6 +250,15 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 }
 
 } // namespace
+
+const std::array<TagField, 11>& TagFields()
+{
+    static constexpr std::array<TagField, 11> fields{
+        &Id3TagObject::Album,     &Id3TagObject::LeadArtist, &Id3TagObject::Title, &Id3TagObject::TrackPosition,
+        &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,  &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
+        &Id3TagObject::Label,     &Id3TagObject::Comments,   &Id3TagObject::ID};
+    return fields;
+}
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
 {

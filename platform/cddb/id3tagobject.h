@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace cddb {
 
@@ -26,6 +27,10 @@ public:
 
     bool operator==(const Id3TagObject&) const = default;
 };
+
+// One of the eleven texts, and all of them in the order above.
+using TagField = QString Id3TagObject::*;
+const std::array<TagField, 11>& TagFields();
 
 // The owner of the unique file identifier frame that holds ID.
 extern const char* const UniqueFileIdOwner;

@@ -33,11 +33,6 @@ constexpr std::array<TextField, 8> textFields{{
     {&Id3TagObject::Label, "TPUB"},
 }};
 
-constexpr std::array<TagField, 11> allFields{
-    &Id3TagObject::Album,     &Id3TagObject::LeadArtist,      &Id3TagObject::Title, &Id3TagObject::TrackPosition,
-    &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,       &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
-    &Id3TagObject::Label,     &Id3TagObject::Comments,        &Id3TagObject::ID};
-
 // The bytes of a new frame in a tag of `version`, as TagLib renders it there (which also picks its
 // text encoding).
 Id3v2Frames::Frame rendered(TagLib::ID3v2::Frame* frame, int version)
@@ -145,7 +140,7 @@ void putText(QByteArray& block, int at, int width, const QString& text)
 QList<TagField> ChangedFields(const Id3TagObject& wanted, const Id3TagObject& asRead)
 {
     QList<TagField> changed;
-    for (TagField field : allFields)
+    for (TagField field : TagFields())
         if (wanted.*field != asRead.*field)
             changed << field;
     return changed;

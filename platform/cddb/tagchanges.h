@@ -9,9 +9,6 @@ namespace cddb {
 
 struct Id3v2Frames;
 
-// One of the eleven texts of a tag.
-using TagField = QString Id3TagObject::*;
-
 // The fields in which `wanted` differs from `asRead`: what a save writes.
 QList<TagField> ChangedFields(const Id3TagObject& wanted, const Id3TagObject& asRead);
 
