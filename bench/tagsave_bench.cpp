@@ -49,19 +49,23 @@ void makeFile(const QString& path)
 
 // As the tag editor saves: the tag it read when it opened (and updated by each save) is what the
 // file holds.
-void layerSave(const QString& path, const QString& title)
-{
-    static QString readFrom;
-    static cddb::Id3TagObject asRead;
-    if (readFrom != path) {
-        asRead.LoadFromFile(path, 1);
-        readFrom = path;
+class Editor {
+public:
+    explicit Editor(const QString& path) : path_(path) { reload(); }
+    // After a save in another process.
+    void reload() { asRead_.LoadFromFile(path_, 1); }
+    void save(const QString& title)
+    {
+        cddb::Id3TagObject wanted = asRead_;
+        wanted.Title = title;
+        cddb::WriteId3Tag(wanted, path_, asRead_);
+        asRead_ = wanted;
     }
-    cddb::Id3TagObject wanted = asRead;
-    wanted.Title = title;
-    cddb::WriteId3Tag(wanted, path, asRead);
-    asRead = wanted;
-}
+
+private:
+    QString path_;
+    cddb::Id3TagObject asRead_;
+};
 
 void bareSave(const QString& path, const QString& title)
 {
@@ -117,6 +121,7 @@ int main(int argc, char** argv)
     const QString bareFile = dir.filePath(QStringLiteral("bare.mp3"));
     makeFile(layerFile);
     QFile::copy(layerFile, bareFile);
+    Editor editor(layerFile);
 
     // A save within the padding takes well under a millisecond: timed as 200 in a row.
     constexpr int Saves = 200;
@@ -124,7 +129,7 @@ int main(int argc, char** argv)
         7,
         [&] {
             for (int i = 0; i < Saves; ++i)
-                layerSave(layerFile, QStringLiteral("Title %1").arg(i % 10));
+                editor.save(QStringLiteral("Title %1").arg(i % 10));
         },
         [&] {
             for (int i = 0; i < Saves; ++i)
@@ -132,19 +137,36 @@ int main(int argc, char** argv)
         });
     std::printf("Changed title within the padding, %lld MB file: layer %.3f ms, bare TagLib %.3f ms a save, ratio %.2f\n",
                 FileSize >> 20, fits.first / Saves, fits.second / Saves, fits.ratio());
-    const double fitsLayerMb = addedPeakMb([&] { layerSave(layerFile, QStringLiteral("Title x")); });
+    const double fitsLayerMb = addedPeakMb([&] { editor.save(QStringLiteral("Title x")); });
+    editor.reload();
     const double fitsBareMb = addedPeakMb([&] { bareSave(bareFile, QStringLiteral("Title x")); });
     std::printf("  peak memory added: layer %.1f MB, bare TagLib %.1f MB\n", fitsLayerMb, fitsBareMb);
 
     // Each title is 4 KB longer than the one before, so every save outgrows the padding.
     int layerRun = 0, bareRun = 0;
     const BestPair grows = BestOfBothMs(
-        5, [&] { layerSave(layerFile, QStringLiteral("L").repeated(4096 * ++layerRun)); },
+        5, [&] { editor.save(QStringLiteral("L").repeated(4096 * ++layerRun)); },
         [&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); });
     std::printf("Changed title outgrowing the padding, %lld MB file: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f\n",
                 FileSize >> 20, grows.first, grows.second, grows.ratio());
-    const double growsLayerMb = addedPeakMb([&] { layerSave(layerFile, QStringLiteral("L").repeated(4096 * ++layerRun)); });
-    const double growsBareMb = addedPeakMb([&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); });
+    // The longer titles are counted here: the saves run in child processes.
+    const QString layerTitle = QStringLiteral("L").repeated(4096 * ++layerRun);
+    const QString bareTitle = QStringLiteral("L").repeated(4096 * ++bareRun);
+    const double growsLayerMb = addedPeakMb([&] { editor.save(layerTitle); });
+    const double growsBareMb = addedPeakMb([&] { bareSave(bareFile, bareTitle); });
+    editor.reload();
     std::printf("  peak memory added: layer %.1f MB, bare TagLib %.1f MB\n", growsLayerMb, growsBareMb);
+
+    // A file with a second name cannot be replaced: the new file made beside it is written over it.
+    const QString secondName = dir.filePath(QStringLiteral("second name.mp3"));
+    ::link(QFile::encodeName(layerFile).constData(), QFile::encodeName(secondName).constData());
+    const BestPair linked = BestOfBothMs(
+        5, [&] { editor.save(QStringLiteral("L").repeated(4096 * ++layerRun)); },
+        [&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); });
+    std::printf("The same, file with a second name: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f\n", linked.first,
+                linked.second, linked.ratio());
+    const QString linkedTitle = QStringLiteral("L").repeated(4096 * ++layerRun);
+    const double linkedLayerMb = addedPeakMb([&] { editor.save(linkedTitle); });
+    std::printf("  peak memory added: layer %.1f MB\n", linkedLayerMb);
     return 0;
 }
