@@ -275,7 +275,8 @@ void EditMP3Tags::SaveTag()
         const cddb::Id3TagObject before = LoadedTag;
         SetTagFieldValues(LoadedTag, BoxTexts());
         try {
-            tagHelper().WriteTag(LoadedTag, filename_, 1);
+            // Only the fields edited since the tag was read (or last saved) are written.
+            tagHelper().WriteTag(LoadedTag, filename_, 1, before);
             TagsSaved() = true;
         } catch (const cddb::CddbError& e) {
             // The file keeps its old tag, so the edits still count as unsaved.
@@ -284,6 +285,8 @@ void EditMP3Tags::SaveTag()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("TagCannotBeSavedFileAccess"), dialogs::Icon::Critical);
+            else if (e.number() == cddb::UnreadableTagError)
+                dialogs::MsgBox(UnreadableTagText(filename_), dialogs::Icon::Critical);
             else
                 dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
         }

@@ -161,11 +161,16 @@ void frmTagWizardPg1::cmdSaveTags_Click()
     for (int i = 1; i <= rows.Count(); ++i) {
         const rowscope::ListItem* row = rows.Item(i);
         const QString path = theDirectory_ + row->SubItems(FilesToMatchFileName);
-        QStringList texts;
-        for (int field = 0; field < TagFieldCount; ++field)
+        // The row as handed over (the list is not sorted, so row i shows record i - 1) is what was
+        // read: only the values that differ from it, a match's, are written.
+        QStringList texts, read;
+        for (int field = 0; field < TagFieldCount; ++field) {
             texts << row->SubItems(FilesToMatchFirstTag + field);
-        cddb::Id3TagObject tag;
+            read << (filesToMatch_ ? filesToMatch_->ValueAt(i - 1, FilesToMatchFirstTag + field).toString() : QString());
+        }
+        cddb::Id3TagObject tag, asRead;
         SetTagFieldValues(tag, texts);
+        SetTagFieldValues(asRead, read);
         if (!FileExists(path)) {
             allSaved = false;
             dialogs::MsgBox(UIText("MP3ProcCouldNotSaveMP3TagPart1") + path + UIText("MP3ProcCouldNotSaveMP3TagPart2"),
@@ -173,12 +178,14 @@ void frmTagWizardPg1::cmdSaveTags_Click()
             continue;
         }
         try {
-            tagHelper().WriteTag(tag, path, 1);
+            tagHelper().WriteTag(tag, path, 1, asRead);
             TagsSaved() = true;
         } catch (const cddb::CddbError& e) {
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("MP3ProcFileNotAccessed"), dialogs::Icon::Critical);
+            else if (e.number() == cddb::UnreadableTagError)
+                dialogs::MsgBox(UnreadableTagText(path), dialogs::Icon::Critical);
             else
                 dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
             return;

@@ -1,18 +1,7 @@
 #include "mp3/tagfields.h"
 
 #include "platform/cddb/id3tagobject.h"
-
-#include <array>
-
-namespace {
-using Field = QString cddb::Id3TagObject::*;
-constexpr std::array<Field, TagFieldCount> fields{
-    &cddb::Id3TagObject::Album,           &cddb::Id3TagObject::LeadArtist, &cddb::Id3TagObject::Title,
-    &cddb::Id3TagObject::TrackPosition,   &cddb::Id3TagObject::PartOfSet,  &cddb::Id3TagObject::TrackYear,
-    &cddb::Id3TagObject::Genre,           &cddb::Id3TagObject::CopyrightHolder, &cddb::Id3TagObject::Label,
-    &cddb::Id3TagObject::Comments,        &cddb::Id3TagObject::ID,
-};
-} // namespace
+#include "shell/uitext.h"
 
 const QStringList& TagFieldNames()
 {
@@ -27,7 +16,7 @@ const QStringList& TagFieldNames()
 QStringList TagFieldValues(const cddb::Id3TagObject& tag)
 {
     QStringList values;
-    for (Field field : fields)
+    for (cddb::TagField field : cddb::TagFields())
         values << tag.*field;
     return values;
 }
@@ -35,7 +24,12 @@ QStringList TagFieldValues(const cddb::Id3TagObject& tag)
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
 {
     for (int i = 0; i < TagFieldCount; ++i)
-        tag.*fields[i] = values.value(i);
+        tag.*cddb::TagFields()[i] = values.value(i);
+}
+
+QString UnreadableTagText(const QString& path)
+{
+    return UIText("TagUnreadablePart1") + path + UIText("TagUnreadablePart2");
 }
 
 QString ShortenedPath(const QString& path)

@@ -7,9 +7,9 @@ namespace cddb {
 class Id3TagObject;
 }
 
-// The eleven fields of an ID3v2 tag in the order the tag windows show them: album, lead artist,
-// track title, track position, part of set, year, genre, copyright holder, label, comments, unique
-// file id.
+// The eleven fields of an ID3v2 tag in the order the tag windows show them, which is the order of
+// cddb::TagFields(): album, lead artist, track title, track position, part of set, year, genre,
+// copyright holder, label, comments, unique file id.
 constexpr int TagFieldCount = 11;
 constexpr int TagFieldComments = 9; // the one field of several lines
 constexpr int TagFieldId = 10; // the unique file id, never edited by the user
@@ -19,6 +19,9 @@ constexpr int TagFieldId = 10; // the unique file id, never edited by the user
 const QStringList& TagFieldNames();
 QStringList TagFieldValues(const cddb::Id3TagObject& tag);
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
+
+// The message of a save refused because the file's tag cannot be read.
+QString UnreadableTagText(const QString& path);
 
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35
 // characters, "..." and its last 35.

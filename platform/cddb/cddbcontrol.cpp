@@ -344,4 +344,9 @@ void FileTagHelper::WriteTag(const Id3TagObject& tag, const QString& path, int)
     WriteId3Tag(tag, path);
 }
 
+void FileTagHelper::WriteTag(const Id3TagObject& tag, const QString& path, int, const Id3TagObject& asRead)
+{
+    WriteId3Tag(tag, path, asRead);
+}
+
 } // namespace cddb

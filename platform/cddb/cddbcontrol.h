@@ -46,8 +46,10 @@ public:
     DiscInfoPtr LookupByFile(const QString& path, int flags, int* trackNumber);
     // The tag of a track of a disc. Raises InvalidArgumentError for a track the disc does not have.
     Id3TagObject MakeTrackTag(const DiscInfoPtr& disc, int trackNumber) const;
-    // Writes a tag into a file (see WriteId3Tag).
+    // Writes into a file the fields of a tag that differ from `asRead`, or from the file's tag
+    // as it is when that is not given (see WriteId3Tag).
     void WriteTag(const Id3TagObject& tag, const QString& path, int flags);
+    void WriteTag(const Id3TagObject& tag, const QString& path, int flags, const Id3TagObject& asRead);
 
 private:
     CDDBControl& control_;

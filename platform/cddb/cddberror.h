@@ -23,6 +23,8 @@ constexpr int SubmissionRefusedError = int(0x82FB0004u);
 constexpr int FileAccessError = int(0x82FC100Cu);
 // A file that is not an MP3 file, or a truncated one.
 constexpr int InvalidFileError = int(0x82FC1010u);
+// An ID3v2 tag that has bytes but cannot be read, so it is not overwritten.
+constexpr int UnreadableTagError = int(0x82FC1014u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

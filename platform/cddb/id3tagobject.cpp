@@ -1,21 +1,26 @@
 #include "platform/cddb/id3tagobject.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/cddb/filerewrite.h"
+#include "platform/cddb/id3v2frames.h"
+#include "platform/cddb/tagchanges.h"
+#include "platform/cddb/taglibtext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/commentsframe.h>
-#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
-#include <taglib/textidentificationframe.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
 #include <taglib/uniquefileidentifierframe.h>
 
 namespace cddb {
@@ -24,20 +29,15 @@ const char* const UniqueFileIdOwner = "songvault-cddb";
 
 namespace {
 
-QString toQString(const TagLib::String& s)
-{
-    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
-}
-
-TagLib::String toTagLib(const QString& s)
-{
-    return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8);
-}
+// The padding a tag that outgrows its place gets, so that the next few changes fit in place.
+constexpr qsizetype GrowthPadding = 1024;
+// How much of the audio the check of a new tag reads (beyond the first MPEG frame).
+constexpr qint64 CheckedAudio = 16 * 1024;
 
 QString frameText(const TagLib::ID3v2::FrameListMap& frames, const char* id)
 {
     const auto it = frames.find(id);
-    return it == frames.end() || it->second.isEmpty() ? QString() : toQString(it->second.front()->toString());
+    return it == frames.end() || it->second.isEmpty() ? QString() : ToQString(it->second.front()->toString());
 }
 
 QString uniqueFileId(const TagLib::ID3v2::FrameListMap& frames)
@@ -53,116 +53,212 @@ QString uniqueFileId(const TagLib::ID3v2::FrameListMap& frames)
     return {};
 }
 
+// The comment is the first one without a description: those with one are players' own notes.
+QString undescribedComment(const TagLib::ID3v2::FrameListMap& frames)
+{
+    const auto it = frames.find("COMM");
+    if (it == frames.end())
+        return {};
+    for (TagLib::ID3v2::Frame* frame : it->second) {
+        auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
+        if (comment && comment->description().isEmpty())
+            return ToQString(comment->text());
+    }
+    return {};
+}
+
+Id3TagObject fieldsOf(TagLib::ID3v2::Tag& tag)
+{
+    const TagLib::ID3v2::FrameListMap& frames = tag.frameListMap();
+    Id3TagObject t;
+    t.Album = frameText(frames, "TALB");
+    t.LeadArtist = frameText(frames, "TPE1");
+    t.Title = frameText(frames, "TIT2");
+    t.TrackPosition = frameText(frames, "TRCK");
+    t.PartOfSet = frameText(frames, "TPOS");
+    t.TrackYear = frameText(frames, "TDRC");
+    t.Genre = ToQString(tag.genre());
+    t.CopyrightHolder = frameText(frames, "TCOP");
+    t.Label = frameText(frames, "TPUB");
+    t.Comments = undescribedComment(frames);
+    t.ID = uniqueFileId(frames);
+    return t;
+}
+
 [[noreturn]] void notFound(const QString& path)
 {
     Raise(FileAccessError, QStringLiteral("The file %1 cannot be found.").arg(QDir::toNativeSeparators(path)));
 }
 
-// The bytes that are neither the ID3v2 tag at the start nor the ID3v1 tag at the end. Raises
-// InvalidFileError for a tag that runs past the end of the file.
-QByteArray audioBytes(const QByteArray& file, const QString& path)
+[[noreturn]] void truncatedFile(const QString& shown)
 {
-    qsizetype start = 0;
-    if (file.size() >= 10 && file.startsWith("ID3")) {
-        qsizetype size = 0;
-        for (int i = 6; i < 10; ++i)
-            size = (size << 7) | (quint8(file[i]) & 0x7f);
-        start = 10 + size + ((quint8(file[5]) & 0x10) ? 10 : 0);
-        if (start > file.size())
-            Raise(InvalidFileError, QStringLiteral("The file %1 is truncated: its tag runs past its end.")
-                                        .arg(QDir::toNativeSeparators(path)));
-    }
-    qsizetype end = file.size();
-    if (end - start >= 128 && file.mid(end - 128, 3) == "TAG")
-        end -= 128;
-    return file.mid(start, end - start);
+    Raise(InvalidFileError, QStringLiteral("The file %1 is truncated: its tag runs past its end.").arg(shown));
 }
 
-void setText(TagLib::ID3v2::Tag* tag, const char* id, const QString& value)
+[[noreturn]] void unreadableTag(const QString& shown)
 {
-    tag->removeFrames(id);
-    if (value.isEmpty())
-        return;
-    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::Latin1);
-    frame->setText(toTagLib(value));
-    tag->addFrame(frame);
+    Raise(UnreadableTagError, QStringLiteral("The tag of %1 cannot be read; it is left as it is.").arg(shown));
 }
 
-void fillTag(TagLib::ID3v2::Tag* tag, const Id3TagObject& t)
+QByteArray readAt(int fd, qint64 offset, qint64 size)
 {
-    setText(tag, "TALB", t.Album);
-    setText(tag, "TPE1", t.LeadArtist);
-    setText(tag, "TIT2", t.Title);
-    setText(tag, "TRCK", t.TrackPosition);
-    setText(tag, "TPOS", t.PartOfSet);
-    // The year goes out as the ID3v2.3 frame itself, whatever its text: the 2.4 date frame would be
-    // cut to four characters on the way down.
-    for (const char* id : {"TDRC", "TDAT", "TIME"})
-        tag->removeFrames(id);
-    setText(tag, "TYER", t.TrackYear);
-    setText(tag, "TCON", t.Genre);
-    setText(tag, "TCOP", t.CopyrightHolder);
-    setText(tag, "TPUB", t.Label);
-
-    const TagLib::ID3v2::FrameList comments = tag->frameList("COMM");
-    for (TagLib::ID3v2::Frame* frame : comments) {
-        auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
-        if (comment && comment->description().isEmpty())
-            tag->removeFrame(frame);
-    }
-    if (!t.Comments.isEmpty()) {
-        auto* comment = new TagLib::ID3v2::CommentsFrame(TagLib::String::Latin1);
-        comment->setLanguage("eng");
-        comment->setText(toTagLib(t.Comments));
-        tag->addFrame(comment);
-    }
-
-    const TagLib::ID3v2::FrameList ids = tag->frameList("UFID");
-    for (TagLib::ID3v2::Frame* frame : ids) {
-        auto* ufid = dynamic_cast<TagLib::ID3v2::UniqueFileIdentifierFrame*>(frame);
-        if (ufid && ufid->owner() == UniqueFileIdOwner)
-            tag->removeFrame(frame);
-    }
-    if (!t.ID.isEmpty()) {
-        const QByteArray id = t.ID.toUtf8();
-        tag->addFrame(new TagLib::ID3v2::UniqueFileIdentifierFrame(UniqueFileIdOwner, TagLib::ByteVector(id.constData(), uint(id.size()))));
-    }
-}
-
-// Players that read only the short tag at the end of the file show the same texts as the ID3v2
-// tag; the fields it has no room for are cut by the tag itself.
-void fillShortTag(TagLib::ID3v1::Tag* shortTag, const TagLib::ID3v2::Tag& tag, const Id3TagObject& t)
-{
-    shortTag->setTitle(toTagLib(t.Title));
-    shortTag->setArtist(toTagLib(t.LeadArtist));
-    shortTag->setAlbum(toTagLib(t.Album));
-    shortTag->setComment(toTagLib(t.Comments));
-    shortTag->setGenre(tag.genre()); // the genre's name, also when the frame holds "(17)"
-    shortTag->setYear(t.TrackYear.left(4).toUInt());
-    shortTag->setTrack(t.TrackPosition.section(u'/', 0, 0).toUInt());
-}
-
-// Writes the bytes over the file's own contents, so every name of the file (hard links) sees
-// them, and puts them on the disk.
-bool overwrite(const QByteArray& name, const QByteArray& bytes)
-{
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return {};
         done += n;
     }
-    const bool ok = done == bytes.size() && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    return bytes;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The frames of the file's ID3v2 tag, whose bytes are `head`. A tag whose bytes TagLib reads
+// no frames from, or that do not divide into frames, is refused: the user saw it as empty, and
+// writing it anew would throw away what it holds.
+Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
+{
+    std::optional<Id3v2Frames> frames;
+    if (Id3v2TagSize(head) == head.size()) {
+        if (tag.header()->majorVersion() == 2) {
+            // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it.
+            const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
+            frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
+        } else {
+            frames = ParseId3v2Frames(head);
+        }
+    }
+    const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
+    if (!frames || (tag.frameList().isEmpty() && holdsBytes))
+        unreadableTag(shown);
+    return *frames;
+}
+
+// Reads the new start of the file back through TagLib before the file changes: the audio must
+// begin where it began after the tag, and every field left alone must read as before.
+void check(const QByteArray& head, const QByteArray& audio, qint64 audioOffset, const Id3TagObject& before,
+           const QList<TagField>& changed, const QString& shown)
+{
+    const QByteArray bytes = head + audio;
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.constData(), uint(bytes.size())));
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    bool sound = file.isValid() && file.firstFrameOffset() == head.size() + audioOffset;
+    if (sound && !head.isEmpty()) {
+        const Id3TagObject after = file.hasID3v2Tag() ? fieldsOf(*file.ID3v2Tag()) : Id3TagObject();
+        sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == head.size();
+        for (TagField field : TagFields())
+            sound = sound && (changed.contains(field) || after.*field == before.*field);
+    }
+    if (!sound)
+        Raise(InvalidFileError, QStringLiteral("The tag of %1 cannot be written without changing its audio or "
+                                               "its other fields.").arg(shown));
+}
+
+void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* asRead)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    // Through a symbolic link the tag goes into the file the link leads to; the link stays.
+    const QByteArray given = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(given.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        notFound(path);
+    // The owner's write permission is the file's read-only mark, which counts for every user.
+    if (!(status.st_mode & S_IWUSR))
+        Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
+    const Descriptor fd(::open(given.constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
+                                   .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    const auto bytesAt = [&](qint64 offset, qint64 size) {
+        QByteArray bytes = readAt(fd.get(), offset, size);
+        if (bytes.size() != size)
+            Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+        return bytes;
+    };
+
+    // The tag and the start of the audio are read once and parsed from memory; the rest of the
+    // file is not read at all.
+    const qint64 tagSize = Id3v2TagSize(bytesAt(0, std::min<qint64>(10, status.st_size)));
+    if (tagSize > qint64(status.st_size))
+        truncatedFile(shown);
+    FileParts before;
+    before.head = bytesAt(0, tagSize);
+    QByteArray audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, CheckedAudio));
+    const QByteArray start = before.head + audio;
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(start.constData(), uint(start.size())));
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    TagLib::ID3v2::Tag* tag = file.isValid() && file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
+    qint64 audioOffset = file.isValid() ? file.firstFrameOffset() - tagSize : -1;
+    if (audioOffset < 0) {
+        // Much else before the audio: TagLib looks for it in the file.
+        TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
+        TagLib::MPEG::File mp3(&whole, TagLib::ID3v2::FrameFactory::instance(), false);
+        audioOffset = mp3.isValid() && mp3.firstFrameOffset() >= 0 ? mp3.firstFrameOffset() - tagSize : -1;
+        audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, audioOffset + CheckedAudio));
+    }
+    if (audioOffset < 0)
+        Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
+    const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
+    const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
+    if (changed.isEmpty())
+        return;
+
+    before.bodyFrom = tagSize;
+    before.bodyTo = status.st_size;
+    if (before.bodyTo - before.bodyFrom >= 128) {
+        const QByteArray last = bytesAt(before.bodyTo - 128, 128);
+        if (last.startsWith("TAG")) {
+            before.tail = last;
+            before.bodyTo -= 128;
+        }
+    }
+
+    if (tagSize > 0 && !tag)
+        unreadableTag(shown); // a tag header TagLib does not take for one
+    Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
+    ApplyToId3v2(frames, wanted, changed);
+    QByteArray head;
+    // A file without an ID3v2 tag gets one only for a field to hold.
+    if (tag || !frames.frames.isEmpty()) {
+        const qsizetype needed = 10 + frames.framesSize();
+        head = frames.render(needed <= tagSize ? tagSize : needed + GrowthPadding);
+    }
+    QByteArray tail = before.tail;
+    if (!tail.isEmpty())
+        ApplyToId3v1(tail, wanted, changed);
+
+    check(head, audio, audioOffset, current, changed, shown);
+    ReplaceFileParts(fd.get(), path, before, head, tail);
 }
 
 } // namespace
+
+const std::array<TagField, 11>& TagFields()
+{
+    static constexpr std::array<TagField, 11> fields{
+        &Id3TagObject::Album,     &Id3TagObject::LeadArtist, &Id3TagObject::Title, &Id3TagObject::TrackPosition,
+        &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,  &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
+        &Id3TagObject::Label,     &Id3TagObject::Comments,   &Id3TagObject::ID};
+    return fields;
+}
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
 {
@@ -182,94 +278,15 @@ void Id3TagObject::LoadFromFile(const QString& path, int)
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     struct stat status {};
     if (::stat(name.constData(), &status) == 0 && qint64(tag->header()->completeTagSize()) > qint64(status.st_size))
-        Raise(InvalidFileError, QStringLiteral("The file %1 is truncated: its tag runs past its end.")
-                                    .arg(QDir::toNativeSeparators(path)));
-    const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
-    Album = frameText(frames, "TALB");
-    LeadArtist = frameText(frames, "TPE1");
-    Title = frameText(frames, "TIT2");
-    TrackPosition = frameText(frames, "TRCK");
-    PartOfSet = frameText(frames, "TPOS");
-    TrackYear = frameText(frames, "TDRC");
-    Genre = toQString(tag->genre());
-    CopyrightHolder = frameText(frames, "TCOP");
-    Label = frameText(frames, "TPUB");
-    Comments = toQString(tag->comment());
-    ID = uniqueFileId(frames);
+        truncatedFile(QDir::toNativeSeparators(path));
+    *this = fieldsOf(*tag);
 }
 
-void WriteId3Tag(const Id3TagObject& tag, const QString& path)
+void WriteId3Tag(const Id3TagObject& tag, const QString& path) { write(tag, path, nullptr); }
+
+void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo(path).isFile())
-        notFound(path);
-    // Through a symbolic link the tag goes into the file the link leads to; the link stays.
-    const QFileInfo info(QFileInfo(path).canonicalFilePath());
-    const QByteArray target = QFile::encodeName(info.filePath());
-    // The owner's write permission is the file's read-only mark, which counts for every user.
-    if (!(info.permissions() & QFileDevice::WriteOwner))
-        Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
-    QFile original(info.filePath());
-    if (!original.open(QIODevice::ReadWrite))
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2").arg(shown, original.errorString()));
-    const QByteArray before = original.readAll();
-    const bool complete = before.size() == original.size();
-    original.close();
-    if (!complete)
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    const QByteArray audioBefore = audioBytes(before, path);
-
-    // The new file is made and checked beside the old one before the old one changes.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.songvault-XXXXXX.tmp"));
-    if (!temp.open() || temp.write(before) != before.size() || !temp.flush())
-        Raise(FileAccessError, QStringLiteral("The folder of %1 cannot be written: %2").arg(shown, temp.errorString()));
-    {
-        const QByteArray tempName = QFile::encodeName(temp.fileName());
-        TagLib::MPEG::File file(tempName.constData(), false);
-        if (!file.isValid() || file.firstFrameOffset() < 0)
-            Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-        TagLib::ID3v2::Tag* longTag = file.ID3v2Tag(true);
-        fillTag(longTag, tag);
-        int tags = TagLib::MPEG::File::ID3v2;
-        if (file.hasID3v1Tag()) {
-            fillShortTag(file.ID3v1Tag(), *longTag, tag);
-            tags |= TagLib::MPEG::File::ID3v1;
-        }
-        // Not duplicated: that would only fill the empty fields of each tag from the other, so an
-        // emptied field would come back from the old tag.
-        if (!file.save(tags, TagLib::File::StripNone, TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate))
-            Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written.").arg(shown));
-    }
-    QFile written(temp.fileName());
-    const QByteArray after = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    if (audioBytes(after, path) != audioBefore)
-        Raise(InvalidFileError, QStringLiteral("The tag of %1 cannot be written without changing its audio.").arg(shown));
-    temp.setPermissions(info.permissions());
-    // On the disk before the old file changes.
-    if (::fsync(temp.handle()) != 0)
-        Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written to the disk.").arg(shown));
-    temp.close();
-
-    struct stat status {};
-    if (::stat(target.constData(), &status) != 0)
-        notFound(path);
-    if (status.st_nlink <= 1) {
-        // The only name of the file: the new file takes its place in one step.
-        if (std::rename(QFile::encodeName(temp.fileName()).constData(), target.constData()) != 0)
-            Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced.").arg(shown));
-        temp.setAutoRemove(false);
-        return;
-    }
-    // A file with other names (hard links) must stay the same file, so the new bytes go into it.
-    // A failure puts the old bytes back; should the machine stop half-way, the finished copy
-    // beside it is still on the disk.
-    if (!overwrite(target, after)) {
-        if (overwrite(target, before))
-            Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written.").arg(shown));
-        temp.setAutoRemove(false);
-        Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written; the tagged copy is %2.")
-                                   .arg(shown, QDir::toNativeSeparators(temp.fileName())));
-    }
+    write(tag, path, &asRead);
 }
 
 } // namespace cddb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace cddb {
 
@@ -16,7 +17,7 @@ public:
     QString Genre;           // TCON
     QString CopyrightHolder; // TCOP
     QString Label;           // TPUB
-    QString Comments;        // COMM without a description (or else the first)
+    QString Comments;        // the first COMM without a description
     QString ID;              // UFID of this component: "category/discid/track"
 
     // Reads the file's tag (flags are not used). Raises FileAccessError for a file that cannot be
@@ -27,17 +28,26 @@ public:
     bool operator==(const Id3TagObject&) const = default;
 };
 
+// One of the eleven texts, and all of them in the order above.
+using TagField = QString Id3TagObject::*;
+const std::array<TagField, 11>& TagFields();
+
 // The owner of the unique file identifier frame that holds ID.
 extern const char* const UniqueFileIdOwner;
 
-// Writes the tag into the file as ID3v2.3 (UTF-16 text where Latin-1 does not hold it), leaving
-// the audio bytes and any other frames alone; an ID3v1 tag the file holds gets the same texts.
-// A symbolic link is followed and stays a link; a file with several names (hard links) stays one
-// file. The new file is made and checked beside the old one first; a file of one name is then
-// replaced in one step, one of several names is overwritten and put back as it was when that
-// fails, so a failure leaves the file as it was. Raises FileAccessError for a
-// file that is missing, read-only or in a folder that cannot be written, InvalidFileError for a
-// file that is not an MP3 file or is truncated.
+// Writes into the file's tag the fields of `tag` that differ from `asRead` (what the user saw
+// before changing them) and nothing else: every other frame, and the frames of the fields left as
+// they were, stay byte for byte. The tag keeps its version (2.2, which TagLib does not write, goes
+// on as 2.3); a file without an ID3v2 tag gets a 2.3 tag (UTF-16 text where Latin-1 does not hold
+// it). An ID3v1 tag the file holds gets the changed fields it can hold; none is added or removed.
+// Nothing changed: the file is not touched.
+// A symbolic link is followed and stays a link; the file keeps its owner, group, mode, extended
+// attributes and other names (see ReplaceFileParts, filerewrite.h); memory does not grow with the
+// file's size. Raises FileAccessError for a file that is missing, read-only or cannot be written,
+// InvalidFileError for a file that is not an MP3 file or is truncated, UnreadableTagError for a tag
+// that has bytes but cannot be read, which is never overwritten.
+void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
+// The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);
 
 } // namespace cddb

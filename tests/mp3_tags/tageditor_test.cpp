@@ -10,6 +10,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
+#include "tests/cddb/fixtures.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
 
 #include <QCheckBox>
@@ -71,6 +72,21 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     editor->cmdOK_Click();
     EXPECT_TRUE(Messages().shown.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << "the editor is unloaded when it closes";
+}
+
+TEST_F(TagEditor, ATagThatCannotBeReadIsNotOverwritten)
+{
+    const QString path = unreadableMp3(QStringLiteral("extended.mp3"));
+    const QByteArray before = ReadAll(path);
+    EditMP3Tags* editor = open(path);
+    EXPECT_EQ(editor->BoxTexts(), QStringList(TagFieldCount, QString()));
+    editor->txtTrackTitle->setText(QStringLiteral("New title"));
+    editor->cmdSaveTag_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UnreadableTagText(path)});
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_FALSE(TagsSaved());
+    EXPECT_TRUE(editor->TagInfoChanged()) << "the edit still counts as unsaved";
+    editor->cmdCancel_Click();
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.

@@ -9,6 +9,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
+#include "tests/cddb/fixtures.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
 
 #include <QCheckBox>
@@ -110,6 +111,32 @@ TEST_F(TagsProcessor, SaveWritesEveryRowAndReportsVanishedFiles)
     EXPECT_EQ(tagOf(b), expected) << "unchecked rows are written too, the file id with them";
     EXPECT_TRUE(TagsSaved());
     EXPECT_TRUE(QTest::qWaitFor([&] { return open_.isNull(); })) << "the window closes after saving";
+}
+
+// Rows left as handed over leave their files alone, also one whose tag cannot be read; a
+// changed row's file gets only what changed.
+TEST_F(TagsProcessor, SaveWritesOnlyWhatDiffersFromTheHandedOverValues)
+{
+    const QString a = mp3(QStringLiteral("a.mp3"), fullTag(QStringLiteral("A")));
+    const QString b = unreadableMp3(QStringLiteral("b.mp3"));
+    const QByteArray aBefore = ReadAll(a), bBefore = ReadAll(b);
+    frmTagWizardPg1* window = open({"a.mp3", "b.mp3"});
+    window->cmdSaveTags_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("MP3ProcAllTagsSaved")});
+    EXPECT_EQ(ReadAll(a), aBefore);
+    EXPECT_EQ(ReadAll(b), bBefore);
+
+    Messages().shown.clear();
+    window = open({"a.mp3", "b.mp3"});
+    for (int i = 1; i <= 2; ++i)
+        window->TheFileList->ListItems().Item(i)->SetSubItems(4, QStringLiteral("Matched"));
+    window->cmdSaveTags_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{UnreadableTagText(b)});
+    cddb::Id3TagObject expected = fullTag(QStringLiteral("A"));
+    expected.Title = QStringLiteral("Matched");
+    EXPECT_EQ(tagOf(a), expected);
+    EXPECT_EQ(ReadAll(b), bBefore);
+    EXPECT_TRUE(window->isVisible()) << "a failed row stops the saving";
 }
 
 TEST_F(TagsProcessor, AReadOnlyFileStopsTheSavingAndKeepsTheWindowOpen)

@@ -10,6 +10,7 @@
 #include "shell/uitext.h"
 #include "tests/cddb/fixtures.h"
 
+#include <QFile>
 #include <QTimer>
 
 QStringList ShownTexts()
@@ -73,6 +74,19 @@ QString TagWindowTest::mp3(const QString& name, const cddb::Id3TagObject& tag)
     const QString path = WriteMp3(files.filePath(name), 20);
     if (!(tag == cddb::Id3TagObject()))
         cddb::WriteId3Tag(tag, path);
+    return path;
+}
+
+QString TagWindowTest::unreadableMp3(const QString& name)
+{
+    const QByteArray frame("TIT2\0\0\0\x0a\0\0\0Old title", 20);
+    const QByteArray extended("\0\0\0\x06\0\0\0\0\0\0", 10);
+    const QByteArray tag = QByteArray("ID3\x03\x00\x40\x00\x00\x00", 9) + char(extended.size() + frame.size())
+                           + extended + frame;
+    const QString path = files.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(tag + Mp3Frames(20));
     return path;
 }
 

@@ -34,6 +34,9 @@ protected:
 
     // A tiny MP3 file in the folder, with `tag` written into it unless it is empty.
     QString mp3(const QString& name, const cddb::Id3TagObject& tag = {});
+    // A tiny MP3 file whose ID3v2.3 tag (a title) has an extended header, of which TagLib reads
+    // no frames.
+    QString unreadableMp3(const QString& name);
     static cddb::Id3TagObject tagOf(const QString& path);
     // A tag with every field set from `prefix`.
     static cddb::Id3TagObject fullTag(const QString& prefix);

@@ -1,0 +1,527 @@
+// Saving a tag changes what the user changed and nothing else: files tagged by other programs,
+// saved the way the tag editor and the tags processor save them, read back frame by frame.
+#include "platform/cddb/id3tagobject.h"
+#include "tests/cddb/cddbtestcase.h"
+#include "tests/cddb/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/relativevolumeframe.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/uniquefileidentifierframe.h>
+#include <unistd.h>
+
+using namespace cddb;
+
+namespace {
+
+using TagLib::ID3v2::Frame;
+
+TagLib::String utf8(const char* text) { return TagLib::String(text, TagLib::String::UTF8); }
+
+Frame* text(const char* id, std::initializer_list<const char*> values)
+{
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::UTF16);
+    TagLib::StringList list;
+    for (const char* value : values)
+        list.append(utf8(value));
+    frame->setText(list);
+    return frame;
+}
+
+Frame* comment(const char* language, const char* description, const char* body)
+{
+    auto* frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
+    frame->setLanguage(language);
+    frame->setDescription(utf8(description));
+    frame->setText(utf8(body));
+    return frame;
+}
+
+// What other programs put into tags, beside the fields the program shows.
+QList<Frame*> richFrames(bool version4)
+{
+    QList<Frame*> frames{text("TIT2", {"Old title"}),
+                         text("TPE1", {"Artist A", "Artist B"}),
+                         text("TALB", {"Old album"}),
+                         text("TCON", {"Rock", "Pop"}),
+                         text("TDRC", {"2003-05-01"}),
+                         text("TDOR", {"1999-02-03"}),
+                         comment("eng", "", "English note"),
+                         comment("deu", "", "Deutsche Notiz"),
+                         comment("eng", "iTunNORM", " 0000044E 00000000"),
+                         new TagLib::ID3v2::UniqueFileIdentifierFrame("http://musicbrainz.org", "mb-1234")};
+    auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setMimeType("image/png");
+    picture->setPicture(TagLib::ByteVector("\x89PNG not really", 15));
+    frames << picture;
+    if (version4) {
+        frames << text("TMOO", {"Calm"});
+        auto* gain = new TagLib::ID3v2::RelativeVolumeFrame;
+        gain->setIdentification("track");
+        gain->setVolumeAdjustment(-6.5f);
+        frames << gain;
+    }
+    return frames;
+}
+
+struct Shape {
+    const char* name;
+    int version;              // 2, 3 or 4; 0 without an ID3v2 tag
+    bool shortTag;            // an ID3v1 tag too
+    std::function<QList<Frame*>()> frames;
+};
+
+const QList<Shape>& shapes()
+{
+    static const QList<Shape> all{
+        {"id3v1 only", 0, true, [] { return QList<Frame*>{}; }},
+        {"id3v2.3 and id3v1 that disagree", 3, true,
+         [] { return QList<Frame*>{text("TIT2", {"Long title"}), text("TPE1", {"Long artist"})}; }},
+        {"id3v2.3 with full date, comments and pictures", 3, false, [] { return richFrames(false); }},
+        {"id3v2.4 with replay gain, mood and several values", 4, true, [] { return richFrames(true); }},
+        {"id3v2.4 with described comments only", 4, false,
+         [] {
+             return QList<Frame*>{text("TIT2", {"Gapless"}), comment("eng", "iTunNORM", " 0000044E"),
+                                  comment("eng", "iTunPGAP", "0")};
+         }},
+        {"id3v2.2", 2, false, [] { return QList<Frame*>{}; }},
+    };
+    return all;
+}
+
+// An ID3v2.2 tag, which TagLib does not write: title, artist and a comment.
+QByteArray version22Tag()
+{
+    const auto frame = [](const char* id, const QByteArray& data) {
+        const int size = int(data.size());
+        return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + data;
+    };
+    const QByteArray frames = frame("TT2", QByteArray("\0Old title", 10)) + frame("TP1", QByteArray("\0Old artist", 11))
+                              + frame("COM", QByteArray("\0eng\0Old note", 13));
+    const int size = int(frames.size()) + 100;
+    return QByteArray("ID3\x02\x00\x00", 6) + char((size >> 21) & 0x7f) + char((size >> 14) & 0x7f)
+           + char((size >> 7) & 0x7f) + char(size & 0x7f) + frames + QByteArray(100, '\0');
+}
+
+void makeFile(const QString& path, const Shape& shape)
+{
+    WriteMp3(path, 20);
+    if (shape.version == 2) {
+        const QByteArray audio = ReadAll(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(version22Tag() + audio);
+        return;
+    }
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    int tags = 0;
+    if (shape.version) {
+        for (Frame* frame : shape.frames())
+            mp3.ID3v2Tag(true)->addFrame(frame);
+        tags |= TagLib::MPEG::File::ID3v2;
+    }
+    if (shape.shortTag) {
+        TagLib::ID3v1::Tag* v1 = mp3.ID3v1Tag(true);
+        v1->setTitle("Short title");
+        v1->setArtist("Short artist");
+        v1->setAlbum("Short album");
+        v1->setComment("short note");
+        v1->setYear(1980);
+        v1->setTrack(9);
+        v1->setGenre("Jazz");
+        tags |= TagLib::MPEG::File::ID3v1;
+    }
+    ASSERT_TRUE(mp3.save(tags, TagLib::File::StripOthers,
+                         shape.version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate));
+}
+
+Id3TagObject loaded(const QString& path)
+{
+    Id3TagObject t;
+    t.LoadFromFile(path, 1);
+    return t;
+}
+
+// The frames a save of `changed` may touch: those of the changed fields, and of the comment only
+// the first one without a description.
+bool touches(const Frame& frame, const QList<QString Id3TagObject::*>& changed, bool* firstComment)
+{
+    const QByteArray id(frame.frameID().data(), qsizetype(frame.frameID().size()));
+    const QList<std::pair<QString Id3TagObject::*, QList<QByteArray>>> ids{
+        {&Id3TagObject::Album, {"TALB"}}, {&Id3TagObject::LeadArtist, {"TPE1"}}, {&Id3TagObject::Title, {"TIT2"}},
+        {&Id3TagObject::TrackPosition, {"TRCK"}}, {&Id3TagObject::Genre, {"TCON"}},
+        {&Id3TagObject::TrackYear, {"TDRC", "TYER", "TDAT", "TIME"}}};
+    for (const auto& [field, frameIds] : ids)
+        if (changed.contains(field) && frameIds.contains(id))
+            return true;
+    if (auto* c = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(&frame); c && c->description().isEmpty()) {
+        const bool first = *firstComment;
+        *firstComment = false;
+        return first && changed.contains(&Id3TagObject::Comments);
+    }
+    if (auto* u = dynamic_cast<const TagLib::ID3v2::UniqueFileIdentifierFrame*>(&frame))
+        return u->owner() == UniqueFileIdOwner && changed.contains(&Id3TagObject::ID);
+    return false;
+}
+
+// Every frame of the file's ID3v2 tag that a save of `changed` leaves alone, as TagLib renders
+// it (in the tag's own version): id and bytes.
+QList<QByteArray> untouchedFrames(const QString& path, const QList<QString Id3TagObject::*>& changed, bool exact)
+{
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    QList<QByteArray> frames;
+    if (!mp3.hasID3v2Tag())
+        return frames;
+    bool firstComment = true;
+    for (const Frame* frame : mp3.ID3v2Tag()->frameList()) {
+        if (touches(*frame, changed, &firstComment))
+            continue;
+        const TagLib::ByteVector bytes = exact ? frame->render() : frame->frameID() + frame->toString().data(TagLib::String::UTF8);
+        frames << QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+    return frames;
+}
+
+// The ID3v2 frames as mutagen (another program's reader) reads them, one "key repr" a line, in
+// the file's order; with `translate`, as mutagen shows a tag of any version as 2.4 (the year and
+// date frames of 2.3 joined into one date). Nothing when mutagen is not installed.
+QStringList mutagenFrames(const QString& path, bool translate)
+{
+    static const char* const script = R"(
+import sys
+try:
+    from mutagen.id3 import ID3, ID3NoHeaderError
+except ImportError:
+    sys.exit(0)
+try:
+    tag = ID3(sys.argv[1], translate=sys.argv[2] == '1', load_v1=False)
+except ID3NoHeaderError:
+    sys.exit(0)
+for frame in tag.values():
+    print(frame.HashKey, repr(frame))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), path, translate ? QStringLiteral("1") : QStringLiteral("0")});
+    if (!python.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool mutagenInstalled()
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
+    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// The lines of mutagenFrames that a save of `changed` may touch.
+QStringList withoutChanged(QStringList frames, const QList<QString Id3TagObject::*>& changed)
+{
+    const QList<std::pair<QString Id3TagObject::*, QStringList>> keys{
+        {&Id3TagObject::Album, {"TALB"}}, {&Id3TagObject::LeadArtist, {"TPE1"}}, {&Id3TagObject::Title, {"TIT2"}},
+        {&Id3TagObject::TrackPosition, {"TRCK"}}, {&Id3TagObject::Genre, {"TCON"}},
+        {&Id3TagObject::TrackYear, {"TDRC", "TYER", "TDAT", "TIME"}}, {&Id3TagObject::ID, {"UFID:songvault-cddb"}}};
+    bool firstComment = true;
+    frames.removeIf([&](const QString& line) {
+        const QString key = line.section(u' ', 0, 0);
+        for (const auto& [field, ids] : keys)
+            if (changed.contains(field) && ids.contains(key.section(u':', 0, key.startsWith(u"UFID") ? 1 : 0)))
+                return true;
+        if (key.startsWith(u"COMM::")) {
+            const bool first = firstComment;
+            firstComment = false;
+            return first && changed.contains(&Id3TagObject::Comments);
+        }
+        return false;
+    });
+    return frames;
+}
+
+struct ShortTag {
+    std::string title, artist, album, comment, genre;
+    unsigned year = 0, track = 0;
+    bool operator==(const ShortTag&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ShortTag& t)
+    {
+        return out << t.title << '|' << t.artist << '|' << t.album << '|' << t.comment << '|' << t.genre << '|'
+                   << t.year << '|' << t.track;
+    }
+};
+
+std::optional<ShortTag> shortTagOf(const QString& path)
+{
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    if (!mp3.hasID3v1Tag())
+        return std::nullopt;
+    const TagLib::ID3v1::Tag* v1 = mp3.ID3v1Tag();
+    return ShortTag{v1->title().to8Bit(true), v1->artist().to8Bit(true), v1->album().to8Bit(true),
+                    v1->comment().to8Bit(true), v1->genre().to8Bit(true), v1->year(), v1->track()};
+}
+
+// The MPEG frames: everything after the ID3v2 tag and before the ID3v1 tag.
+QByteArray audioOf(const QString& path)
+{
+    const QByteArray bytes = ReadAll(path);
+    const qsizetype start = bytes.indexOf(Mp3Frames(1).left(4));
+    const bool shortTag = bytes.size() >= 128 && bytes.mid(bytes.size() - 128, 3) == "TAG";
+    return bytes.mid(start, bytes.size() - start - (shortTag ? 128 : 0));
+}
+
+struct Save {
+    const char* by;
+    std::function<void(Id3TagObject&)> change;
+    QList<QString Id3TagObject::*> changed;
+};
+
+// The tag editor changes a title (here one that ID3v1 cannot hold) and the comment; the tags
+// processor's match changes album, year (a full date), track, genre and file id.
+const QList<Save>& saves()
+{
+    static const QList<Save> all{
+        {"editor",
+         [](Id3TagObject& t) {
+             t.Title = QStringLiteral("Ωmega ✓");
+             t.Comments = QStringLiteral("edited note");
+         },
+         {&Id3TagObject::Title, &Id3TagObject::Comments}},
+        {"processor",
+         [](Id3TagObject& t) {
+             t.Album = QStringLiteral("Matched album");
+             t.TrackYear = QStringLiteral("2004-06-07");
+             t.TrackPosition = QStringLiteral("5/12");
+             t.Genre = QStringLiteral("Pop");
+             t.ID = QStringLiteral("rock/1f02e004/5");
+         },
+         {&Id3TagObject::Album, &Id3TagObject::TrackYear, &Id3TagObject::TrackPosition, &Id3TagObject::Genre,
+          &Id3TagObject::ID}},
+    };
+    return all;
+}
+
+} // namespace
+
+class TagSave : public CddbTestCase {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
+{
+    const bool checkWithMutagen = mutagenInstalled();
+    if (!checkWithMutagen)
+        std::printf("python3-mutagen is not installed: the files are read back with TagLib only\n");
+    for (const Shape& shape : shapes()) {
+        for (const Save& save : saves()) {
+            SCOPED_TRACE(std::string(shape.name) + ", saved by the " + save.by);
+            const QString path = dir.filePath(QStringLiteral("%1 %2.mp3").arg(QString::fromLatin1(shape.name), QString::fromLatin1(save.by)));
+            makeFile(path, shape);
+            const QByteArray before = ReadAll(path);
+            const QByteArray audio = audioOf(path);
+            const Id3TagObject asRead = loaded(path);
+            const std::optional<ShortTag> shortBefore = shortTagOf(path);
+            // Kept frames are compared byte for byte where the version stays (2.2 goes on as 2.3).
+            const bool exact = shape.version != 2;
+            const QList<QByteArray> keptBefore = untouchedFrames(path, save.changed, exact);
+            const QStringList otherReaderBefore = mutagenFrames(path, false);
+
+            // Saving what was read (the processor without a match) leaves the file alone.
+            control->GetFileTagHelper()->WriteTag(asRead, path, 1, asRead);
+            EXPECT_EQ(ReadAll(path), before);
+
+            Id3TagObject wanted = asRead;
+            save.change(wanted);
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+
+            EXPECT_EQ(loaded(path), wanted);
+            EXPECT_EQ(untouchedFrames(path, save.changed, exact), keptBefore);
+            EXPECT_EQ(audioOf(path), audio);
+            if (checkWithMutagen && exact) {
+                EXPECT_EQ(withoutChanged(mutagenFrames(path, false), save.changed),
+                          withoutChanged(otherReaderBefore, save.changed))
+                    << "mutagen reads every other frame as before";
+                const QStringList shown = mutagenFrames(path, true);
+                const auto shows = [&](const QString& key, const QString& text) {
+                    return std::any_of(shown.begin(), shown.end(), [&](const QString& line) {
+                        return line.startsWith(key + u' ') && line.contains(text);
+                    });
+                };
+                EXPECT_EQ(otherReaderBefore.isEmpty(), shape.version == 0);
+                if (save.changed.contains(&Id3TagObject::Title)) {
+                    EXPECT_TRUE(shows(QStringLiteral("TIT2"), wanted.Title)) << shown.join(u'\n').toStdString();
+                }
+                if (save.changed.contains(&Id3TagObject::TrackYear)) {
+                    EXPECT_TRUE(shows(QStringLiteral("TDRC"), QStringLiteral("2004-06-07"))) << shown.join(u'\n').toStdString();
+                }
+            }
+            const QByteArray after = ReadAll(path);
+            EXPECT_EQ(after.mid(0, 4), QByteArray("ID3") + char(shape.version == 4 ? 4 : 3)) << "the tag keeps its version";
+            if (shape.version == 3 && save.changed.contains(&Id3TagObject::TrackYear)) {
+                EXPECT_TRUE(after.contains(QByteArray("TYER\0\0\0\x05\0\0\0" "2004", 15)) && after.contains("0706"))
+                    << "a year frame of four digits, the day in a frame of its own";
+            }
+
+            // ID3v1 gets the changed fields it can hold and keeps the rest.
+            ASSERT_EQ(shortTagOf(path).has_value(), shortBefore.has_value());
+            if (shortBefore) {
+                ShortTag expected = *shortBefore;
+                if (save.changed.contains(&Id3TagObject::Comments))
+                    expected.comment = "edited note";
+                if (save.changed.contains(&Id3TagObject::Album)) {
+                    expected.album = "Matched album";
+                    expected.year = 2004;
+                    expected.track = 5;
+                    expected.genre = "Pop";
+                }
+                EXPECT_EQ(*shortTagOf(path), expected) << "the title outside Latin-1 stays as it was";
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")), QStringList());
+        }
+    }
+}
+
+TEST_F(TagSave, DescribedCommentsAreNeitherShownNorChanged)
+{
+    const QString path = dir.filePath(QStringLiteral("gapless.mp3"));
+    makeFile(path, shapes()[4]);
+    const Id3TagObject asRead = loaded(path);
+    EXPECT_EQ(asRead.Comments, QString()) << "a player's note is not the comment";
+    Id3TagObject wanted = asRead;
+    wanted.Comments = QStringLiteral("mine");
+    control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    QStringList comments;
+    for (const Frame* frame : mp3.ID3v2Tag()->frameList("COMM")) {
+        auto* c = static_cast<const TagLib::ID3v2::CommentsFrame*>(frame);
+        comments << QString::fromStdString((c->description() + "=" + c->text()).to8Bit(true));
+    }
+    EXPECT_EQ(comments, (QStringList{QStringLiteral("iTunNORM= 0000044E"), QStringLiteral("iTunPGAP=0"),
+                                     QStringLiteral("=mine")}));
+}
+
+// A version 2.3 tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps
+// its frames' texts, written back plain.
+TEST_F(TagSave, AnUnsynchronisedTagKeepsItsTexts)
+{
+    const QByteArray artist = QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15);
+    const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
+    const QByteArray frames = artist + title + QByteArray(32, '\0');
+    const QString path = dir.filePath(QStringLiteral("unsynchronised.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("ID3\x03\x00\x80\0\0\0", 9) + char(frames.size()) + frames + Mp3Frames(20));
+    file.close();
+    const Id3TagObject asRead = loaded(path);
+    ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
+    Id3TagObject wanted = asRead;
+    wanted.Title = QStringLiteral("New");
+    control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+    EXPECT_EQ(loaded(path), wanted);
+    EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
+}
+
+TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
+{
+    // Version 2.3 with an extended header: TagLib reads no frames from it.
+    const QByteArray frame = QByteArray("TIT2\0\0\0\x0a\0\0\0Old title", 20);
+    const QByteArray extended("\0\0\0\x06\0\0\0\0\0\0", 10);
+    const int size = int(extended.size() + frame.size()) + 64;
+    const QByteArray tag = QByteArray("ID3\x03\x00\x40\x00\x00", 8) + char(size >> 7) + char(size & 0x7f) + extended
+                           + frame + QByteArray(64, '\0');
+    const QString path = dir.filePath(QStringLiteral("extended.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tag + Mp3Frames(20));
+    file.close();
+    const QByteArray before = ReadAll(path);
+
+    const Id3TagObject asRead = loaded(path);
+    ASSERT_EQ(asRead, Id3TagObject()) << "the reader sees an empty tag";
+    Id3TagObject wanted = asRead;
+    wanted.Title = QStringLiteral("New title");
+    try {
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        ADD_FAILURE() << "saved";
+    } catch (const CddbError& e) {
+        EXPECT_EQ(e.number(), UnreadableTagError);
+        EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
+{
+    const Shape& shape = shapes()[3];
+    const QString path = dir.filePath(QStringLiteral("kept.mp3"));
+    makeFile(path, shape);
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    const bool owned = ::getuid() == 0 && ::chown(name.constData(), 4321, 4322) == 0;
+    const bool attributes = ::setxattr(name.constData(), "user.songvault.test", "kept", 4, 0) == 0;
+    struct stat was {};
+    ASSERT_EQ(::stat(name.constData(), &was), 0);
+
+    // A title that fits the padding, then one that outgrows it (a new file is made).
+    for (const QString& title : {QStringLiteral("Short"), QStringLiteral("Long ").repeated(400)}) {
+        SCOPED_TRACE(title.size());
+        const Id3TagObject asRead = loaded(path);
+        Id3TagObject wanted = asRead;
+        wanted.Title = title;
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        EXPECT_EQ(loaded(path).Title, title);
+        struct stat now {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_EQ(now.st_mode, was.st_mode);
+        if (owned) {
+            EXPECT_TRUE(now.st_uid == 4321 && now.st_gid == 4322);
+        }
+        if (attributes) {
+            char value[8] = {};
+            EXPECT_EQ(::getxattr(name.constData(), "user.songvault.test", value, sizeof value), 4);
+            EXPECT_STREQ(value, "kept");
+        }
+    }
+    if (!attributes)
+        GTEST_SKIP() << "the temporary folder takes no extended attributes";
+}
+
+TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
+{
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/song.mp3");
+    makeFile(path, shapes()[2]);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat was {};
+    ASSERT_EQ(::stat(name.constData(), &was), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        GTEST_SKIP() << "a read-only folder stays writable for this user";
+    }
+    for (const QString& title : {QStringLiteral("Short"), QStringLiteral("Long ").repeated(400)}) {
+        const Id3TagObject asRead = loaded(path);
+        Id3TagObject wanted = asRead;
+        wanted.Title = title;
+        EXPECT_NO_THROW(control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead));
+        EXPECT_EQ(loaded(path).Title, title);
+    }
+    struct stat now {};
+    ASSERT_EQ(::stat(name.constData(), &now), 0);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.mp3")});
+}
