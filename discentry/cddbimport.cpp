@@ -5,6 +5,7 @@
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/text/numbertext.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <optional>
@@ -66,8 +67,9 @@ public:
             } catch (const db::DbError&) {
                 // The failure shown below is the one the user needs to see.
             }
-            dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical,
-                            dialogs::Buttons::OK, UIText("MsgSysErr"));
+            if (!ReportDeletedElsewhere(e))
+                dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical,
+                                dialogs::Buttons::OK, UIText("MsgSysErr"));
             return CddbImportResult::Stopped;
         }
     }
@@ -104,6 +106,8 @@ public:
     // title; `albumArtistId` is the artist of every track of an album, 0 for a compilation.
     CddbImportResult writeTracks(qint64 titleId, qint64 albumArtistId)
     {
+        // A later disc joins a title chosen before the transaction began.
+        RequireStoredRow(conn, QStringLiteral("CDTitels"), titleId);
         db::Recordset tracks = data.tracks;
         if (tracks.RecordCount() == 0) {
             critical("MsgNoTracks");

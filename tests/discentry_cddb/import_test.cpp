@@ -229,7 +229,9 @@ TEST_F(CddbImport, LaterAlbumDiscTakesTheAlbumArtistFound)
          "insert into Artiesten (id, naam) values (3, 'Twice');insert into Artiesten (id, naam) values (4, 'Twice');"
          "insert into Tracks (id, artiest_id, titel) values (1, 2, 'x');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Other Live', 2, 'E');"
-         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL)");
+         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL);"
+         // written on the program's own connection, so with their keys as its writes store them
+         "update Artiesten set zoeknaam = foldkey(naam); update Tracks set zoektitel = foldkey(titel)");
     Messages().shown.clear();
     EXPECT_EQ(ImportCddbAlbum(conn(), AlbumData("Twice", "Live", {{"x"}}, "2", "2"), chooser(1)),
               CddbImportResult::Stopped);

@@ -235,7 +235,7 @@ TEST_F(CatalogueTest, KeysAnotherToolLeftStaleAreRepairedAtTheNextOpening)
             StockSqlite(DatabasePath()).exec(staleKeys);
         CloseCatalogue(nullptr);
         conn().Open(DatabasePath(), CatalogueTables());
-        EXPECT_EQ(KeysKnownCurrent(DatabasePath(), ReadFileState(conn()).stamp), !whileOpen);
+        EXPECT_EQ(StateKnownSound(DatabasePath(), ReadFileState(conn()).stamp), !whileOpen);
         conn().Close();
         if (!whileOpen)
             StockSqlite(DatabasePath()).exec(staleKeys);
