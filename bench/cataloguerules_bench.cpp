@@ -60,19 +60,21 @@ int main(int argc, char** argv)
     sqlite3_finalize(stmt);
     std::printf("FindOrAddTrack x%zu: layer %.1f ms, bare %.1f ms, ratio %.2f\n", keys.size(), layer, raw, layer / raw);
 
-    // Purge with something to remove: unplace every 100th title's tracks each run.
-    auto unplace = [](sqlite3* h, int run) {
-        const QByteArray sql = "delete from CompactDiscs where cdtitels_id % 100 = " + QByteArray::number(run);
+    // Purge with something to remove: unplace every 100th title's tracks each time. The purge checks
+    // the tables it reads when another connection wrote since it last found them sound (as at the
+    // first exit after another tool changed the file), and skips the check when only the program
+    // itself wrote since (every later exit).
+    auto unplace = [](sqlite3* h, int part) {
+        const QByteArray sql = "delete from CompactDiscs where cdtitels_id % 100 = " + QByteArray::number(part);
         sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
     };
-    double purgeLayer = 1e300, purgeBare = 1e300;
+    double purgeChecked = 1e300, purgeKnownSound = 1e300, purgeBare = 1e300;
     for (int run = 0; run < 3; ++run) {
-        unplace(conn.Handle(), run * 2);
-        purgeLayer = std::min(purgeLayer, BestOfMs(1, [&] { PurgeUnreferenced(conn); }));
-        unplace(bare, run * 2 + 1);
+        unplace(bare, run * 3);
         purgeBare = std::min(purgeBare, BestOfMs(1, [&] {
             sqlite3_exec(bare,
-                         "BEGIN;"
+                         "BEGIN IMMEDIATE;"
+                         "delete from CompactDiscs as cds where not exists (select '1' from CDTitels where ID = cds.CDtitels_ID);"
                          "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID);"
                          "delete from CDTitels as cdt where not exists (select '1' from CompactDiscs where CDtitels_ID=cdt.ID);"
                          "delete from Artiesten as art where not exists (select '1' from Tracks where Artiest_ID = art.ID) "
@@ -80,8 +82,17 @@ int main(int argc, char** argv)
                          "COMMIT;",
                          nullptr, nullptr, nullptr);
         }));
+        unplace(bare, run * 3 + 1); // another connection wrote: the tables are checked again
+        purgeChecked = std::min(purgeChecked, BestOfMs(1, [&] { PurgeUnreferenced(conn); }));
+        unplace(conn.Handle(), run * 3 + 2); // only the program wrote since the check
+        purgeKnownSound = std::min(purgeKnownSound, BestOfMs(1, [&] { PurgeUnreferenced(conn); }));
     }
     sqlite3_close(bare);
-    std::printf("PurgeUnreferenced: layer %.1f ms, bare %.1f ms, ratio %.2f\n", purgeLayer, purgeBare, purgeLayer / purgeBare);
+    std::printf("PurgeUnreferenced, tables checked (another connection wrote): layer %.1f ms, bare deletes %.1f ms, "
+                "ratio %.2f\n",
+                purgeChecked, purgeBare, purgeChecked / purgeBare);
+    std::printf("PurgeUnreferenced at exit, file known sound (no other writer since): layer %.1f ms, bare deletes "
+                "%.1f ms, ratio %.2f\n",
+                purgeKnownSound, purgeBare, purgeKnownSound / purgeBare);
     return 0;
 }
