@@ -83,6 +83,19 @@ public:
         return chooseTitle ? chooseTitle(data.title, cdType) : 0;
     }
 
+    // Begins the transaction of a later disc of a stored title: the title, chosen while another
+    // program could still delete it, must still exist, and the disc must fit. False, with the
+    // transaction rolled back, when it does not fit.
+    bool beginLaterDisc(qint64 titleId)
+    {
+        conn.BeginTrans();
+        RequireStoredRow(conn, QStringLiteral("CDTitels"), titleId);
+        if (laterDiscNumberFits(titleId))
+            return true;
+        conn.RollbackTrans();
+        return false;
+    }
+
     // A later disc must be the next disc of its title and lie within its set. A title without
     // any disc yet takes disc 1 first, so that a set's discs stay numbered without gaps.
     bool laterDiscNumberFits(qint64 titleId)
@@ -106,8 +119,6 @@ public:
     // title; `albumArtistId` is the artist of every track of an album, 0 for a compilation.
     CddbImportResult writeTracks(qint64 titleId, qint64 albumArtistId)
     {
-        // A later disc joins a title chosen before the transaction began.
-        RequireStoredRow(conn, QStringLiteral("CDTitels"), titleId);
         db::Recordset tracks = data.tracks;
         if (tracks.RecordCount() == 0) {
             critical("MsgNoTracks");
@@ -201,9 +212,8 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
             const qint64 titleId = import.laterDiscTitle(
                 conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title}),
                 QStringLiteral("V"), chooseTitle);
-            if (titleId == 0 || !import.laterDiscNumberFits(titleId))
+            if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
-            conn.BeginTrans();
             return import.writeTracks(titleId, 0);
         }
         if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
@@ -238,9 +248,8 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
                     QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
                     {artistId, data.title}),
                 QStringLiteral("E"), chooseTitle);
-            if (titleId == 0 || !import.laterDiscNumberFits(titleId))
+            if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
-            conn.BeginTrans();
             return import.writeTracks(titleId, artistId);
         }
         conn.BeginTrans();
