@@ -2,12 +2,12 @@
 
 KnownSince& KeysKnownCurrent()
 {
-    static KnownSince known;
+    static KnownSince known(KnownSince::Rollbacks::Undo);
     return known;
 }
 
 KnownSince& TablesKnownSound()
 {
-    static KnownSince known;
+    static KnownSince known(KnownSince::Rollbacks::Keep);
     return known;
 }

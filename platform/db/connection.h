@@ -60,8 +60,9 @@ public:
     // Where the open file stands against other connections' writes: a fact learnt about the file
     // holds for as long as the mark stays equal to the one taken then. It names this opening,
     // told apart from every other opening of any connection in this run, SQLite's data version,
-    // which moves when any other connection commits, and this connection's rollbacks, which may
-    // have undone what was written to make the fact true.
+    // which moves when any other connection commits, and the number of this connection's
+    // rollbacks, which undo what it wrote (a fact that rests on its own writes holds only while
+    // that number stays).
     struct WriteMark {
         quint64 opening = 0;
         qint64 version = -1;

@@ -140,3 +140,21 @@ TEST_F(CatalogueTest, ASaveOfATitleOrCollectionAnotherProcessDeletedIsRefused)
         conn().RollbackTrans();
     }
 }
+
+// Keys made current inside a save that then rolls back are stale again: the next lookup makes them
+// current once more.
+TEST_F(CatalogueTest, KeysMadeCurrentInASaveThatRolledBackAreMadeCurrentAgain)
+{
+    PrepareCatalogue(conn());
+    conn().BeginTrans();
+    ASSERT_EQ(FindOrAddArtist(conn(), "Beatles"), 1);
+    conn().CommitTrans();
+    OtherProcess(DatabasePath()).exec("update Artiesten set naam = 'The Beatles' where id = 1");
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
+    conn().RollbackTrans();
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
+    EXPECT_EQ(FindOrAddArtist(conn(), "Beatles"), 2);
+    conn().CommitTrans();
+}
