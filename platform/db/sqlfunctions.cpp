@@ -117,10 +117,13 @@ QString composed(const QString& text)
                : text;
 }
 
-// UTF-8 to UTF-16 without touching the heap for names of ordinary length.
+// UTF-8 to UTF-16 without touching the heap for names of ordinary length; true when the text
+// may not be composed (see FoldTable), told while decoding so that a plain name costs no other pass.
 using Units = QVarLengthArray<char16_t, 256>;
-void toUnits(const unsigned char* s, int n, Units& out)
+bool toUnits(const unsigned char* s, int n, Units& out)
 {
+    const FoldTable& t = foldTable();
+    bool mayNeedComposing = false;
     out.clear();
     for (int i = 0; i < n;) {
         char32_t c = s[i];
@@ -134,10 +137,13 @@ void toUnits(const unsigned char* s, int n, Units& out)
             c -= 0x10000;
             out.append(char16_t(0xD800 + (c >> 10)));
             out.append(char16_t(0xDC00 + (c & 0x3FF)));
+            mayNeedComposing = true;
         } else {
             out.append(char16_t(c));
+            mayNeedComposing = mayNeedComposing || t.mayRecompose[c];
         }
     }
+    return mayNeedComposing;
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
@@ -147,9 +153,9 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     if (isAscii(x, na) && isAscii(y, nb))
         return asciiCompare(x, na, y, nb);
     Units ua, ub;
-    toUnits(x, na, ua);
-    toUnits(y, nb, ub);
-    if (mayRecompose(ua.constData(), ua.size()) || mayRecompose(ub.constData(), ub.size()))
+    const bool composeA = toUnits(x, na, ua);
+    const bool composeB = toUnits(y, nb, ub);
+    if (composeA || composeB)
         return CompareNoCase(QString(reinterpret_cast<const QChar*>(ua.constData()), ua.size()),
                              QString(reinterpret_cast<const QChar*>(ub.constData()), ub.size()));
     return compareUnits(ua.constData(), ua.size(), ub.constData(), ub.size());
