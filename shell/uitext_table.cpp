@@ -503,7 +503,7 @@ const UITextEntry kTexts[] = {
      "Deze titel is door een ander programma verwijderd terwijl hij hier open stond.\rUw wijzigingen zijn niet opgeslagen.",
      "This title was deleted by another program while it was open here.\rYour changes to it were not saved."},
     {"MsgCollectionDeletedElsewhere",
-     "Deze MP3-verzameling is door een ander programma verwijderd terwijl hij hier open stond.\rUw wijzigingen zijn niet opgeslagen.",
+     "Deze MP3-verzameling is door een ander programma verwijderd terwijl ze hier open stond.\rUw wijzigingen zijn niet opgeslagen.",
      "This MP3 collection was deleted by another program while it was open here.\rYour changes to it were not saved."},
     {"MsgHostNotFound",
      "CDDB-server niet beschikbaar. \rMaak verbinding met het Internet\rof controleer uw instellingen \r en probeer opnieuw!",

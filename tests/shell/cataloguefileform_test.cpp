@@ -13,6 +13,7 @@
 #include "tests/support/other_process.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 #include <fcntl.h>
@@ -437,6 +438,32 @@ TEST_F(CatalogueTest, ALogModeCatalogueInAReadOnlyFolderOpensReadOnly)
     CloseCatalogue(nullptr);
     EXPECT_TRUE(Messages().shown.isEmpty());
     EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+// Changes still waiting in the log cannot be read where the engine cannot keep the log's index
+// beside the file: the opening fails saying why, and the program runs without the catalogue.
+TEST_F(CatalogueTest, ALogModeCatalogueWithChangesInItsLogInAReadOnlyFolderSaysWhyItCannotOpen)
+{
+    conn().Close();
+    const QString copy = folder() + "/copy";
+    ASSERT_TRUE(QDir().mkpath(copy));
+    {
+        StockSqlite writer(DatabasePath());
+        writer.exec("pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
+                    "insert into Artiesten (id, naam) values (1, 'A')");
+        // What a crash would leave: the file and its log, without the log's index.
+        ASSERT_TRUE(QFile::copy(DatabasePath(), copy + "/" + CatalogueFileName()));
+        ASSERT_TRUE(QFile::copy(DatabasePath() + "-wal", copy + "/" + CatalogueFileName() + "-wal"));
+    }
+    SetDatabasePath(copy + "/" + CatalogueFileName());
+    ReadOnlyFile readOnly(copy);
+    if (!readOnly.done())
+        GTEST_SKIP() << "this file system cannot make the folder read-only";
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Failed);
+    ASSERT_FALSE(Messages().shown.isEmpty());
+    EXPECT_TRUE(Messages().shown.front().text.contains("keeps changes in its log"))
+        << Messages().shown.front().text.toStdString();
+    SetDatabasePath({});
 }
 
 // A name stored decomposed by another tool and typed composed, or the other way round, is one
