@@ -4,7 +4,7 @@
 #include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 #include "platform/catalogue/cataloguerules.h"
-#include "shell/purgeunreferenced.h"
+#include "shell/cataloguefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,9 +37,12 @@ int main(int argc, char** argv)
     for (; !pairs.IsEOF(); pairs.MoveNext())
         keys.emplace_back(pairs.Value(0).toLongLong(), pairs.Text("titel"));
 
+    // Both sides inside one transaction, as every writer of the program looks names up.
     const double layer = BestOfMs(5, [&] {
+        conn.BeginTrans();
         for (const auto& [artist, title] : keys)
             FindOrAddTrack(conn, artist, title, QVariant(), QVariant());
+        conn.CommitTrans();
     });
     sqlite3* bare = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
     sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and zoektitel = ?", -1, &stmt,
                        nullptr);
     const double raw = BestOfMs(5, [&] {
+        sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& [artist, title] : keys) {
             const QByteArray t = db::FoldedKey(title).toUtf8();
             sqlite3_bind_int64(stmt, 1, artist);
@@ -56,32 +60,52 @@ int main(int argc, char** argv)
             }
             sqlite3_reset(stmt);
         }
+        sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_finalize(stmt);
     std::printf("FindOrAddTrack x%zu: layer %.1f ms, bare %.1f ms, ratio %.2f\n", keys.size(), layer, raw, layer / raw);
 
-    // Purge with something to remove: unplace every 100th title's tracks each run.
-    auto unplace = [](sqlite3* h, int run) {
-        const QByteArray sql = "delete from CompactDiscs where cdtitels_id % 100 = " + QByteArray::number(run);
+    // The exit step (purge, stamp, close) with something to remove: every 100th title's tracks
+    // unplaced before each exit, beside the purge's deletes in bare SQL on as much.
+    auto unplace = [](sqlite3* h, int part) {
+        const QByteArray sql = "delete from CompactDiscs where cdtitels_id % 100 = " + QByteArray::number(part);
         sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
     };
-    double purgeLayer = 1e300, purgeBare = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        unplace(conn.Handle(), run * 2);
-        purgeLayer = std::min(purgeLayer, BestOfMs(1, [&] { PurgeUnreferenced(conn); }));
-        unplace(bare, run * 2 + 1);
-        purgeBare = std::min(purgeBare, BestOfMs(1, [&] {
-            sqlite3_exec(bare,
-                         "BEGIN;"
-                         "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID);"
-                         "delete from CDTitels as cdt where not exists (select '1' from CompactDiscs where CDtitels_ID=cdt.ID);"
-                         "delete from Artiesten as art where not exists (select '1' from Tracks where Artiest_ID = art.ID) "
-                         "and not exists (select '1' from CDtitels where Artiest_ID = art.ID);"
-                         "COMMIT;",
-                         nullptr, nullptr, nullptr);
-        }));
+    auto bareDeletes = [&] {
+        sqlite3_exec(bare,
+                     "BEGIN IMMEDIATE;"
+                     "delete from CompactDiscs as cds where not exists (select '1' from CDTitels where ID = cds.CDtitels_ID);"
+                     "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID);"
+                     "delete from CDTitels as cdt where not exists (select '1' from CompactDiscs where CDtitels_ID=cdt.ID);"
+                     "delete from Artiesten as art where not exists (select '1' from Tracks where Artiest_ID = art.ID) "
+                     "and not exists (select '1' from CDtitels where Artiest_ID = art.ID);"
+                     "COMMIT;",
+                     nullptr, nullptr, nullptr);
+    };
+    conn.Close();
+    SetDatabasePath(path);
+    // A run of the program: open, its own writes, exit. The first run finds the file as another
+    // tool left it (not stamped), so its exit checks the tables; later runs find the stamp the
+    // previous exit left, and no other writer since.
+    auto exitOfARun = [&](int part) {
+        OpenCatalogue();
+        unplace(DbConnection().Handle(), part);
+        return BestOfMs(1, [&] { CloseCatalogue(nullptr); });
+    };
+    const double checkedExit = exitOfARun(99);
+    double knownSoundExit = 1e300, purgeBare = 1e300;
+    for (int run = 1; run <= 3; ++run) {
+        unplace(bare, 10 * run);
+        purgeBare = std::min(purgeBare, BestOfMs(1, bareDeletes));
+        // The bare deletes were another connection's writes: one exit to take them in and stamp.
+        exitOfARun(10 * run + 1);
+        knownSoundExit = std::min(knownSoundExit, exitOfARun(10 * run + 2));
     }
     sqlite3_close(bare);
-    std::printf("PurgeUnreferenced: layer %.1f ms, bare %.1f ms, ratio %.2f\n", purgeLayer, purgeBare, purgeLayer / purgeBare);
+    std::printf("Exit purge, file not known sound (tables checked): layer %.1f ms, bare deletes %.1f ms, ratio %.2f\n",
+                checkedExit, purgeBare, checkedExit / purgeBare);
+    std::printf("Exit purge, file known sound (stamped, no other writer since): layer %.1f ms, bare deletes %.1f ms, "
+                "ratio %.2f\n",
+                knownSoundExit, purgeBare, knownSoundExit / purgeBare);
     return 0;
 }

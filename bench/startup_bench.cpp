@@ -108,6 +108,9 @@ int main(int argc, char** argv)
     }
     RegisterWindowMakers();
     ReadStartupSettings(); // the first run's values are written, so the runs below are alike
+    // The first start-up finds no stamp of the program's on the generated file and checks every
+    // stored key; its exit leaves the stamp, so the later ones trust the keys.
+    const double first = songvaultStartUp();
     double program = 1e300, bare = 1e300;
     for (int run = 0; run < 3; ++run) {
         program = std::min(program, songvaultStartUp());
@@ -115,5 +118,7 @@ int main(int argc, char** argv)
     }
     std::printf("start-up to the catalogue window: program %.1f ms, bare Qt %.1f ms, ratio %.2f\n", program, bare,
                 program / bare);
+    std::printf("first start-up (file not yet stamped, keys checked): program %.1f ms, ratio %.2f to bare Qt\n", first,
+                first / bare);
     return 0;
 }

@@ -48,13 +48,12 @@ void DiskBase::SaveData()
         // between writes the same placements again instead of adding them twice.
         connection_->Execute(QStringLiteral("delete from CompactDiscs where cdtitels_id = ? and diskno = ?"),
                              {cdId_, diskNo_});
+        RequireStoredRow(*connection_, QStringLiteral("CDTitels"), cdId_);
         qint64 albumArtist = 0;
         if (album_) {
             // Every track of an album is the album artist's: without one nothing is written.
             const db::Recordset title = connection_->OpenRecordset(
                 QStringLiteral("select artiest_id as id from CDTitels where id = ?"), {cdId_});
-            if (title.RecordCount() == 0)
-                throw db::NoCurrentRecordError();
             if (title.IsNull(QStringLiteral("id")))
                 throw db::DbError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
             albumArtist = title.Value(QStringLiteral("id")).toLongLong();
@@ -108,6 +107,11 @@ void DiskBase::SaveData()
                                  {id, cdId_, diskNo_, trackno, track.id});
         }
         connection_->CommitTrans();
+    } catch (const DeletedElsewhereError&) {
+        setErrorState(true);
+        dialogs::MsgBox(SetAppString(QStringLiteral("MsgTitleDeletedElsewhere")), dialogs::Icon::Exclamation,
+                        dialogs::Buttons::OK, SetAppString(QStringLiteral("AppName")));
+        rollbackOwnLevel(hostLevel);
     } catch (const db::DbError& e) {
         setErrorState(true);
         showFailure({e.number(), e.description()},

@@ -5,6 +5,7 @@
 #include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/text/numbertext.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <optional>
@@ -66,8 +67,9 @@ public:
             } catch (const db::DbError&) {
                 // The failure shown below is the one the user needs to see.
             }
-            dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical,
-                            dialogs::Buttons::OK, UIText("MsgSysErr"));
+            if (!ReportDeletedElsewhere(e))
+                dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical,
+                                dialogs::Buttons::OK, UIText("MsgSysErr"));
             return CddbImportResult::Stopped;
         }
     }
@@ -79,6 +81,19 @@ public:
         if (sameTitle.RecordCount() == 1)
             return sameTitle.Value(0).toLongLong();
         return chooseTitle ? chooseTitle(data.title, cdType) : 0;
+    }
+
+    // Begins the transaction of a later disc of a stored title: the title, chosen while another
+    // program could still delete it, must still exist, and the disc must fit. False, with the
+    // transaction rolled back, when it does not fit.
+    bool beginLaterDisc(qint64 titleId)
+    {
+        conn.BeginTrans();
+        RequireStoredRow(conn, QStringLiteral("CDTitels"), titleId);
+        if (laterDiscNumberFits(titleId))
+            return true;
+        conn.RollbackTrans();
+        return false;
     }
 
     // A later disc must be the next disc of its title and lie within its set. A title without
@@ -197,9 +212,8 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
             const qint64 titleId = import.laterDiscTitle(
                 conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title}),
                 QStringLiteral("V"), chooseTitle);
-            if (titleId == 0 || !import.laterDiscNumberFits(titleId))
+            if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
-            conn.BeginTrans();
             return import.writeTracks(titleId, 0);
         }
         if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
@@ -234,9 +248,8 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
                     QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
                     {artistId, data.title}),
                 QStringLiteral("E"), chooseTitle);
-            if (titleId == 0 || !import.laterDiscNumberFits(titleId))
+            if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
-            conn.BeginTrans();
             return import.writeTracks(titleId, artistId);
         }
         conn.BeginTrans();

@@ -517,6 +517,8 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
         connection.BeginTrans();
         if (inserting && !IdBeforeTransaction())
             newId = int(NextFreeId(connection, QStringLiteral("CDTitels")));
+        if (!inserting)
+            RequireStoredRow(connection, QStringLiteral("CDTitels"), cdId_);
         WriteTitleRow(connection, inserting, newId);
         if (inserting) {
             disk_->setCdId(newId);
@@ -551,13 +553,18 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
     } catch (const db::DbError& e) {
         forms::SetMousePointer(this, forms::vbDefault);
         forms::ReleaseDrawing();
-        ShowSysError(e);
+        const bool deletedElsewhere = dynamic_cast<const DeletedElsewhereError*>(&e) != nullptr;
+        if (!deletedElsewhere)
+            ShowSysError(e);
         try {
             while (connection.TransactionLevel() > hostLevel)
                 connection.RollbackTrans();
         } catch (const db::DbError&) {
             // The message above reports the failure that matters.
         }
+        // Told once nothing is held any more: the lists it refreshes read the rolled-back file.
+        if (deletedElsewhere)
+            ReportDeletedElsewhere(e);
         if (inserting && mode_ == QLatin1String("I")) {
             cdId_ = 0;
             disk_->setCdId(0);

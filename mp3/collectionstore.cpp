@@ -41,6 +41,8 @@ int SaveCollection(db::Connection& connection, const CollectionSave& save, db::R
     int collectionId = save.collectionId;
     connection.BeginTrans();
     try {
+        if (!save.inserting)
+            RequireStoredRow(connection, QStringLiteral("MP3Collections"), collectionId);
         // A new collection always needs its row, or its files would point at no collection.
         if (save.headerChanged || save.inserting) {
             if (save.inserting) {

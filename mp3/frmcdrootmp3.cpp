@@ -14,6 +14,7 @@
 #include "shell/cataloguefile.h"
 #include "shell/clsregistry.h"
 #include "shell/fileservices.h"
+#include "shell/errormessages.h"
 #include "shell/mainscreen.h"
 #include "shell/programfolder.h"
 #include "shell/settings.h"
@@ -334,8 +335,9 @@ void frmCDRootMP3::cmdOK_Click()
             collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
-            dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),
-                            dialogs::Icon::Critical);
+            if (!ReportDeletedElsewhere(error))
+                dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),
+                                dialogs::Icon::Critical);
             return;
         }
         if (save.headerChanged)

@@ -2,6 +2,7 @@
 
 #include "platform/catalogue/catalogueform.h"
 #include "platform/catalogue/keystamp.h"
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
@@ -16,27 +17,29 @@ namespace {
 QString gDatabasePath;
 bool gDatabaseMissing = false;
 
-// The mark the open step saw when it made the keys current: when it has not moved at the close,
-// no other connection wrote the file meanwhile.
-db::Connection::WriteMark gKeysCurrentMark;
-
 void PrepareOpenedCatalogue(db::Connection& connection)
 {
     const FileState state = ReadFileState(connection);
-    PrepareCatalogue(connection, KeysKnownCurrent(connection.Path(), state.stamp) ? StoredKeys::KnownCurrent
-                                                                                   : StoredKeys::Check);
-    gKeysCurrentMark = state.mark;
+    if (StateKnownSound(connection.Path(), state.stamp)) {
+        PrepareCatalogue(connection, StoredKeys::KnownCurrent);
+        KeysKnownCurrent().Learn(state.mark);
+        TablesKnownSound().Learn(state.mark);
+    } else {
+        PrepareCatalogue(connection, StoredKeys::Check);
+    }
 }
 
-// The program's own writes keep the keys current, so the file is left marked as it is unless
-// another connection wrote it while it was open.
+// The program's own writes keep the keys current and the tables sound, so the file is left
+// stamped as it is when both were known at the last mark, which no other connection's write has
+// moved since.
 void MarkClosingCatalogue(db::Connection& connection)
 {
     try {
         const FileState state = ReadFileState(connection);
-        MarkKeysCurrent(connection.Path(), state.mark == gKeysCurrentMark ? state.stamp : QString());
+        const bool known = KeysKnownCurrent().Holds(state.mark) && TablesKnownSound().Holds(state.mark);
+        MarkStateKnownSound(connection.Path(), known ? state.stamp : QString());
     } catch (const db::DbError&) {
-        MarkKeysCurrent(connection.Path(), {});
+        MarkStateKnownSound(connection.Path(), {});
     }
 }
 

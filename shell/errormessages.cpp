@@ -1,7 +1,9 @@
 #include "shell/errormessages.h"
 
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "shell/mainscreen.h"
 #include "shell/uitext.h"
 
 void ShowSysError(int number, const QString& description)
@@ -22,4 +24,17 @@ void ReportCatalogueFailure(const db::DbError& error, const db::Connection& conn
 {
     ShowSysError(error);
     ShowAdoErrors(connection);
+}
+
+bool ReportDeletedElsewhere(const db::DbError& error)
+{
+    const auto* deleted = dynamic_cast<const DeletedElsewhereError*>(&error);
+    if (!deleted)
+        return false;
+    dialogs::MsgBox(UIText(deleted->table().compare(QLatin1String("MP3Collections"), Qt::CaseInsensitive) == 0
+                               ? "MsgCollectionDeletedElsewhere"
+                               : "MsgTitleDeletedElsewhere"),
+                    dialogs::Icon::Exclamation);
+    RefreshCatalogueLists();
+    return true;
 }

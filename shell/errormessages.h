@@ -18,3 +18,8 @@ void ShowSysError(const db::DbError& error);
 void ShowAdoErrors(const db::Connection& connection);
 // A failed catalogue query or write: the error as ShowSysError, then the connection's errors.
 void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);
+
+// A save that found the title or collection it writes deleted by another process (see
+// RequireStoredRow): says so in the user's language, then refreshes the catalogue windows' lists,
+// where the row still showed. False, doing nothing, for every other failure.
+bool ReportDeletedElsewhere(const db::DbError& error);

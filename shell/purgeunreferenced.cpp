@@ -1,5 +1,6 @@
 #include "shell/purgeunreferenced.h"
 
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "shell/errormessages.h"
@@ -22,18 +23,18 @@ bool PurgedTablesAreSound(db::Connection& connection)
     return true;
 }
 
-// The program's own writes keep the indexes sound, so the check is needed once per opening and
-// again only after another process has changed the file (its data version then moves). The
-// check reads every row, which after each editor's save would cost the user a wait.
+// The program's own writes keep the indexes sound, so the check is needed only when the file was
+// not known sound: at the first purge after an opening that found no stamp of the program's (see
+// keystamp.h), and again after another process has changed the file. The check reads every row,
+// which at every exit and after each editor's save would cost the user a wait.
 bool PurgedTablesKnownSound(db::Connection& connection)
 {
-    static db::Connection::WriteMark sound;
     const db::Connection::WriteMark mark = connection.OthersWriteMark();
-    if (mark == sound)
+    if (TablesKnownSound().Holds(mark))
         return true;
     if (!PurgedTablesAreSound(connection))
         return false;
-    sound = mark;
+    TablesKnownSound().Learn(mark);
     return true;
 }
 
@@ -53,6 +54,10 @@ void PurgeUnreferenced(db::Connection& connection)
                                 QStringLiteral("Systeemfout"));
             return;
         }
+        // Placements of a title another program deleted would otherwise pass to the next title
+        // that takes its id.
+        connection.Execute(QStringLiteral(
+            "delete from CompactDiscs as cds where not exists (select '1' from CDTitels where ID = cds.CDtitels_ID)"));
         connection.Execute(QStringLiteral(
             "delete from tracks as trk where not exists (select '1' from CompactDiscs where Track_ID=trk.ID)"));
         connection.Execute(QStringLiteral(

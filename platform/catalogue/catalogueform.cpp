@@ -1,5 +1,6 @@
 #include "platform/catalogue/catalogueform.h"
 
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -36,17 +37,33 @@ bool HasIndex(db::Connection& connection, const QString& index)
                .toLongLong() > 0;
 }
 
-// Indexes ordered by NOCASE: an earlier build gave that name its own Unicode collation, so what
-// such an index holds is in an order no other tool agrees with.
-QStringList NoCaseIndexes(db::Connection& connection)
+// The indexes an earlier build made, by name and definition: that build gave NOCASE its own
+// Unicode collation, so what they hold is in an order no other tool agrees with. An index of
+// the same name defined otherwise, like every other index, is someone else's and stays.
+QStringList EarlierBuildIndexes(db::Connection& connection)
 {
-    db::Recordset rs = connection.OpenRecordset(QStringLiteral(
-        "select distinct idx.name as name from sqlite_master as idx, pragma_index_xinfo(idx.name) as col "
-        "where idx.type = 'index' and col.key = 1 and col.coll = 'NOCASE' collate nocase"));
+    static const QStringList earlier = {
+        QStringLiteral("create index artiesten_naam on artiesten (naam collate nocase)"),
+        QStringLiteral("create index tracks_artiest_titel on tracks (artiest_id, titel collate nocase)"),
+    };
+    db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select name, sql from sqlite_master where type = 'index' and sql is not null"));
     QStringList names;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        names << rs.Text(QStringLiteral("name"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString definition = rs.Text(QStringLiteral("sql")).simplified().toLower();
+        if (earlier.contains(definition))
+            names << rs.Text(QStringLiteral("name"));
+    }
     return names;
+}
+
+// Fills every key that is missing or does not match its name (another tool wrote the name, or
+// an earlier build folded it by another rule).
+void RefreshStoredKeys(db::Connection& connection)
+{
+    for (const KeyColumn& key : KeyColumns())
+        connection.Execute(QStringLiteral("update %1 set %2 = foldkey(%3) where %2 is not foldkey(%3)")
+                               .arg(key.table, key.column, key.source));
 }
 
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -55,7 +72,7 @@ QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 
 void PrepareCatalogue(db::Connection& connection, StoredKeys keys)
 {
-    const QStringList stale = NoCaseIndexes(connection);
+    const QStringList stale = EarlierBuildIndexes(connection);
     bool formChanges = !stale.isEmpty();
     for (const KeyColumn& key : KeyColumns())
         formChanges = formChanges || !HasColumn(connection, key.table, key.column) || !HasIndex(connection, key.index);
@@ -77,13 +94,14 @@ void PrepareCatalogue(db::Connection& connection, StoredKeys keys)
         for (const KeyColumn& key : KeyColumns()) {
             if (!HasColumn(connection, key.table, key.column))
                 connection.Execute(QStringLiteral("alter table %1 add column %2 text").arg(key.table, key.column));
-            connection.Execute(QStringLiteral("update %1 set %2 = foldkey(%3) where %2 is not foldkey(%3)")
-                                   .arg(key.table, key.column, key.source));
             connection.Execute(
                 QStringLiteral("create index if not exists %1 on %2 (%3)").arg(key.index, key.table, key.indexColumns));
         }
+        RefreshStoredKeys(connection);
+        KeysKnownCurrent().Learn(connection);
         connection.CommitTrans();
     } catch (const db::DbError& e) {
+        KeysKnownCurrent().Forget();
         try {
             if (connection.TransactionLevel() > 0)
                 connection.RollbackTrans();
@@ -93,5 +111,26 @@ void PrepareCatalogue(db::Connection& connection, StoredKeys keys)
         throw db::DbError(e.number(), QStringLiteral("The catalogue '%1' could not be brought up to date and was left "
                                                      "unchanged: %2")
                                           .arg(connection.Path(), e.description()));
+    }
+}
+
+void KeepStoredKeysCurrent(db::Connection& connection)
+{
+    // A read-only file cannot have its keys repaired, nor can any lookup through it add a row.
+    if (KeysKnownCurrent().Holds(connection) || connection.IsReadOnly())
+        return;
+    connection.BeginTrans();
+    try {
+        RefreshStoredKeys(connection);
+        KeysKnownCurrent().Learn(connection);
+        connection.CommitTrans();
+    } catch (const db::DbError&) {
+        KeysKnownCurrent().Forget();
+        try {
+            connection.RollbackTrans();
+        } catch (const db::DbError&) {
+            // The engine already undid the transaction with the failure rethrown below.
+        }
+        throw;
     }
 }

@@ -8,9 +8,15 @@ class Connection;
 // lookups of artists by name and tracks by artist and title go through a folded key stored beside
 // the name (`Artiesten.zoeknaam`, `Tracks.zoektitel`) under plain indexes. This brings an open
 // catalogue to that form: a file from a build that indexed names under its own NOCASE gets the
-// key columns and indexes, and keys another tool left missing or out of date are filled again.
+// key columns and indexes (only the indexes that build made are dropped; every other index
+// stays), and keys another tool left missing or out of date are filled again.
 // All of it is one transaction; a file that cannot be brought up to date (read-only, damaged) is
 // left exactly as it was and the call throws db::DbError saying so. Keys known to be current
 // (see keystamp.h) are not read again unless the file's form has to change.
 enum class StoredKeys { Check, KnownCurrent };
 void PrepareCatalogue(db::Connection& connection, StoredKeys keys = StoredKeys::Check);
+
+// Called before every lookup by folded key: when another connection has written the file since
+// the keys were last known current, every key is made current again first (in a transaction of
+// its own, nested in the caller's). A read-only connection is left as it is.
+void KeepStoredKeysCurrent(db::Connection& connection);

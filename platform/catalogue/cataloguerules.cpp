@@ -1,5 +1,6 @@
 #include "platform/catalogue/cataloguerules.h"
 
+#include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -33,6 +34,18 @@ QVariant NullIfEmpty(const QVariant& value)
     return value;
 }
 
+DeletedElsewhereError::DeletedElsewhereError(const QString& table, qint64 id)
+    : db::DbError(kRecordDeleted, QStringLiteral("Record is deleted (%1 %2): another program deleted it.").arg(table).arg(id)),
+      table_(table)
+{
+}
+
+void RequireStoredRow(db::Connection& connection, const QString& table, qint64 id)
+{
+    if (!connection.Scalar(QStringLiteral("select 1 from %1 where id = ?").arg(checkedTable(table)), {id}).isValid())
+        throw DeletedElsewhereError(table, id);
+}
+
 qint64 NextFreeId(db::Connection& connection, const QString& table)
 {
     const QVariant max = connection.Scalar(QStringLiteral("select max(id) + 1 from %1").arg(checkedTable(table)));
@@ -52,14 +65,11 @@ const QString& InsertTrackSql()
     return sql;
 }
 
-// A row another tool added since the catalogue was opened has no key yet; it is found by its name,
-// through the same index (its key is NULL), until the next open fills the key in.
 db::Recordset ArtistsNamed(db::Connection& connection, const QString& name)
 {
-    return connection.OpenRecordset(
-        QStringLiteral("select id as ID from Artiesten where zoeknaam = ?1 "
-                       "union all select id from Artiesten where zoeknaam is null and naam = ?2 collate UNICASE"),
-        {db::FoldedKey(name), name});
+    KeepStoredKeysCurrent(connection);
+    return connection.OpenRecordset(QStringLiteral("select id as ID from Artiesten where zoeknaam = ?"),
+                                    {db::FoldedKey(name)});
 }
 
 qint64 FindOrAddArtist(db::Connection& connection, const QString& name)
@@ -75,11 +85,10 @@ qint64 FindOrAddArtist(db::Connection& connection, const QString& name)
 TrackLookup FindOrAddTrack(db::Connection& connection, qint64 artistId, const QString& title, const QVariant& genre,
                            const QVariant& hitYear)
 {
+    KeepStoredKeysCurrent(connection);
     const db::Recordset rs = connection.OpenRecordset(
-        QStringLiteral("select id, genre, hitjaar from Tracks where artiest_id = ?1 and zoektitel = ?2 "
-                       "union all select id, genre, hitjaar from Tracks "
-                       "where artiest_id = ?1 and zoektitel is null and titel = ?3 collate UNICASE"),
-        {artistId, db::FoldedKey(title), title});
+        QStringLiteral("select id, genre, hitjaar from Tracks where artiest_id = ? and zoektitel = ?"),
+        {artistId, db::FoldedKey(title)});
     TrackLookup result;
     if (rs.RecordCount() == 1) {
         result.id = rs.Value(0).toLongLong();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dberror.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -12,6 +14,23 @@ class Recordset;
 // The rules every writer of the catalogue follows, for the program and for the component
 // libraries alike. They run inside the writer's transaction and throw db::DbError on failure.
 
+// The row a save was about to write into is gone: another process deleted it (a CD title from
+// CDTitels, a collection from MP3Collections) while it was open here.
+class DeletedElsewhereError : public db::DbError {
+public:
+    DeletedElsewhereError(const QString& table, qint64 id);
+    const QString& table() const { return table_; }
+
+private:
+    QString table_;
+};
+constexpr int kRecordDeleted = 3167;
+
+// Every save of a stored title or collection calls this inside its transaction, before it
+// writes anything that belongs to the row: throws DeletedElsewhereError when the row with `id`
+// no longer exists, so that the save rolls back instead of storing rows that belong to nothing.
+void RequireStoredRow(db::Connection& connection, const QString& table, qint64 id);
+
 // The table's largest id plus 1, or 1 for an empty table.
 qint64 NextFreeId(db::Connection& connection, const QString& table);
 
@@ -19,6 +38,9 @@ qint64 NextFreeId(db::Connection& connection, const QString& table);
 // title, genre, hit year): they store the row's lookup key with it (see catalogueform.h).
 const QString& InsertArtistSql();
 const QString& InsertTrackSql();
+
+// The lookups by name below first bring the stored keys up to date when another connection has
+// written the file (see KeepStoredKeysCurrent).
 
 // The ids (column ID) of the artists whose name equals `name` without regard to case.
 db::Recordset ArtistsNamed(db::Connection& connection, const QString& name);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kAttribute = "user.songvault.keys-current";
+const char* const kAttribute = "user.songvault.known-sound";
 
 // The header's change counter: every transaction that writes the file in place moves it.
 bool ChangeCounter(const QString& path, quint32* counter)
@@ -30,20 +30,20 @@ bool ChangeCounter(const QString& path, quint32* counter)
 }
 
 // Keys folded by another build's rule are not current for this one: the stamp names the rule by
-// what it makes of every UTF-16 unit.
+// its name (texts are composed, NFC, before they are folded) and by what it makes of every UTF-16
+// unit.
 const QString& FoldRule()
 {
     static const QString rule = [] {
         QString units(0x10000, Qt::Uninitialized);
         for (int u = 0; u < units.size(); ++u)
             units[u] = QChar(char16_t(u));
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData("composed, then case-folded per unit");
         const QString folded = db::FoldedKey(units);
-        return QString::fromLatin1(
-            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(folded.constData()),
-                                                    folded.size() * qsizetype(sizeof(QChar))),
-                                     QCryptographicHash::Sha1)
-                .toHex()
-                .left(16));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(folded.constData()),
+                                    folded.size() * qsizetype(sizeof(QChar))));
+        return QString::fromLatin1(hash.result().toHex().left(16));
     }();
     return rule;
 }
@@ -68,22 +68,14 @@ QString Stamp(const QString& path)
 FileState ReadFileState(db::Connection& connection)
 {
     FileState state;
-    connection.BeginTrans();
-    try {
-        // Reading takes the shared lock, under which no other connection can commit.
-        connection.Scalar(QStringLiteral("select count(*) from sqlite_master"));
-        state.mark = connection.OthersWriteMark();
-        state.stamp = Stamp(connection.Path());
-        connection.CommitTrans();
-    } catch (const db::DbError&) {
-        if (connection.TransactionLevel() > 0)
-            connection.RollbackTrans();
-        throw;
-    }
+    state.mark = connection.OthersWriteMark();
+    state.stamp = Stamp(connection.Path());
+    if (connection.OthersWriteMark() != state.mark)
+        state.stamp.clear();
     return state;
 }
 
-bool KeysKnownCurrent(const QString& path, const QString& stamp)
+bool StateKnownSound(const QString& path, const QString& stamp)
 {
     if (stamp.isEmpty())
         return false;
@@ -92,7 +84,7 @@ bool KeysKnownCurrent(const QString& path, const QString& stamp)
     return size > 0 && QByteArray(stored, size) == stamp.toUtf8();
 }
 
-void MarkKeysCurrent(const QString& path, const QString& stamp)
+void MarkStateKnownSound(const QString& path, const QString& stamp)
 {
     const QByteArray file = QFile::encodeName(path);
     if (stamp.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace db {
@@ -61,6 +63,16 @@ QVariant column(sqlite3_stmt* stmt, int i)
     }
 }
 
+// The header's read and write versions are 2 for a file kept in write-ahead-log mode.
+bool InWriteAheadLogMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
+}
+
 FieldType declaredType(const char* decl)
 {
     if (!decl)
@@ -94,11 +106,28 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     // A file the engine could open for writing still cannot be written when its folder refuses the
     // journal; opened read-only, the connection says so before any write is tried.
     const bool writable = access == Access::ReadWrite && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    QByteArray name = path.toUtf8();
+    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (!writable && InWriteAheadLogMode(path)) {
+        // Even a reader of such a file keeps an index of the log beside it, which a folder that
+        // cannot be written refuses. Without a log to read the file alone holds every change, and
+        // no writer can start one there: it is read as a file that cannot change.
+        const QFileInfo log(path + QStringLiteral("-wal"));
+        if (log.exists() && log.size() > 0) {
+            if (!QFileInfo::exists(path + QStringLiteral("-shm")))
+                failWith(SQLITE_CANTOPEN,
+                         QStringLiteral("The catalogue '%1' keeps changes in its log '%2', and its folder cannot be "
+                                        "written, so the changes cannot be read. Open it once where its folder can "
+                                        "be written.")
+                             .arg(path, log.fileName()));
+        } else {
+            name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
     // A connection belongs to the thread that opened it, so SQLite need not lock it on every call
     // (every value of every row read is one).
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close(handle);
@@ -264,7 +293,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 
 Connection::WriteMark Connection::OthersWriteMark()
 {
-    return {opening_, Scalar(QStringLiteral("pragma data_version")).toLongLong()};
+    return {opening_, Scalar(QStringLiteral("pragma data_version")).toLongLong(), rollbacks_};
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params)
@@ -298,7 +327,10 @@ void Connection::setLevel(int level)
 
 void Connection::BeginTrans()
 {
-    Execute(level_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1));
+    // A read-only file cannot take the write lock; its transactions only ever read.
+    Execute(level_ > 0       ? QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1)
+            : IsReadOnly() ? QStringLiteral("BEGIN")
+                           : QStringLiteral("BEGIN IMMEDIATE"));
     setLevel(level_ + 1);
 }
 
@@ -318,6 +350,7 @@ void Connection::RollbackTrans()
         failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
     // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
     // itself; there is then nothing left to undo at any level.
+    ++rollbacks_;
     if (sqlite3_get_autocommit(handle_)) {
         setLevel(0);
         return;

@@ -29,7 +29,9 @@ public:
     // Opens an existing file; never creates one. Read-only, every statement that would change
     // the file fails. A file that is not a SQLite database or lacks one of `requiredTables`
     // fails here, and the connection stays closed. A file that cannot be written (nor its folder,
-    // where the engine keeps its journal) opens read-only whatever `access` asks.
+    // where the engine keeps its journal) opens read-only whatever `access` asks; so does a file
+    // kept in write-ahead-log mode in such a folder, unless its log still holds changes the engine
+    // cannot read without writing beside it, which fails saying so.
     void Open(const QString& path, const QStringList& requiredTables = {}, Access access = Access::ReadWrite);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -42,7 +44,10 @@ public:
     QVariant Scalar(const QString& sql, const Params& params = {});
 
     // Nested transactions: the outermost level is a real transaction, inner levels are
-    // savepoints. Commit and rollback act on the innermost open level.
+    // savepoints. Commit and rollback act on the innermost open level. The outermost level takes
+    // the write lock at once (BEGIN IMMEDIATE), so that a transaction that reads before it writes
+    // waits the busy timeout for another process's writer instead of failing at its first write;
+    // a wait that runs out fails the begin, before anything was read or written.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -54,11 +59,14 @@ public:
     QString Path() const { return path_; }
     // Where the open file stands against other connections' writes: a fact learnt about the file
     // holds for as long as the mark stays equal to the one taken then. It names this opening,
-    // told apart from every other opening of any connection in this run, and SQLite's data
-    // version, which moves when any other connection commits.
+    // told apart from every other opening of any connection in this run, SQLite's data version,
+    // which moves when any other connection commits, and the number of this connection's
+    // rollbacks, which undo what it wrote (a fact that rests on its own writes holds only while
+    // that number stays).
     struct WriteMark {
         quint64 opening = 0;
         qint64 version = -1;
+        quint64 rollbacks = 0;
         bool operator==(const WriteMark&) const = default;
     };
     WriteMark OthersWriteMark();
@@ -82,6 +90,7 @@ private:
     QString path_;
     int level_ = 0;
     quint64 opening_ = 0;
+    quint64 rollbacks_ = 0;
     int rowsAffected_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;

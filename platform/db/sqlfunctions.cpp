@@ -35,13 +35,20 @@ int asciiCompare(const unsigned char* a, int na, const unsigned char* b, int nb)
 
 // Per UTF-16 unit: its case-folded form, and the base letter of that (accents removed, 0 for a
 // combining mark, which sorts as nothing). Built once; comparing then costs two lookups a unit.
+// Also whether a text holding the unit may differ from its canonical composition (NFC): a mark
+// that may combine with what precedes it, a jamo, a unit that a single other one replaces, a
+// surrogate. A text without any such unit is composed already, which spares most texts the cost.
 struct FoldTable {
     char16_t folded[0x10000];
     char16_t base[0x10000];
+    bool mayRecompose[0x10000];
     FoldTable()
     {
         for (int u = 0; u < 0x10000; ++u) {
-            const QChar f = QChar(char16_t(u)).toCaseFolded();
+            const QChar c{char16_t(u)};
+            mayRecompose[u] = c.isMark() || c.isSurrogate() || (u >= 0x1100 && u < 0x1200) ||
+                              QString(c).normalized(QString::NormalizationForm_C) != c;
+            const QChar f = c.toCaseFolded();
             folded[u] = f.unicode();
             QChar b = f;
             while (b.decompositionTag() == QChar::Canonical) {
@@ -92,10 +99,31 @@ int compareUnits(const char16_t* a, qsizetype na, const char16_t* b, qsizetype n
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
-// UTF-8 to UTF-16 without touching the heap for names of ordinary length.
-using Units = QVarLengthArray<char16_t, 256>;
-void toUnits(const unsigned char* s, int n, Units& out)
+bool mayRecompose(const char16_t* s, qsizetype n)
 {
+    const FoldTable& t = foldTable();
+    for (qsizetype i = 0; i < n; ++i)
+        if (t.mayRecompose[s[i]])
+            return true;
+    return false;
+}
+
+// Canonically equivalent texts (a letter with its accent as one character, or followed by the
+// accent as a combining mark) are the same name: names are compared and keyed composed.
+QString composed(const QString& text)
+{
+    return mayRecompose(reinterpret_cast<const char16_t*>(text.constData()), text.size())
+               ? text.normalized(QString::NormalizationForm_C)
+               : text;
+}
+
+// UTF-8 to UTF-16 without touching the heap for names of ordinary length; true when the text
+// may not be composed (see FoldTable), told while decoding so that a plain name costs no other pass.
+using Units = QVarLengthArray<char16_t, 256>;
+bool toUnits(const unsigned char* s, int n, Units& out)
+{
+    const FoldTable& t = foldTable();
+    bool mayNeedComposing = false;
     out.clear();
     for (int i = 0; i < n;) {
         char32_t c = s[i];
@@ -109,10 +137,13 @@ void toUnits(const unsigned char* s, int n, Units& out)
             c -= 0x10000;
             out.append(char16_t(0xD800 + (c >> 10)));
             out.append(char16_t(0xDC00 + (c & 0x3FF)));
+            mayNeedComposing = true;
         } else {
             out.append(char16_t(c));
+            mayNeedComposing = mayNeedComposing || t.mayRecompose[c];
         }
     }
+    return mayNeedComposing;
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
@@ -122,8 +153,11 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     if (isAscii(x, na) && isAscii(y, nb))
         return asciiCompare(x, na, y, nb);
     Units ua, ub;
-    toUnits(x, na, ua);
-    toUnits(y, nb, ub);
+    const bool composeA = toUnits(x, na, ua);
+    const bool composeB = toUnits(y, nb, ub);
+    if (composeA || composeB)
+        return CompareNoCase(QString(reinterpret_cast<const QChar*>(ua.constData()), ua.size()),
+                             QString(reinterpret_cast<const QChar*>(ub.constData()), ub.size()));
     return compareUnits(ua.constData(), ua.size(), ub.constData(), ub.size());
 }
 
@@ -197,8 +231,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escape = e[0];
     }
     // like(pattern, text): SQLite passes the pattern first.
-    const std::u32string pattern = argText(argv[0]).toCaseFolded().toStdU32String();
-    const std::u32string subject = argText(argv[1]).toCaseFolded().toStdU32String();
+    const std::u32string pattern = composed(argText(argv[0])).toCaseFolded().toStdU32String();
+    const std::u32string subject = composed(argText(argv[1])).toCaseFolded().toStdU32String();
     sqlite3_result_int(ctx, likeMatch(likeSteps(pattern, escape), subject) ? 1 : 0);
 }
 
@@ -237,12 +271,14 @@ void isnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int CompareNoCase(const QString& a, const QString& b)
 {
-    return compareUnits(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
-                        reinterpret_cast<const char16_t*>(b.constData()), b.size());
+    const QString ca = composed(a), cb = composed(b);
+    return compareUnits(reinterpret_cast<const char16_t*>(ca.constData()), ca.size(),
+                        reinterpret_cast<const char16_t*>(cb.constData()), cb.size());
 }
 
-QString FoldedKey(const QString& text)
+QString FoldedKey(const QString& original)
 {
+    const QString text = composed(original);
     const FoldTable& t = foldTable();
     QString key(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(key.data());

@@ -58,3 +58,27 @@ TEST_F(CatalogueTest, JetFunctionsLeftAndIsnumeric)
                           Case{42, 1}, Case{"abc", 0}})
         EXPECT_EQ(conn().Scalar("select isnumeric(?)", {c.value}).toInt(), c.numeric) << c.value.toString().toStdString();
 }
+
+// A letter with its accent as one character, and the letter followed by the accent as a combining
+// mark (as tags written on some systems hold it), are the same name everywhere names compare.
+TEST_F(CatalogueTest, CanonicallyEquivalentTextsAreTheSameName)
+{
+    struct Case {
+        QString composed, decomposed;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("Émile"), QString::fromUtf8("E\u0301mile")},
+        {QString::fromUtf8("ångström"), QString::fromUtf8("A\u030Angstro\u0308M")},
+        {QString::fromUtf8("Ωmega"), QString::fromUtf8("\u2126MEGA")}, // the ohm sign is omega
+        {QString::fromUtf8("한국"), QString::fromUtf8("\u1112\u1161\u11AB\u1100\u116E\u11A8")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.composed.toStdString());
+        EXPECT_EQ(db::FoldedKey(c.composed), db::FoldedKey(c.decomposed));
+        EXPECT_EQ(db::CompareNoCase(c.composed, c.decomposed), 0);
+        EXPECT_EQ(conn().Scalar("select ? = ? collate UNICASE", {c.composed, c.decomposed}).toInt(), 1);
+        EXPECT_EQ(conn().Scalar("select ? like ?", {c.decomposed, c.composed}).toInt(), 1);
+    }
+    // Still apart: a letter and the same letter with an accent.
+    EXPECT_NE(db::CompareNoCase(QString::fromUtf8("Émile"), "Emile"), 0);
+}

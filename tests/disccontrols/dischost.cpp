@@ -58,9 +58,12 @@ void DiscTest::addDisc(int cdId, int diskNo, int tracks, const char* type)
     conn().BeginTrans();
     for (int k = 1; k <= tracks; ++k) {
         const qint64 artist = QString(type) == "E" ? 1 : k;
-        conn().Execute("insert or ignore into Artiesten (id, naam) values (?, ?)", {artist, QString("Artist %1").arg(artist)});
+        // Keys as the program's own writes store them.
+        conn().Execute("insert or ignore into Artiesten (id, naam, zoeknaam) values (?1, ?2, foldkey(?2))",
+                       {artist, QString("Artist %1").arg(artist)});
         const qint64 track = conn().Scalar("select coalesce(max(id), 0) + 1 from Tracks").toLongLong();
-        conn().Execute("insert into Tracks (id, artiest_id, titel, genre, hitjaar) values (?, ?, ?, 'Pop', ?)",
+        conn().Execute("insert into Tracks (id, artiest_id, titel, genre, hitjaar, zoektitel) "
+                       "values (?1, ?2, ?3, 'Pop', ?4, foldkey(?3))",
                        {track, artist, QString("Song %1").arg(k), 1980 + k});
         const qint64 id = conn().Scalar("select coalesce(max(id), 0) + 1 from CompactDiscs").toLongLong();
         conn().Execute("insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (?, ?, ?, ?, ?)",

@@ -218,11 +218,14 @@ TEST_F(DiscTest, AlbumWithoutAnArtistIsNotSaved)
         const char* fixture;
         int cdId;
         QString message;
+        QString title;
     };
     const Case cases[] = {
-        {"update CDTitels set artiest_id = NULL where id = 2", 2, "94: Invalid use of Null"},
-        {"select 1", 9, "3021: Either BOF or EOF is True, or the current record has been deleted. Requested "
-                        "operation requires a current record."},
+        {"update CDTitels set artiest_id = NULL where id = 2", 2, "94: Invalid use of Null", "System Error #1"},
+        // The title is gone: another program deleted it while the disc was open.
+        {"select 1", 9,
+         "This title was deleted by another program while it was open here.\rYour changes to it were not saved.",
+         "Dr. Quarvel's Songvault"},
     };
     for (const Case& c : cases) {
         exec(c.fixture);
@@ -235,7 +238,7 @@ TEST_F(DiscTest, AlbumWithoutAnArtistIsNotSaved)
         EXPECT_TRUE(disk.ErrorState());
         ASSERT_EQ(Messages().shown.size(), 1);
         EXPECT_EQ(Messages().shown[0].text, c.message);
-        EXPECT_EQ(Messages().shown[0].title, "System Error #1");
+        EXPECT_EQ(Messages().shown[0].title, c.title);
         EXPECT_EQ(catalogue(conn()), before);
         EXPECT_EQ(conn().TransactionLevel(), 0);
     }

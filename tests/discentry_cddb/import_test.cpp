@@ -1,8 +1,10 @@
 // The import of a CDDB disc into the catalogue: checks, first and later discs, the shared rules.
 #include "discentry/cddbimport.h"
 #include "platform/db/connection.h"
+#include "shell/cataloguefile.h"
 #include "shell/uitext.h"
 #include "tests/discentry_cddb/cddbfixture.h"
+#include "tests/support/other_process.h"
 
 namespace {
 
@@ -229,7 +231,9 @@ TEST_F(CddbImport, LaterAlbumDiscTakesTheAlbumArtistFound)
          "insert into Artiesten (id, naam) values (3, 'Twice');insert into Artiesten (id, naam) values (4, 'Twice');"
          "insert into Tracks (id, artiest_id, titel) values (1, 2, 'x');"
          "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Other Live', 2, 'E');"
-         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL)");
+         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL);"
+         // written on the program's own connection, so with their keys as its writes store them
+         "update Artiesten set zoeknaam = foldkey(naam); update Tracks set zoektitel = foldkey(titel)");
     Messages().shown.clear();
     EXPECT_EQ(ImportCddbAlbum(conn(), AlbumData("Twice", "Live", {{"x"}}, "2", "2"), chooser(1)),
               CddbImportResult::Stopped);
@@ -279,3 +283,30 @@ TEST_F(CddbImport, SharedTrackValuesChangeAtOnceOnlyWhenNoOtherTitleHoldsTheTrac
 }
 
 } // namespace
+
+// The title a later disc joins is chosen in a dialog, while another program may delete it: then
+// nothing is written and the user is told.
+TEST_F(CddbImport, ALaterDiscOfATitleAnotherProcessDeletedIsNotImported)
+{
+    exec("insert into Artiesten (id, naam, zoeknaam) values (1, 'Queen', 'queen');"
+         "insert into Tracks (id, artiest_id, titel, zoektitel) values (1, 1, 'x', 'x');"
+         "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Live 1', 1, 'E'), (2, 'Live 2', 1, 'E'), "
+         "(3, 'Box 1', NULL, 'V'), (4, 'Box 2', NULL, 'V');"
+         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 2, 1, 1, 1, NULL), (3, 3, 1, 1, 1, NULL), "
+         "(4, 4, 1, 1, 1, NULL)");
+    const auto deletingChooser = [](qint64 id) {
+        return [id](const QString&, const QString&) {
+            OtherProcess(DatabasePath()).exec(
+                QStringLiteral("delete from CompactDiscs where cdtitels_id = %1; delete from CDTitels where id = %1").arg(id));
+            return id;
+        };
+    };
+    const qint64 placements = count("CompactDiscs");
+    EXPECT_EQ(ImportCddbAlbum(conn(), AlbumData("Queen", "Live", {{"x"}}, "2", "2"), deletingChooser(1)),
+              CddbImportResult::Stopped);
+    EXPECT_EQ(ImportCddbCompilation(conn(), CompilationData("Box", {{"A", "x"}}, "2", "2"), deletingChooser(3)),
+              CddbImportResult::Stopped);
+    EXPECT_EQ(ShownTexts(), (QStringList{UIText("MsgTitleDeletedElsewhere"), UIText("MsgTitleDeletedElsewhere")}));
+    EXPECT_EQ(count("CompactDiscs"), placements - 2) << "only what the other program deleted is gone";
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+}

@@ -7,6 +7,8 @@
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
+#include "shell/cataloguefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,4 +444,36 @@ TEST_F(EditorTest, InsideTheMainWindowAreaClosingWorksTheSame)
     EXPECT_TRUE(QTest::qWaitFor([&] { return sub.isNull(); }));
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(forms::FindWindow("frmCDRoot"), nullptr);
+}
+
+// Another process deletes the open title (as the catalogue window's delete does); the user then
+// saves a change: nothing is stored for the title that is gone, the user is told in the
+// interface's language, and the catalogue window's list is refreshed without it.
+TEST_F(EditorTest, ASaveOntoATitleAnotherProcessDeletedStoresNothing)
+{
+    struct Case {
+        bool album;
+        int language;
+    };
+    for (const Case& c : {Case{false, LanguageEnglish}, Case{true, LanguageDutch}}) {
+        SCOPED_TRACE(c.album ? "album" : "compilation");
+        SetLanguageCode(c.language);
+        addTitle(5, c.album ? "E" : "V", "Hits", 2, 2);
+        CdTitleEditor& e = open(c.album, "U", 5);
+        OtherProcess(DatabasePath()).exec("delete from CompactDiscs where cdtitels_id = 5; delete from CDTitels where id = 5");
+        e.txtTitel->setText("Changed");
+        fillRow(1, "Artist 9", "Changed song");
+        const int refreshed = list->refreshed;
+        Messages().shown.clear();
+        e.SaveAtUserRequest();
+        EXPECT_TRUE(e.SaveFailed());
+        EXPECT_EQ(messages(), QStringList{UIText("MsgTitleDeletedElsewhere")});
+        EXPECT_EQ(count("CDTitels"), 0);
+        EXPECT_EQ(count("CompactDiscs"), 0) << "no placement for the title that is gone";
+        EXPECT_EQ(count("Tracks where titel = 'Changed song'"), 0);
+        EXPECT_EQ(list->refreshed, refreshed + 1);
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+        delete editor.data();
+        exec("delete from Tracks; delete from Artiesten");
+    }
 }

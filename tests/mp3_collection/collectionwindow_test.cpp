@@ -12,6 +12,9 @@
 #include "tests/mp3_collection/collectionfixture.h"
 #include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
+#include "shell/cataloguefile.h"
+#include "shell/uitext.h"
 
 #include <QDialog>
 #include <QFile>
@@ -151,6 +154,24 @@ TEST_F(CollectionWindowTest, AFailedSaveKeepsTheWindowAndWritesNothing)
     EXPECT_EQ(conn().Scalar("select album from MP3Collections").toString(), "Name");
     EXPECT_EQ(conn().TransactionLevel(), 0);
     EXPECT_EQ(w->txtTitel->text(), "Changed");
+}
+
+// Another process deleted the collection (as the catalogue window's delete does) while it was
+// open: the save writes no file for it and says why.
+TEST_F(CollectionWindowTest, ASaveOfACollectionAnotherProcessDeletedWritesNothing)
+{
+    mp3(QStringLiteral("a.mp3"), {"A", "1"});
+    const int id = storeCollection(music(), "Name", {"a.mp3"});
+    frmCDRootMP3* w = open(id);
+    w->txtTitel->setText(QStringLiteral("Changed"));
+    OtherProcess(DatabasePath()).exec(QStringLiteral("delete from MP3Files where collectionid = %1;"
+                                                     "delete from MP3Collections where id = %1").arg(id));
+    w->cmdOK_Click();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, UIText("MsgCollectionDeletedElsewhere"));
+    EXPECT_EQ(conn().Scalar("select count(*) from MP3Files").toInt(), 0);
+    EXPECT_EQ(conn().Scalar("select count(*) from MP3Collections").toInt(), 0);
+    EXPECT_EQ(conn().TransactionLevel(), 0);
 }
 
 TEST_F(CollectionWindowTest, AFailedFirstSaveLeavesTheWindowAnUnsavedCollection)

@@ -3,15 +3,19 @@
 #include "platform/catalogue/catalogueform.h"
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/catalogue/keystamp.h"
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "shell/cataloguefile.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
@@ -115,6 +119,7 @@ QByteArray Bytes(const QString& path)
 // the file system allows neither.
 class ReadOnlyFile {
 public:
+    // A folder is made read-only the same way.
     explicit ReadOnlyFile(const QString& path) : path_(path)
     {
         if (geteuid() != 0) {
@@ -135,7 +140,7 @@ public:
 private:
     bool setImmutable(bool on)
     {
-        const int fd = open(path_.toLocal8Bit().constData(), O_RDONLY);
+        const int fd = open(path_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
         if (fd < 0)
             return false;
         int flags = 0;
@@ -235,7 +240,7 @@ TEST_F(CatalogueTest, KeysAnotherToolLeftStaleAreRepairedAtTheNextOpening)
             StockSqlite(DatabasePath()).exec(staleKeys);
         CloseCatalogue(nullptr);
         conn().Open(DatabasePath(), CatalogueTables());
-        EXPECT_EQ(KeysKnownCurrent(DatabasePath(), ReadFileState(conn()).stamp), !whileOpen);
+        EXPECT_EQ(StateKnownSound(DatabasePath(), ReadFileState(conn()).stamp), !whileOpen);
         conn().Close();
         if (!whileOpen)
             StockSqlite(DatabasePath()).exec(staleKeys);
@@ -380,4 +385,131 @@ TEST_F(CatalogueTest, ThePurgeChecksAgainWhenAnotherProcessChangedTheFile)
     DamageTrackIndex(DatabasePath()); // by another process, while the catalogue stays open
     PurgeUnreferenced(conn());
     EXPECT_EQ(count("Tracks"), 2) << "nothing deleted through the damaged index";
+}
+
+// An index a user added with another tool stays, also on a column the schema declares NOCASE;
+// only the indexes an earlier build made (by name and definition) are the repair's to drop.
+TEST_F(CatalogueTest, IndexesAUserAddedAreKept)
+{
+    conn().Close();
+    StockSqlite(DatabasePath()).exec("create index my_titles on CDTitels (titel);"
+                                     "create index my_names on Artiesten (naam collate nocase);"
+                                     "create index Artiesten_naam on Artiesten (naam, id)");
+    const QString userIndexes = "my_titles,my_names,Artiesten_naam";
+    const auto indexes = [this] {
+        return conn().Scalar("select group_concat(name) from (select name from sqlite_master where type = 'index' "
+                             "and name in ('my_titles', 'my_names', 'Artiesten_naam') order by name desc)")
+            .toString();
+    };
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        std::optional<ReadOnlyFile> guard;
+        if (readOnly) {
+            guard.emplace(DatabasePath());
+            if (!guard->done())
+                GTEST_SKIP() << "this file system cannot make the file read-only";
+        }
+        Messages().shown.clear();
+        ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        EXPECT_EQ(conn().IsReadOnly(), readOnly);
+        EXPECT_EQ(indexes(), userIndexes);
+        EXPECT_EQ(Messages().shown.size(), readOnly ? 1 : 0);
+        CloseCatalogue(nullptr);
+    }
+}
+
+// A catalogue kept in write-ahead-log mode, in a folder that cannot be written, opens read-only
+// with the read-only notice.
+TEST_F(CatalogueTest, ALogModeCatalogueInAReadOnlyFolderOpensReadOnly)
+{
+    conn().Close();
+    StockSqlite(DatabasePath()).exec("pragma journal_mode = wal; insert into Artiesten (id, naam) values (1, 'A')");
+    SetLanguageCode(LanguageEnglish);
+    ReadOnlyFile readOnly(folder());
+    if (!readOnly.done())
+        GTEST_SKIP() << "this file system cannot make the folder read-only";
+    const QByteArray before = Bytes(DatabasePath());
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_TRUE(conn().IsReadOnly());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown.front().text, UIText("MsgCatalogueReadOnly"));
+    EXPECT_EQ(conn().Scalar("select naam from Artiesten where id = 1").toString(), "A");
+    Messages().shown.clear();
+    CloseCatalogue(nullptr);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+// Changes still waiting in the log cannot be read where the engine cannot keep the log's index
+// beside the file: the opening fails saying why, and the program runs without the catalogue.
+TEST_F(CatalogueTest, ALogModeCatalogueWithChangesInItsLogInAReadOnlyFolderSaysWhyItCannotOpen)
+{
+    conn().Close();
+    const QString copy = folder() + "/copy";
+    ASSERT_TRUE(QDir().mkpath(copy));
+    {
+        StockSqlite writer(DatabasePath());
+        writer.exec("pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
+                    "insert into Artiesten (id, naam) values (1, 'A')");
+        // What a crash would leave: the file and its log, without the log's index.
+        ASSERT_TRUE(QFile::copy(DatabasePath(), copy + "/" + CatalogueFileName()));
+        ASSERT_TRUE(QFile::copy(DatabasePath() + "-wal", copy + "/" + CatalogueFileName() + "-wal"));
+    }
+    SetDatabasePath(copy + "/" + CatalogueFileName());
+    ReadOnlyFile readOnly(copy);
+    if (!readOnly.done())
+        GTEST_SKIP() << "this file system cannot make the folder read-only";
+    EXPECT_EQ(OpenCatalogue(), OpenResult::Failed);
+    ASSERT_FALSE(Messages().shown.isEmpty());
+    EXPECT_TRUE(Messages().shown.front().text.contains("keeps changes in its log"))
+        << Messages().shown.front().text.toStdString();
+    SetDatabasePath({});
+}
+
+// A name stored decomposed by another tool and typed composed, or the other way round, is one
+// artist and one track.
+TEST_F(CatalogueTest, DecomposedInputIsFoundAsTheComposedName)
+{
+    struct Case {
+        const char* stored;
+        const char* typed;
+    };
+    const Case cases[] = {{"Émile", "E\u0301mile"}, {"E\u0301DITH", "édith"}, {"Ångström", "A\u030Angstro\u0308m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        conn().Close();
+        {
+            StockSqlite stock(DatabasePath());
+            stock.exec("delete from Artiesten; delete from Tracks");
+            stock.exec(QStringLiteral("insert into Artiesten (id, naam) values (1, '%1');"
+                                      "insert into Tracks (id, artiest_id, titel) values (1, 1, '%1')")
+                           .arg(QString::fromUtf8(c.stored)));
+        }
+        ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        conn().BeginTrans();
+        EXPECT_EQ(FindOrAddArtist(conn(), QString::fromUtf8(c.typed)), 1);
+        EXPECT_TRUE(FindOrAddTrack(conn(), 1, QString::fromUtf8(c.typed), {}, {}).reused);
+        conn().CommitTrans();
+        conn().Close();
+    }
+}
+
+// The exit purge skips its check of the tables when this program found them sound and no other
+// connection has written since: the stamp says so at the opening, the write mark afterwards.
+TEST_F(CatalogueTest, TheFileIsKnownSoundOnlyWhileNoOtherProcessWrote)
+{
+    conn().Close();
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened); // not stamped yet
+    EXPECT_FALSE(TablesKnownSound().Holds(conn()));
+    CloseCatalogue(nullptr); // the exit purge checks, and the file is stamped
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_TRUE(TablesKnownSound().Holds(conn()));
+    EXPECT_TRUE(KeysKnownCurrent().Holds(conn()));
+    OtherProcess(DatabasePath()).exec("insert into Artiesten (id, naam) values (1, 'A')");
+    EXPECT_FALSE(TablesKnownSound().Holds(conn()));
+    EXPECT_FALSE(KeysKnownCurrent().Holds(conn()));
+    CloseCatalogue(nullptr);
+    ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+    EXPECT_FALSE(TablesKnownSound().Holds(conn())) << "another process wrote: the stamp no longer matches";
+    EXPECT_TRUE(Messages().shown.isEmpty());
 }

@@ -1,0 +1,160 @@
+// Another process (the stock sqlite3 tool, a second copy of the program) writes the catalogue file
+// while the program has it open: lookups, saves and the purge stay right.
+#include "platform/catalogue/catalogueform.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "platform/db/connection.h"
+#include "shell/purgeunreferenced.h"
+#include "shell/cataloguefile.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kRenamedArtist = QStringLiteral("Beatles");
+
+} // namespace
+
+TEST_F(CatalogueTest, LookupsByNameFollowWhatAnotherProcessRenamed)
+{
+    struct Case {
+        const char* what;
+        const char* otherWrites;                 // by the other process, after the program's first lookups
+        std::function<qint64(db::Connection&)> lookup;
+        qint64 expected;                         // the id found, or the id added
+    };
+    const Case cases[] = {
+        {"artist by its new name", "update Artiesten set naam = 'The Beatles' where id = 1",
+         [](db::Connection& c) { return FindOrAddArtist(c, "the beatles"); }, 1},
+        {"artist by its old name", "update Artiesten set naam = 'The Beatles' where id = 1",
+         [](db::Connection& c) { return FindOrAddArtist(c, "Beatles"); }, 3},
+        {"artist added without a key", "insert into Artiesten (id, naam) values (7, 'Wings')",
+         [](db::Connection& c) { return FindOrAddArtist(c, "WINGS"); }, 7},
+        {"track by its new title", "update Tracks set titel = 'Yesterday' where id = 1",
+         [](db::Connection& c) { return FindOrAddTrack(c, 1, "yesterday", {}, {}).id; }, 1},
+        // The typed title is never silently replaced by the title the track has now.
+        {"track by its old title", "update Tracks set titel = 'Yesterday' where id = 1",
+         [](db::Connection& c) { return FindOrAddTrack(c, 1, "Help", {}, {}).id; }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Artiesten; delete from Tracks");
+        PrepareCatalogue(conn());
+        conn().BeginTrans();
+        ASSERT_EQ(FindOrAddArtist(conn(), kRenamedArtist), 1);
+        ASSERT_EQ(FindOrAddArtist(conn(), "Stones"), 2);
+        ASSERT_EQ(FindOrAddTrack(conn(), 1, "Help", {}, {}).id, 1);
+        ASSERT_EQ(FindOrAddTrack(conn(), 2, "Angie", {}, {}).id, 2);
+        conn().CommitTrans();
+        OtherProcess(DatabasePath()).exec(c.otherWrites);
+        conn().BeginTrans();
+        EXPECT_EQ(c.lookup(conn()), c.expected);
+        conn().CommitTrans();
+    }
+}
+
+// A write lock another process holds for a second: the program's writers wait for it and succeed;
+// a wait that runs out fails before anything is written.
+TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'unplaced');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)");
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> write;
+        const char* written; // a query that counts 1 once the write is done
+    };
+    const Case cases[] = {
+        {"a save", [](db::Connection& c) {
+             c.BeginTrans();
+             FindOrAddArtist(c, "New artist");
+             c.CommitTrans();
+         }, "select count(*) from Artiesten where naam = 'New artist'"},
+        {"the purge", [](db::Connection& c) { PurgeUnreferenced(c); }, "select count(*) = 0 from Tracks where id = 11"},
+        {"the repair at open", [](db::Connection& c) { PrepareCatalogue(c); },
+         "select count(*) from Artiesten where id = 1 and zoeknaam = 'a'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OtherProcess other(DatabasePath());
+            other.holdWriteLock(1000);
+            QElapsedTimer waited;
+            waited.start();
+            c.write(conn());
+            EXPECT_GE(waited.elapsed(), 800);
+        }
+        EXPECT_EQ(conn().Scalar(c.written).toLongLong(), 1);
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+    }
+
+    sqlite3_busy_timeout(conn().Handle(), 100);
+    OtherProcess other(DatabasePath());
+    other.holdWriteLock(1000);
+    try {
+        conn().BeginTrans();
+        ADD_FAILURE() << "the begin did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number() & 0xff, SQLITE_BUSY) << e.description().toStdString();
+    }
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+}
+
+// A title another process deleted (the catalogue window's own statements, or only its row) leaves
+// nothing behind at the purge, so the next title that takes its id starts empty.
+TEST_F(CatalogueTest, ThePurgeRemovesPlacementsWhoseTitleIsGone)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'Kept', 'V'), (2, 'Gone', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'kept'), (11, 1, 'gone');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10), (2, 2, 2, 1, 11)");
+    OtherProcess(DatabasePath()).exec("delete from CDTitels where id = 2");
+    PurgeUnreferenced(conn());
+    EXPECT_EQ(conn().Scalar("select group_concat(id) from CompactDiscs").toString(), "1");
+    EXPECT_EQ(conn().Scalar("select group_concat(id) from Tracks").toString(), "10");
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(CatalogueTest, ASaveOfATitleOrCollectionAnotherProcessDeletedIsRefused)
+{
+    exec("insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
+         "insert into MP3Collections (id, map, album) values (1, '/music', 'C')");
+    for (const char* table : {"CDTitels", "MP3Collections"}) {
+        SCOPED_TRACE(table);
+        RequireStoredRow(conn(), table, 1);
+        OtherProcess(DatabasePath()).exec(QStringLiteral("delete from %1 where id = 1").arg(table));
+        conn().BeginTrans();
+        try {
+            RequireStoredRow(conn(), table, 1);
+            ADD_FAILURE() << "a deleted row passed";
+        } catch (const DeletedElsewhereError& e) {
+            EXPECT_EQ(e.table(), table);
+        }
+        conn().RollbackTrans();
+    }
+}
+
+// Keys made current inside a save that then rolls back are stale again: the next lookup makes them
+// current once more.
+TEST_F(CatalogueTest, KeysMadeCurrentInASaveThatRolledBackAreMadeCurrentAgain)
+{
+    PrepareCatalogue(conn());
+    conn().BeginTrans();
+    ASSERT_EQ(FindOrAddArtist(conn(), "Beatles"), 1);
+    conn().CommitTrans();
+    OtherProcess(DatabasePath()).exec("update Artiesten set naam = 'The Beatles' where id = 1");
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
+    conn().RollbackTrans();
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
+    EXPECT_EQ(FindOrAddArtist(conn(), "Beatles"), 2);
+    conn().CommitTrans();
+}

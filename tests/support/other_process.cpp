@@ -1,0 +1,36 @@
+#include "tests/support/other_process.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+OtherProcess::OtherProcess(const QString& path)
+{
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                              nullptr),
+              SQLITE_OK);
+}
+
+OtherProcess::~OtherProcess()
+{
+    if (holder_.joinable())
+        holder_.join();
+    sqlite3_close(handle_);
+}
+
+void OtherProcess::exec(const QString& statements)
+{
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(handle_, statements.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+}
+
+void OtherProcess::holdWriteLock(int milliseconds)
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    holder_ = std::thread([this, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+}
