@@ -292,8 +292,11 @@ bool TransactionOpen() { return connectionsInTransaction() > 0; }
 
 void Connection::setLevel(int level)
 {
-    connectionsInTransaction() += int(level > 0) - int(level_ > 0);
+    const bool was = level_ > 0;
+    connectionsInTransaction() += int(level > 0) - int(was);
     level_ = level;
+    if (was != (level > 0) && onOutermostTransaction_)
+        onOutermostTransaction_(level > 0);
 }
 
 void Connection::BeginTrans()
