@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -100,24 +101,23 @@ TEST(HandlerPause, ACloseWaitsForTheHandlerThenTheWindowGoes)
         forms::CloseWhileBusy policy;
         bool closedAfter;
     };
-    for (const Loop& loop : kLoops)
-    for (const Case& c : {Case{"wait", forms::CloseWhileBusy::Wait, true}, Case{"refuse", forms::CloseWhileBusy::Refuse, false},
-                          Case{"handle", forms::CloseWhileBusy::Handle, true}}) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(loop.name);
-        Shown shown;
-        QPointer<PausingWindow> window = shown.window;
-        window->pause = [w = window.data(), &loop] { loop.run(w); };
-        forms::SetCloseWhileBusy(window, c.policy);
-        EXPECT_TRUE(clickWithPause(window, [&] { window->close(); }));
-        ASSERT_FALSE(window.isNull()); // never deleted under its handler
-        // Only a close the window handles itself hides it during the pause.
-        EXPECT_EQ(window->visibleAfterPause, c.policy != forms::CloseWhileBusy::Handle);
-        EXPECT_EQ(window->isVisible(), !c.closedAfter);
-        if (c.closedAfter) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
-        } else {
-            window->close();
+    const Case cases[] = {{"wait", forms::CloseWhileBusy::Wait, true},
+                          {"refuse", forms::CloseWhileBusy::Refuse, false},
+                          {"handle", forms::CloseWhileBusy::Handle, true}};
+    for (const Loop& loop : kLoops) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(loop.name) + ", " + c.name);
+            Shown shown;
+            QPointer<PausingWindow> window = shown.window;
+            window->pause = [w = window.data(), &loop] { loop.run(w); };
+            forms::SetCloseWhileBusy(window, c.policy);
+            EXPECT_TRUE(clickWithPause(window, [&] { window->close(); }));
+            ASSERT_FALSE(window.isNull()); // never deleted under its handler
+            // Only a close the window handles itself hides it during the pause.
+            EXPECT_EQ(window->visibleAfterPause, c.policy != forms::CloseWhileBusy::Handle);
+            EXPECT_EQ(window->isVisible(), !c.closedAfter);
+            if (!c.closedAfter)
+                window->close();
             EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
         }
     }
