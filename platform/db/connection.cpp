@@ -280,20 +280,9 @@ QVariant Connection::Scalar(const QString& sql, const Params& params)
     return value;
 }
 
-namespace {
-int& connectionsInTransaction()
-{
-    static int count = 0;
-    return count;
-}
-} // namespace
-
-bool TransactionOpen() { return connectionsInTransaction() > 0; }
-
 void Connection::setLevel(int level)
 {
     const bool was = level_ > 0;
-    connectionsInTransaction() += int(level > 0) - int(was);
     level_ = level;
     if (was != (level > 0) && onOutermostTransaction_)
         onOutermostTransaction_(level > 0);

@@ -92,9 +92,6 @@ private:
     QList<Error> errors_;
 };
 
-// Some connection of the process has a transaction open.
-bool TransactionOpen();
-
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented
 // letters beside their base letter), a like() that matches the same way, foldkey() (the stored
