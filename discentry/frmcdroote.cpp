@@ -37,13 +37,15 @@ frmCDRootE::frmCDRootE(QWidget* parent)
     PlaceTwips(TheDiskE, 720, 1845, 7410, 5925);
     // The artist field, made after the shared fields, stands last in the focus chain, and Qt
     // leaves the chain as it is when asked to put a widget after its last member: move the
-    // artist in front of that end first, so that the window opens at the artist.
+    // artist in front of that end first, so that the window opens at the artist. Tab from the
+    // year goes straight to the first track, as in the compilation editor; the tab strip, which
+    // shows no mark of its focus, comes after the tracks (Shift+Tab from the artist).
     setTabOrder(DiscsTab, txtArtiest);
     setTabOrder(txtArtiest, txtTitel);
     setTabOrder(txtTitel, Genre);
     setTabOrder(Genre, txtYear);
-    setTabOrder(txtYear, DiscsTab);
-    setTabOrder(DiscsTab, TheDiskE);
+    setTabOrder(txtYear, TheDiskE);
+    setTabOrder(TheDiskE, DiscsTab);
     SetCaptions();
 }
 

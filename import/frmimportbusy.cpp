@@ -12,7 +12,6 @@
 #include "shell/mainscreen.h"
 #include "shell/uitext.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -109,7 +108,7 @@ void frmImportBusy::endStep()
     forms::DoEvents();
     forms::UnloadWindow(this);
     // Pending events only: this window is deleted once its timer's handler has returned.
-    QCoreApplication::processEvents();
+    forms::DoEvents();
     if (MainScreen* main = TheMainScreen())
         forms::FreezeDrawing(main);
     ShowWindow(new frmImport);

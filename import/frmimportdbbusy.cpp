@@ -12,7 +12,6 @@
 #include "shell/uitext.h"
 #include "shell/mainscreen.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -91,9 +90,9 @@ void frmImportDBBusy::StartImporting_Timer()
         if (review)
             CloseImportWindow(review);
         // Pending events only: this window is deleted once its timer's handler has returned.
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         if (RefreshCatalogueLists())
-            QCoreApplication::processEvents();
+            forms::DoEvents();
         return;
     }
     case ImportWriteResult::Outcome::Cancelled:

@@ -5,6 +5,7 @@
 #include "import/importwindows.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,7 +166,7 @@ void frmImportWizard::cmdImport_Click()
         (Genest->isChecked() ? ImportEnkelGenest : ImportEnkelPlat) = true;
     CloseImportWindow(this);
     // Pending events only: the wizard is deleted once this handler has returned.
-    QCoreApplication::processEvents();
+    forms::DoEvents();
     frmImportBusy::Open();
 }
 

@@ -333,6 +333,12 @@ void frmCDRootMP3::cmdOK_Click()
         try {
             // Taken only once stored: after a failed first save the window still holds no collection.
             collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
+            // The window now holds what is stored, so that an OK that reaches it before its close
+            // (a second click, Enter behind a click) finds nothing to write.
+            mode_ = QStringLiteral("U");
+            snapshotRs_ = *fileListRs_;
+            loadedFolder_ = save.folder;
+            loadedTitle_ = save.title;
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
             if (!ReportDeletedElsewhere(error))

@@ -5,6 +5,7 @@
 #include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/errormessages.h"
@@ -47,7 +48,8 @@ void MarkClosingCatalogue(db::Connection& connection)
 
 db::Connection& DbConnection()
 {
-    static db::Connection connection;
+    // While the catalogue is being written, no click or key starts other work (forms::HoldInput).
+    static db::Connection connection(forms::HoldInput);
     return connection;
 }
 

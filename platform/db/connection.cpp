@@ -309,20 +309,12 @@ QVariant Connection::Scalar(const QString& sql, const Params& params)
     return value;
 }
 
-namespace {
-int& connectionsInTransaction()
-{
-    static int count = 0;
-    return count;
-}
-} // namespace
-
-bool TransactionOpen() { return connectionsInTransaction() > 0; }
-
 void Connection::setLevel(int level)
 {
-    connectionsInTransaction() += int(level > 0) - int(level_ > 0);
+    const bool was = level_ > 0;
     level_ = level;
+    if (was != (level > 0) && onOutermostTransaction_)
+        onOutermostTransaction_(level > 0);
 }
 
 void Connection::BeginTrans()

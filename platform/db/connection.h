@@ -22,6 +22,10 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
+    // `onOutermostTransaction` is told, with true, when the outermost transaction begins and, with
+    // false, when it ends (committed, rolled back, or the connection closed): the owner's say in
+    // what else may happen meanwhile.
+    explicit Connection(void (*onOutermostTransaction)(bool open)) : onOutermostTransaction_(onOutermostTransaction) {}
     ~Connection();
 
     enum class Access { ReadWrite, ReadOnly };
@@ -89,15 +93,13 @@ private:
     sqlite3* handle_ = nullptr;
     QString path_;
     int level_ = 0;
+    void (*onOutermostTransaction_)(bool open) = nullptr;
     quint64 opening_ = 0;
     quint64 rollbacks_ = 0;
     int rowsAffected_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;
 };
-
-// Some connection of the process has a transaction open.
-bool TransactionOpen();
 
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented

@@ -1,12 +1,14 @@
 #include "platform/forms/handlers.h"
 
-#include "platform/db/connection.h"
-
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHash>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QThread>
 #include <QWidget>
 #include <vector>
 
@@ -14,16 +16,30 @@ namespace forms {
 namespace {
 
 constexpr const char* kClosePolicy = "formsCloseWhileBusy";
+constexpr const char* kOwnPopup = "formsPopupOfRunningHandler";
+
+// A call by name kept for a paused window.
+struct Call {
+    QPointer<QObject> object;
+    QByteArray method;
+};
 
 // What waits for a window's outermost handler to return.
 struct Pending {
     QPointer<QWidget> close;                // the first close asked for meanwhile
     std::vector<QPointer<QObject>> deletes; // the window or its frame, deleted meanwhile
+    std::vector<Call> calls;                // commands by name from elsewhere, each once
+};
+
+// One handler on the stack: its window, and the pause level when it began.
+struct Frame {
+    QWidget* window;
+    int level;
 };
 
 struct Handlers {
-    std::vector<QWidget*> frames;     // the window of every handler on the stack, innermost last
-    std::vector<std::size_t> pauses;  // frames.size() when each running DoEvents began
+    std::vector<Frame> frames;        // every handler on the stack, innermost last
+    int doEvents = 0;                 // running DoEvents
     QHash<const QWidget*, int> depth; // handlers on the stack per window
     QHash<const QWidget*, Pending> pending;
 };
@@ -33,6 +49,13 @@ Handlers& handlers()
     static Handlers state;
     return state;
 }
+
+// Plain, so that a connection closed while the program ends can still let go of its hold.
+int inputHolds = 0;
+
+// How deeply events are being let through: running DoEvents plus running event loops. A handler
+// that began at a lower level than the present one is paused.
+int pauseLevel() { return handlers().doEvents + QThread::currentThread()->loopLevel(); }
 
 // The window an object belongs to: the window inside an MDI child frame (the frame itself
 // included), else the nearest top-level widget that is not a popup (a menu's actions belong to
@@ -50,6 +73,8 @@ QWidget* windowOf(QObject* object)
     }
     return nullptr;
 }
+
+bool isPopup(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Popup; }
 
 // The object is the window itself or the MDI frame around it: deleting or closing it ends the
 // window.
@@ -86,15 +111,17 @@ CloseWhileBusy closePolicy(const QWidget* window)
     return policy.isValid() ? CloseWhileBusy(policy.toInt()) : CloseWhileBusy::Wait;
 }
 
+bool busy(const QWidget* window) { return window && handlers().depth.contains(window); }
+
 void enter(QWidget* window)
 {
     Handlers& h = handlers();
-    h.frames.push_back(window);
+    h.frames.push_back({window, pauseLevel()});
     ++h.depth[window];
 }
 
-// When the window's outermost handler returns, what waited for it is carried out: first the
-// close, then the deletions.
+// When the window's outermost handler returns, what waited for it is carried out: the kept
+// commands are queued to run next, then the close, then the deletions.
 void leave(QWidget* window)
 {
     Handlers& h = handlers();
@@ -104,6 +131,22 @@ void leave(QWidget* window)
         return;
     h.depth.erase(it);
     const Pending pending = h.pending.take(window);
+    // Queued rather than made here, on the way out of a handler: a command's failure then
+    // reaches the event loop as any handler's would.
+    for (const Call& call : pending.calls)
+        QMetaObject::invokeMethod(
+            qApp,
+            [object = call.object, method = call.method] {
+                if (!object)
+                    return;
+                if (!AcceptsCommand(object)) {
+                    CallWhenResumed(object, method.constData());
+                    return;
+                }
+                const HandlerScope scope(object);
+                QMetaObject::invokeMethod(object, method.constData(), Qt::DirectConnection);
+            },
+            Qt::QueuedConnection);
     // A window the handler closed itself meanwhile is not closed a second time.
     if (pending.close && pending.close->isVisible())
         pending.close->close();
@@ -116,7 +159,7 @@ void leave(QWidget* window)
 bool fromOwnHandler(const QWidget* window)
 {
     const Handlers& h = handlers();
-    return !h.frames.empty() && h.frames.back() == window && (h.pauses.empty() || h.frames.size() > h.pauses.back());
+    return !h.frames.empty() && h.frames.back().window == window && h.frames.back().level == pauseLevel();
 }
 
 bool drop(QEvent* event)
@@ -127,20 +170,39 @@ bool drop(QEvent* event)
     return true;
 }
 
-// A pause inside an open catalogue transaction lets no user input start work in any window, bar
-// a modal dialog that work itself opened and waits for.
-bool inputHeldForTransaction(QEvent* event, QWidget* window)
+// Input to a popup that a handler of its window opened while running (a context menu shown
+// with exec()): the handler waits for that very input.
+bool toOwnPopup(QObject* receiver)
 {
-    if (handlers().pauses.empty() || !isUserInput(event->type()) || !db::TransactionOpen())
+    if (!receiver->isWidgetType())
+        return false;
+    const QWidget* top = static_cast<QWidget*>(receiver)->window();
+    return isPopup(top) && top->property(kOwnPopup).toBool();
+}
+
+// While input is held, no user input reaches a window during a handler, bar the modal dialog
+// that the held work opened and waits for.
+bool inputHeld(QObject* receiver, QEvent* event, QWidget* window)
+{
+    if (inputHolds == 0 || handlers().frames.empty() || !isUserInput(event->type()) || toOwnPopup(receiver))
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return !modal || window != windowOf(const_cast<QWidget*>(modal));
 }
 
+// A button's timer finishes an animated click (a mnemonic's) or repeats a held one: input that,
+// in a paused window, is delivered only to end without effect.
+QAbstractButton* timedClickToDrop(QObject* receiver, QEvent* event, QWidget* window)
+{
+    if (event->type() != QEvent::Timer || !IsPaused(window))
+        return nullptr;
+    return qobject_cast<QAbstractButton*>(receiver);
+}
+
 // Returns true when the event has been dealt with here and must not be delivered.
 bool withheld(QObject* receiver, QEvent* event, QWidget* window)
 {
-    if (!IsBusy(window))
+    if (!busy(window))
         return false;
     Handlers& h = handlers();
     if (event->type() == QEvent::DeferredDelete && isWindowOrFrame(receiver, window)) {
@@ -159,7 +221,8 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
             pending.close = static_cast<QWidget*>(receiver);
         return true;
     }
-    if (IsPaused(window) && isUserInput(event->type()) && !qobject_cast<QMdiSubWindow*>(receiver))
+    if (IsPaused(window) && isUserInput(event->type()) && !qobject_cast<QMdiSubWindow*>(receiver) &&
+        !toOwnPopup(receiver))
         return drop(event);
     return false;
 }
@@ -173,38 +236,52 @@ bool Application::notify(QObject* receiver, QEvent* event)
     QWidget* window = windowOf(receiver);
     if (!window)
         return QApplication::notify(receiver, event);
-    if (inputHeldForTransaction(event, window))
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && isPopup(static_cast<QWidget*>(receiver)))
+        receiver->setProperty(kOwnPopup, fromOwnHandler(window));
+    if (inputHeld(receiver, event, window))
         return drop(event);
     if (withheld(receiver, event, window))
         return true;
     const HandlerScope scope(window);
+    if (QAbstractButton* button = timedClickToDrop(receiver, event, window)) {
+        const bool checked = button->isChecked();
+        {
+            const QSignalBlocker blockButton(button);
+            const QSignalBlocker blockGroup(button->group());
+            QApplication::notify(receiver, event);
+            button->setChecked(checked);
+        }
+        button->setDown(false);
+        return true;
+    }
     return QApplication::notify(receiver, event);
 }
 
 void DoEvents()
 {
     Handlers& h = handlers();
-    h.pauses.push_back(h.frames.size());
-    // Inside a transaction a click or key must not start a second write; it waits in the
-    // window system's queue until a later pause or the event loop takes it.
-    QCoreApplication::processEvents(db::TransactionOpen() ? QEventLoop::ExcludeUserInputEvents
-                                                          : QEventLoop::AllEvents);
-    h.pauses.pop_back();
+    ++h.doEvents;
+    QCoreApplication::processEvents();
+    --h.doEvents;
 }
 
-void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy) { window->setProperty(kClosePolicy, int(policy)); }
+void HoldInput(bool hold) { inputHolds += hold ? 1 : -1; }
 
-bool IsBusy(const QWidget* window) { return window && handlers().depth.contains(window); }
+void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy) { window->setProperty(kClosePolicy, int(policy)); }
 
 bool IsPaused(const QWidget* window)
 {
     const Handlers& h = handlers();
-    if (!window || h.pauses.empty())
+    if (!window)
         return false;
-    const std::size_t below = h.pauses.back();
-    for (std::size_t i = 0; i < below; ++i)
-        if (h.frames[i] == window)
+    const int level = pauseLevel();
+    // Handlers further in began at the same level or later: those that began lower are paused.
+    for (const Frame& frame : h.frames) {
+        if (frame.level >= level)
+            break;
+        if (frame.window == window)
             return true;
+    }
     return false;
 }
 
@@ -212,6 +289,18 @@ bool AcceptsCommand(QObject* object)
 {
     const QWidget* window = windowOf(object);
     return !IsPaused(window) || fromOwnHandler(window);
+}
+
+void CallWhenResumed(QObject* object, const char* method)
+{
+    QWidget* window = windowOf(object);
+    if (!window)
+        return;
+    std::vector<Call>& calls = handlers().pending[window].calls;
+    for (const Call& call : calls)
+        if (call.object == object && call.method == method)
+            return;
+    calls.push_back({object, method});
 }
 
 HandlerScope::HandlerScope(QObject* object) : window_(windowOf(object))

@@ -6,15 +6,27 @@ class QWidget;
 
 namespace forms {
 
+// Threading: windows, their controls and their handlers live on the UI thread, and so does every
+// call into this layer. The handler table, the window list, the drawing freeze and the other
+// statics of platform/forms are touched only there and take no lock. Work on another thread hands
+// plain values back to the UI thread; it never calls a window.
+//
 // The program's application object. It knows, for every window (a top-level window, or the
 // window inside an MDI child frame), how many of its handlers are on the stack, and keeps the
-// pauses of those handlers (DoEvents) safe:
+// pauses of those handlers safe. A handler is paused while a nested event loop runs above it:
+// forms::DoEvents, a dialog's exec(), a wait for the network, any QEventLoop. During a pause:
 // - a window, or the MDI frame around it, is never deleted while one of its handlers runs: the
 //   deletion waits until its outermost handler has returned;
 // - a close that reaches a window while one of its handlers is paused waits for that handler
 //   (see CloseWhileBusy);
-// - user input (keys, clicks, shortcuts) that reaches a window while one of its handlers is
-//   paused is dropped.
+// - user input (keys, clicks, shortcuts, and a click a button finishes by timer, as after an
+//   Alt+letter mnemonic) that reaches a window while one of its handlers is paused is dropped;
+//   input to a popup the window's running handler opened (a context menu) goes through;
+// - a command by name from elsewhere waits for the handler (see AcceptsCommand);
+// - while input is held (HoldInput), no user input reaches any window at all, bar the modal
+//   dialog that the held work opened and waits for. It is dropped, not queued: a click or key
+//   must not start a second write inside the first one, nor run later against what that write
+//   changed.
 // Without this object (a plain QApplication) pauses still let events through, unguarded.
 class Application : public QApplication {
 public:
@@ -22,9 +34,14 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Lets pending events through: painting, timers, the network and, unless a catalogue
-// transaction is open, user input. Deferred deletes run only where the event loop allows them.
+// Lets pending events through: painting, timers, the network and user input as the rules above
+// allow. Deferred deletes run only where the event loop allows them. Every pump of the program
+// goes through here.
 void DoEvents();
+
+// Set by the owner of work that user input must not join: the catalogue connection calls it with
+// true as its outermost transaction begins and with false as that transaction ends. Holds nest.
+void HoldInput(bool hold);
 
 // What becomes of a close that reaches a window while one of its handlers is paused.
 enum class CloseWhileBusy {
@@ -34,13 +51,18 @@ enum class CloseWhileBusy {
 };
 void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy);
 
-// One of the window's handlers is on the stack / is paused in DoEvents.
-bool IsBusy(const QWidget* window);
+// One of the window's handlers is paused.
 bool IsPaused(const QWidget* window);
 
-// A command reaching the window that holds `object` by a direct call is carried out: not while one
-// of the window's handlers is paused, unless the call comes from that window's own handler.
+// A command reaching the window that holds `object` by a direct call is carried out now: not
+// while one of the window's handlers is paused, unless the call comes from that window's own
+// handler.
 bool AcceptsCommand(QObject* object);
+
+// Keeps the call of `object`'s argument-less public `method` for when the window holding it is no
+// longer paused: it is made once that window's outermost handler has returned. The same call
+// asked for twice meanwhile is made once.
+void CallWhenResumed(QObject* object, const char* method);
 
 // Counts as a handler of the window holding `object` for its lifetime: for work that reaches a
 // window by a direct call rather than by an event (a member called by name).

@@ -26,9 +26,11 @@ void ReleaseDrawing()
     if (QWidget* window = frozen()) {
         frozen() = nullptr;
         window->setUpdatesEnabled(true);
-        window->update();
+        // Drawn now rather than asked for: a pass of the window's drawing that ran while it was
+        // frozen (events let through meanwhile) leaves what was waiting to be drawn marked as
+        // asked for already, and a plain request would then never be carried out.
+        window->repaint();
     }
-    frozen() = nullptr;
 }
 
 QWidget* FrozenWindow() { return frozen(); }

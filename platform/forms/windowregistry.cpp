@@ -2,6 +2,7 @@
 
 #include "platform/forms/handlers.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -88,12 +89,27 @@ bool SetMember(QObject* object, const char* name, const QVariant& value)
     return object->setProperty(name, value);
 }
 
+namespace {
+bool hasMember(const QObject* object, const char* method)
+{
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.parameterCount() == 0 && m.name() == method)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool CallMember(QObject* object, const char* method)
 {
-    if (!object)
+    if (!object || !hasMember(object, method))
         return false;
-    if (!AcceptsCommand(object))
-        return false;
+    if (!AcceptsCommand(object)) {
+        CallWhenResumed(object, method);
+        return true;
+    }
     const HandlerScope scope(object);
     return QMetaObject::invokeMethod(object, method, Qt::DirectConnection);
 }

@@ -20,8 +20,8 @@ QList<QWidget*> FindWindows(const QString& name);
 QWidget* FindWindow(const QString& name); // the first loaded one, or nullptr
 
 // Public members by name (Q_PROPERTY and Q_INVOKABLE); a missing member gives an invalid value
-// or false. A member called while one of its window's handlers is paused is dropped, as any
-// other command reaching that window then, and gives false (see handlers.h).
+// or false. A member called while one of its window's handlers is paused is kept and called once
+// that window's outermost handler has returned (see handlers.h); the call then gives true.
 QVariant GetMember(QObject* object, const char* name);
 bool SetMember(QObject* object, const char* name, const QVariant& value);
 bool CallMember(QObject* object, const char* method);

@@ -3,6 +3,7 @@
 #include "catalogue/cataloguetabs.h"
 #include "catalogue/frmcdlist.h"
 #include "platform/forms/handlers.h"
+#include "shell/mainscreen.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/catalogue/window_helpers.h"
 #include "tests/support/message_recorder.h"
@@ -57,4 +58,28 @@ TEST_F(CatalogueWindowTest, ACloseDuringAPauseWaitsForTheHandler)
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
         EXPECT_EQ(conn().Scalar(c.doneQuery).toInt(), 1);
     }
+}
+
+// Another window saves a title while the catalogue window's delete lets events through, and asks
+// it to refresh its lists: the refresh is not lost but made once the delete has returned.
+TEST_F(CatalogueWindowTest, ARefreshAskedDuringAPauseIsMadeAfterIt)
+{
+    QPointer<frmCDList> w = OpenCatalogueWindow();
+    SelectRow(w->ColList, 2);
+    Messages().answers = {dialogs::Answer::Yes};
+    int refreshedDuringPause = -1;
+    QTimer::singleShot(0, [&] {
+        exec("insert into CDTitels (id, titel, cd_type) values (99, 'Saved Meanwhile', 'V');"
+             "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (999, 99, 1, 1, 2)");
+        EXPECT_TRUE(forms::IsPaused(w));
+        EXPECT_TRUE(RefreshCatalogueLists());
+        EXPECT_TRUE(RefreshCatalogueLists()); // asked twice, made once
+        refreshedDuringPause = w->NumCompilations;
+    });
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(refreshedDuringPause, 1); // not inside the delete
+    forms::DoEvents();
+    EXPECT_EQ(w->NumCompilations, 2);
+    EXPECT_EQ(ListColumn(w->ColList, 2), QStringList({"Best Of Decade", "Saved Meanwhile"}));
+    delete w.data();
 }

@@ -121,3 +121,28 @@ TEST(ConnectionOpen, ReadOnlyRefusesEveryChangeAndStillKnowsACatalogue)
     EXPECT_FALSE(c.IsOpen());
     EXPECT_FALSE(c.Errors().isEmpty());
 }
+
+// The owner hears of the outermost transaction only: its begin, and its end by commit, by
+// rollback, or by the connection closing under it.
+TEST(ConnectionTransactionHook, ToldOfTheOutermostBeginAndEndOnly)
+{
+    static QList<bool> told;
+    told.clear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hook.qvl");
+    ASSERT_TRUE(CopyEmptyCatalogue(path));
+    Connection connection([](bool open) { told << open; });
+    connection.Open(path);
+    connection.BeginTrans();
+    connection.BeginTrans();
+    connection.CommitTrans();
+    EXPECT_EQ(told, QList<bool>{true});
+    connection.CommitTrans();
+    connection.BeginTrans();
+    connection.BeginTrans();
+    connection.RollbackTrans();
+    connection.RollbackTrans();
+    connection.BeginTrans();
+    connection.Close();
+    EXPECT_EQ(told, (QList<bool>{true, false, true, false, true, false}));
+}

@@ -144,7 +144,13 @@ TEST_F(EditorTest, AlbumOpensAtTheArtistAndTabsThroughTheHeaderToTheDisc)
             QWidget* now = QApplication::focusWidget();
             order << (now && now->parentWidget() == e.Genre ? e.Genre : now);
         }
-        EXPECT_EQ(order, (QList<QWidget*>{e.txtTitel, e.Genre, e.txtYear, e.DiscsTab})) << qPrintable(mode);
+        // From the year straight into the first track's first box, where typing lands.
+        EXPECT_EQ(order.mid(0, 3), (QList<QWidget*>{e.txtTitel, e.Genre, e.txtYear})) << qPrintable(mode);
+        EXPECT_TRUE(e.ListHasFocus()) << qPrintable(mode);
+        EXPECT_EQ(disk().FocusAtTrack(), 1) << qPrintable(mode);
+        EXPECT_EQ(disk().FocusAtItem(), 1) << qPrintable(mode);
+        QTest::keyClicks(QApplication::focusWidget(), "Typed");
+        EXPECT_EQ(row(1).Title(), "Typed") << qPrintable(mode);
         delete editor;
     }
 }

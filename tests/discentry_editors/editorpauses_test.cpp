@@ -127,7 +127,7 @@ TEST_F(EditorTest, NoSecondSaveStartsInsideAnOpenTransaction)
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!db::TransactionOpen() || clicked)
+        if (conn().TransactionLevel() == 0 || clicked)
             return;
         clicked = true;
         QTest::mouseClick(otherSave, Qt::LeftButton);

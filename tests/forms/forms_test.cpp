@@ -5,6 +5,8 @@
 #include "platform/forms/windowregistry.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -62,6 +64,31 @@ TEST(DrawingFreeze, OneFreezeInTheWholeProgram)
     EXPECT_EQ(forms::FrozenWindow(), nullptr);
     EXPECT_TRUE(first.updatesEnabled());
     forms::ReleaseDrawing(); // nothing in force: harmless
+}
+
+// A window frozen while a change still waited to be drawn, with events let through meanwhile:
+// the release draws it, and changes after the release are drawn as they come.
+TEST(DrawingFreeze, TheReleaseDrawsWhatWaitedAndWhatFollows)
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto* label = new QLabel(QStringLiteral("start"), &window);
+    label->setGeometry(10, 10, 150, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+    const auto expectShown = [&] {
+        QTest::qWait(20);
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        EXPECT_EQ(screen.copy(label->geometry()), label->grab().toImage().convertToFormat(screen.format()));
+    };
+    label->setText(QStringLiteral("typed"));
+    forms::FreezeDrawing(&window);
+    forms::DoEvents();
+    forms::ReleaseDrawing();
+    expectShown();
+    label->setText(QStringLiteral("later"));
+    expectShown();
 }
 
 TEST(Keys, CodesShiftMaskAndSentKeys)

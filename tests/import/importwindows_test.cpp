@@ -23,8 +23,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -254,6 +257,28 @@ TEST_F(ImportWindows, WriteClosesBothWindowsAndRefreshesTheCatalogueWindow)
     EXPECT_EQ(ImportRecordset, nullptr);
     EXPECT_TRUE(importEnabled());
     EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+}
+
+// The write window lets events through after its work as every pump does: as a pause of its
+// handler, so that a close or input reaching it then is held as during any other pause.
+TEST_F(ImportWindows, TheWriteWindowsPumpsArePausesOfItsHandler)
+{
+    auto* list = new CatalogueWindowDouble;
+    importFile(compilations, false, true);
+    auto* review = qobject_cast<frmImport*>(forms::FindWindow(QStringLiteral("frmImport")));
+    ASSERT_NE(review, nullptr);
+    review->StartDBImport_Click();
+    QPointer<QWidget> busy = forms::FindWindow(QStringLiteral("frmImportDBBusy"));
+    ASSERT_FALSE(busy.isNull());
+    std::optional<bool> pausedAfterRefresh;
+    list->onRefresh = [&] { QTimer::singleShot(0, [&] { pausedAfterRefresh = forms::IsPaused(busy); }); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        forms::DoEvents();
+        return busy.isNull();
+    }));
+    EXPECT_EQ(list->refreshed, 1);
+    ASSERT_TRUE(pausedAfterRefresh.has_value());
+    EXPECT_TRUE(*pausedAfterRefresh);
 }
 
 TEST_F(ImportWindows, CancelledWriteKeepsTheReviewWindow)

@@ -107,4 +107,40 @@ TEST_F(CollectionPauseTest, ASecondOkOnANewCollectionStoresItOnce)
     delete w.data();
 }
 
+// Two clicks (or a click and Enter) that both reach OK before the close it queues: the second
+// finds the collection stored and stores nothing more.
+TEST_F(CollectionPauseTest, AnOkBeforeTheCloseStoresNothingMore)
+{
+    mp3(QStringLiteral("a.mp3"), {"Band", "One"});
+    mp3(QStringLiteral("b.mp3"), {"Band", "Two"});
+    struct Case {
+        const char* name;
+        std::function<void(frmCDRootMP3*)> second;
+    };
+    const Case cases[] = {
+        {"a second click", [](frmCDRootMP3* w) { QTest::mouseClick(w->cmdOK, Qt::LeftButton); }},
+        {"Enter", [](frmCDRootMP3* w) { QTest::keyClick(w->txtTitel, Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().Execute("delete from MP3Files");
+        conn().Execute("delete from MP3Collections");
+        catalogue.refreshed = 0;
+        QPointer<frmCDRootMP3> w = show(0);
+        w->txtFolder->setText(music());
+        w->txtTitel->setText(QStringLiteral("New"));
+        w->cmdScan_Click();
+        ASSERT_TRUE(w->cmdOK->isEnabled());
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        c.second(w);
+        EXPECT_EQ(count("MP3Collections"), 1);
+        EXPECT_EQ(count("MP3Files"), 2);
+        EXPECT_EQ(w->Mode(), "U");
+        EXPECT_EQ(w->CollectionId(), conn().Scalar("select id from MP3Collections").toInt());
+        EXPECT_EQ(catalogue.refreshed, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }));
+        delete w.data();
+    }
+}
+
 #include "collectionpauses_test.moc"

@@ -9,6 +9,8 @@ CatalogueWindowDouble::CatalogueWindowDouble() { forms::RegisterWindow(this, QSt
 void CatalogueWindowDouble::RefreshLists()
 {
     ++refreshed;
+    if (onRefresh)
+        onRefresh();
     if (DbConnection().IsOpen())
         tracksCounted << DbConnection().Scalar(QStringLiteral("select count(*) from Tracks")).toLongLong();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QWidget>
 
 // Stands in for the catalogue window: loaded as "frmCDList" from the start, it counts the
@@ -13,4 +14,5 @@ public:
     Q_INVOKABLE void RefreshLists();
     int refreshed = 0;
     QList<qint64> tracksCounted;
+    std::function<void()> onRefresh; // run at each refresh, inside the handler that asked for it
 };

@@ -1,0 +1,18 @@
+# Fails when a source of the program, outside platform/forms, lets events through by itself.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+set(found "")
+foreach(source ${sources})
+  # The program only: tests and benchmarks pump as their harness needs; build trees hold copies.
+  if(source MATCHES "^(tests|bench|build[^/]*|platform/forms)/")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "processEvents")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND found "${source}: ${line}")
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n" report)
+  message(FATAL_ERROR "Pumps outside forms::DoEvents:\n${report}")
+endif()
