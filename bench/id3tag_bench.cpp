@@ -1,6 +1,7 @@
 // Reading the eleven tag fields of 5,000 MP3 files through Id3TagObject, beside bare TagLib
 // reading the same frames.
 #include "bench/catalogue_generator.h"
+#include "bench/mp3frames.h"
 #include "platform/cddb/id3tagobject.h"
 
 #include <QCoreApplication>
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr int FileCount = 5000;
-
-QByteArray silence(int frames)
-{
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0x64);
-    return frame.repeated(frames);
-}
 
 size_t bareRead(const QString& path)
 {
@@ -57,7 +48,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QStringList paths;
-    const QByteArray audio = silence(5);
+    const QByteArray audio = SilentMp3Frames(5);
     for (int i = 0; i < FileCount; ++i) {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("track%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         QFile file(path);

@@ -2,6 +2,7 @@
 // save of the same change: once when the title fits the tag's padding, once when it outgrows it.
 // Also the peak memory each save adds to its process.
 #include "bench/catalogue_generator.h"
+#include "bench/mp3frames.h"
 #include "platform/cddb/id3tagobject.h"
 
 #include <QCoreApplication>
@@ -19,21 +20,11 @@ namespace {
 
 constexpr qint64 FileSize = 200LL * 1024 * 1024;
 
-QByteArray silence(int frames)
-{
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0x64);
-    return frame.repeated(frames);
-}
-
 void makeFile(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    const QByteArray block = silence(2500); // about 1 MB
+    const QByteArray block = SilentMp3Frames(2500); // about 1 MB
     for (qint64 written = 0; written < FileSize; written += block.size())
         file.write(block);
     file.close();
