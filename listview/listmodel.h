@@ -57,7 +57,7 @@ private:
     // The records as they were at the last Reset; a text is made when it is shown or asked for,
     // so a large list costs no allocation per cell or row.
     db::Recordset records_;
-    mutable CellTexts texts_;
+    CellTexts texts_; // made at the last Reset, in the locale of then
     QHash<qint64, QString> edits_; // texts set since, by record and column
     std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
     int orderColumn_ = -1;

@@ -3,12 +3,39 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
 
 namespace db {
+namespace {
+
+// The one decoding of stored text, whether a value is made or a caller's buffer is filled: as
+// QString::fromUtf8 decodes, each text on its own, a leading byte order mark skipped.
+void appendDecoded(QByteArrayView utf8, QString& units)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype at = units.size();
+    units.resize(at + decoder.requiredSpace(utf8.size()));
+    const QChar* end = decoder.appendToBuffer(units.data() + at, utf8);
+    units.resize(end - units.constData());
+}
+
+// The length in characters (UTF-16 units) of UTF-8 text, told without decoding it: every byte
+// that does not continue a character starts one, and those of four bytes take two units.
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype units = 0;
+    for (const char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
+    return units;
+}
+
+} // namespace
 
 void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
 {
@@ -170,7 +197,11 @@ QVariant Recordset::valueOf(const Cell& c) const
     case Cell::Kind::Null: return {};
     case Cell::Kind::Integer: return QVariant(qlonglong(c.integer));
     case Cell::Kind::Real: return QVariant(c.real);
-    case Cell::Kind::Text: return QVariant(QString::fromUtf8(store_->text.constData() + c.at, qsizetype(c.size)));
+    case Cell::Kind::Text: {
+        QString text;
+        appendDecoded(textBytes(c), text);
+        return QVariant(text);
+    }
     case Cell::Kind::Variant: return store_->variants[c.at];
     }
     return {};
@@ -210,28 +241,30 @@ bool Recordset::SameValue(int row, const Recordset& other, int otherRow, int ind
     }
 }
 
-const StoredCell& Recordset::Stored(int row, int index) const
+bool Recordset::AppendText(int row, int index, QString& units) const
 {
     checkField(index);
-    return cell(row, index);
-}
-
-QByteArrayView Recordset::StoredText(const StoredCell& c) const
-{
-    if (c.kind != Cell::Kind::Text)
-        return {};
-    return {store_->text.constData() + c.at, qsizetype(c.size)};
-}
-
-qsizetype Utf16Length(QByteArrayView utf8)
-{
-    // Every byte that does not continue a character starts one; those of four bytes take two units.
-    qsizetype units = 0;
-    for (const char byte : utf8) {
-        const auto b = static_cast<unsigned char>(byte);
-        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    const Cell& c = cell(row, index);
+    if (c.kind == Cell::Kind::Text) {
+        appendDecoded(textBytes(c), units);
+        return true;
     }
-    return units;
+    if (c.kind == Cell::Kind::Variant && store_->variants[c.at].typeId() == QMetaType::QString) {
+        units += *static_cast<const QString*>(store_->variants[c.at].constData());
+        return true;
+    }
+    return false;
+}
+
+qsizetype Recordset::TextLength(int row, int index, qsizetype atLeast) const
+{
+    checkField(index);
+    const Cell& c = cell(row, index);
+    if (c.kind == Cell::Kind::Text)
+        return qsizetype(c.size) > atLeast ? std::max(atLeast, utf16Length(textBytes(c))) : atLeast;
+    if (c.kind == Cell::Kind::Variant && store_->variants[c.at].typeId() == QMetaType::QString)
+        return std::max(atLeast, static_cast<const QString*>(store_->variants[c.at].constData())->size());
+    return -1;
 }
 
 Recordset Recordset::Rows(std::vector<int> rows) const
