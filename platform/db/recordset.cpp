@@ -46,21 +46,6 @@ void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
     pos_ = 0;
 }
 
-Recordset::Store::Store(const Store& other) : storedRows(other.storedRows), text(other.text), variants(other.variants)
-{
-    blocks.reserve(other.blocks.size());
-    for (const std::vector<Cell>& block : other.blocks) {
-        blocks.push_back(cellpool::Take(block.capacity()));
-        blocks.back().assign(block.cbegin(), block.cend());
-    }
-}
-
-Recordset::Store::~Store()
-{
-    for (std::vector<Cell>& block : blocks)
-        cellpool::Give(std::move(block));
-}
-
 Recordset::Store& Recordset::writableStore()
 {
     if (!store_)
@@ -91,21 +76,16 @@ Recordset::Cell& Recordset::writableCell(int row, int index)
 
 void Recordset::Append(const QString& name, FieldType type)
 {
-    if (store_ && store_->storedRows > 0) {
+    if (store_ && !store_->cells.empty()) {
         // Widen every stored row by one NULL cell (a set without fields keeps one unused cell).
         Store& store = writableStore();
         const size_t fields = size_t(names_.size());
         const size_t oldWidth = width();
-        for (std::vector<Cell>& block : store.blocks) {
-            const size_t rows = block.size() / oldWidth;
-            std::vector<Cell> wider = cellpool::Take(cellpool::kBlockRows * (fields + 1));
-            wider.resize(rows * (fields + 1));
-            for (size_t r = 0; r < rows; ++r)
-                std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields,
-                            wider.begin() + qsizetype(r * (fields + 1)));
-            cellpool::Give(std::move(block));
-            block = std::move(wider);
-        }
+        const size_t rows = store.rowCount(oldWidth);
+        std::vector<Cell> wider(rows * (fields + 1));
+        for (size_t r = 0; r < rows; ++r)
+            std::copy_n(store.cells.cbegin() + qsizetype(r * oldWidth), fields, wider.begin() + qsizetype(r * (fields + 1)));
+        store.cells = std::move(wider);
     }
     names_ << name;
     types_.push_back(type);
@@ -115,13 +95,10 @@ Recordset::Cell* Recordset::appendRow()
 {
     Store& store = writableStore();
     const size_t cells = width();
-    const size_t stored = store.storedRows++;
-    if (stored % cellpool::kBlockRows == 0)
-        store.blocks.push_back(cellpool::Take(cellpool::kBlockRows * cells));
-    std::vector<Cell>& block = store.blocks.back();
-    block.resize(block.size() + cells);
+    const size_t stored = store.rowCount(cells);
+    store.cells.resize(store.cells.size() + cells);
     rows_.push_back(int(stored));
-    return block.data() + block.size() - cells;
+    return store.row(stored, cells);
 }
 
 void Recordset::AddNew()
@@ -136,8 +113,9 @@ void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
     // its bytes once. The set is being filled, so the row above is the stored row before.
     Store& store = *store_;
     Cell& c = row[index];
-    if (store.storedRows > 1) {
-        const Cell& above = store.row(store.storedRows - 2, width())[index];
+    const size_t stored = store.rowCount(width());
+    if (stored > 1) {
+        const Cell& above = store.row(stored - 2, width())[index];
         if (above.kind == Cell::Kind::Text && above.size == size &&
             std::memcmp(store.text.constData() + above.at, utf8, size) == 0) {
             c = above;

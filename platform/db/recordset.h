@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/cellpool.h"
 #include "platform/db/storedcell.h"
 
 #include <QByteArray>
@@ -95,27 +94,13 @@ private:
 
     using Cell = StoredCell;
     struct Store {
-        // Rows live in blocks of cellpool::kBlockRows, each allocated at its full size when its
-        // first row comes: a large result is never copied as it grows. Blocks let go of are kept
-        // for the next sets.
-        Store() = default;
-        Store(const Store& other); // blocks at their full size, as they were allocated
-        Store& operator=(const Store&) = delete;
-        ~Store();
-
-        std::vector<std::vector<Cell>> blocks; // cellpool::kBlockRows rows of FieldCount cells each
-        size_t storedRows = 0;
-        QByteArray text; // the bytes of every text cell; grows by realloc
+        std::vector<Cell> cells; // width() cells a stored row
+        QByteArray text;         // the bytes of every text cell
         std::vector<QVariant> variants;
 
-        Cell* row(size_t stored, size_t width)
-        {
-            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
-        }
-        const Cell* row(size_t stored, size_t width) const
-        {
-            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
-        }
+        size_t rowCount(size_t width) const { return cells.size() / width; }
+        Cell* row(size_t stored, size_t width) { return cells.data() + stored * width; }
+        const Cell* row(size_t stored, size_t width) const { return cells.data() + stored * width; }
     };
 
     int checkedIndex(const QString& name) const;

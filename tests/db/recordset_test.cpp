@@ -1,4 +1,3 @@
-#include "platform/db/cellpool.h"
 #include "platform/db/recordset.h"
 #include "platform/db/dberror.h"
 #include "tests/support/catalogue_fixture.h"
@@ -118,7 +117,7 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
     EXPECT_EQ(subset.ValueAt(0, 0).toInt(), 3);
 }
 
-// Rows past the first block of stored rows, and a set filled in the memory of one let go before.
+// Every row of a large set, and a set filled in the memory of one let go before.
 TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
 {
     const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) ";
@@ -137,19 +136,4 @@ TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
     for (const int row : {0, 1023, 1024, 2499})
         for (int field = 1; field < 3; ++field)
             EXPECT_FALSE(empty.ValueAt(row, field).isValid()) << row << field;
-}
-
-// A block let go of is handed out again, empty, to the next set that needs one of its size.
-TEST(CellPool, BlocksComeBackEmpty)
-{
-    const size_t capacity = db::cellpool::kBlockRows * 7;
-    std::vector<db::StoredCell> block = db::cellpool::Take(capacity);
-    ASSERT_EQ(block.capacity(), capacity);
-    block.resize(5);
-    block[3].kind = db::StoredCell::Kind::Integer;
-    const db::StoredCell* memory = block.data();
-    db::cellpool::Give(std::move(block));
-    const std::vector<db::StoredCell> again = db::cellpool::Take(capacity);
-    EXPECT_EQ(again.data(), memory);
-    EXPECT_TRUE(again.empty());
 }
