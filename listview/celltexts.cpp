@@ -14,7 +14,7 @@ QString CellTexts::number(qlonglong value)
 {
     if (value < 0 || value >= kCachedNumbers)
         return QString::number(value);
-    // Shared by every list for the program's life: the texts never change.
+    // Shared by every list for the program's life (all on the UI thread): the texts never change.
     static std::vector<QString> numbers(static_cast<size_t>(kCachedNumbers));
     QString& text = numbers[size_t(value)];
     if (text.isNull())

@@ -94,7 +94,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     // A file the engine could open for writing still cannot be written when its folder refuses the
     // journal; opened read-only, the connection says so before any write is tried.
     const bool writable = access == Access::ReadWrite && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-    // A connection belongs to the thread that opened it, so SQLite need not lock it on every call
+    // A connection stays on the UI thread (recordset.h), so SQLite need not lock it on every call
     // (every value of every row read is one).
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                                    (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
@@ -162,6 +162,7 @@ void Connection::requireOpen()
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
+    CheckOneThread();
     requireOpen();
     sqlite3_stmt* stmt = nullptr;
     auto found = statements_.find(sql);

@@ -8,8 +8,16 @@
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 namespace db {
+
+void CheckOneThread()
+{
+    static const std::thread::id first = std::this_thread::get_id();
+    if (std::this_thread::get_id() != first)
+        qFatal("A connection or record set was used on a thread other than the UI thread.");
+}
 namespace {
 
 // The one decoding of stored text, whether a value is made or a caller's buffer is filled: as

@@ -13,6 +13,14 @@
 
 namespace db {
 
+// One thread: connections and record sets live on the program's UI thread, as its windows do;
+// only plain data (texts, numbers) crosses to another thread (the report's page shaping). So
+// nothing in this layer takes a lock: connections open without SQLite's own mutex, and the
+// layer's counters and the list's caches are plain. The rule is checked where a connection
+// prepares a statement and where a set's values are freed: the first thread to do either is
+// the only one allowed to.
+void CheckOneThread();
+
 // The value type of a field; NULL is an invalid QVariant whatever the type.
 enum class FieldType { Integer, Text, Real, Blob };
 
@@ -94,6 +102,11 @@ private:
 
     using Cell = StoredCell;
     struct Store {
+        Store() = default;
+        Store(const Store&) = default;
+        Store& operator=(const Store&) = delete;
+        ~Store() { CheckOneThread(); }
+
         std::vector<Cell> cells; // width() cells a stored row
         QByteArray text;         // the bytes of every text cell
         std::vector<QVariant> variants;

@@ -3,6 +3,7 @@
 #include "tests/support/catalogue_fixture.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Recordset, BuiltInMemoryEditedAndSorted)
 {
@@ -136,4 +137,18 @@ TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
     for (const int row : {0, 1023, 1024, 2499})
         for (int field = 1; field < 3; ++field)
             EXPECT_FALSE(empty.ValueAt(row, field).isValid()) << row << field;
+}
+
+// Record sets live on the UI thread, so nothing guards their values: a set let go of on another
+// thread stops the program at once rather than race the UI thread.
+TEST(RecordsetDeathTest, ValuesFreedOnAnotherThreadStop)
+{
+    auto filled = [] {
+        db::Recordset rs;
+        rs.Append("n", db::FieldType::Integer);
+        rs.AddNew();
+        return rs;
+    };
+    filled(); // freed here, on the test's own thread, first
+    EXPECT_DEATH(std::thread([&] { filled(); }).join(), "UI thread");
 }
