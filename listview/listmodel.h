@@ -8,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
-#include <QLocale>
 #include <optional>
 #include <vector>
 
@@ -61,7 +60,6 @@ private:
     QHash<qint64, QString> edits_; // texts set since, by record and column
     std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
     int orderColumn_ = -1;
-    QLocale orderLocale_; // the locale those keys follow
     std::vector<ListItem> items_; // one per record; never grows between resets, so rows keep their place
     std::vector<ListItem*> rows_; // in the order shown
     QFont boldFont_;

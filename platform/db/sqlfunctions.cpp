@@ -235,10 +235,20 @@ void isnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 } // namespace
 
-int CompareNoCase(const QString& a, const QString& b)
+int CompareNoCase(QStringView a, QStringView b) { return compareUnits(a.utf16(), a.size(), b.utf16(), b.size()); }
+
+void AppendCollationKey(QStringView text, std::u16string& key)
 {
-    return compareUnits(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
-                        reinterpret_cast<const char16_t*>(b.constData()), b.size());
+    // compareUnits' two levels one after the other: the base letters, then, after a unit below
+    // every base letter (so a text sorts before every longer text it begins), the folded forms.
+    const FoldTable& t = foldTable();
+    const std::u16string_view units(text.utf16(), size_t(text.size()));
+    for (const char16_t unit : units)
+        if (t.base[unit] != 0)
+            key.push_back(t.base[unit]);
+    key.push_back(0);
+    for (const char16_t unit : units)
+        key.push_back(t.folded[unit]);
 }
 
 QString FoldedKey(const QString& text)
