@@ -76,6 +76,10 @@ class CatalogueKeys {
 public:
     explicit CatalogueKeys(const std::vector<QStringView>& texts)
     {
+        size_t units = 0; // a key takes at most twice its text's units, and one more
+        for (const QStringView text : texts)
+            units += 2 * size_t(text.size()) + 1;
+        units_.reserve(units);
         keys_.reserve(texts.size());
         for (const QStringView text : texts) {
             const quint32 at = quint32(units_.size());

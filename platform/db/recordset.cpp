@@ -18,6 +18,7 @@ void CheckOneThread()
     if (std::this_thread::get_id() != first)
         qFatal("A connection or record set was used on a thread other than the UI thread.");
 }
+
 namespace {
 
 // The one decoding of stored text, whether a value is made or a caller's buffer is filled: as
@@ -121,9 +122,8 @@ void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
     // its bytes once. The set is being filled, so the row above is the stored row before.
     Store& store = *store_;
     Cell& c = row[index];
-    const size_t stored = store.rowCount(width());
-    if (stored > 1) {
-        const Cell& above = store.row(stored - 2, width())[index];
+    if (row != store.cells.data()) {
+        const Cell& above = (row - width())[index];
         if (above.kind == Cell::Kind::Text && above.size == size &&
             std::memcmp(store.text.constData() + above.at, utf8, size) == 0) {
             c = above;
