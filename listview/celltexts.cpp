@@ -14,7 +14,7 @@ QString CellTexts::number(qlonglong value)
 {
     if (value < 0 || value >= kCachedNumbers)
         return QString::number(value);
-    // Shared by every list for the program's life: the texts never change.
+    // Shared by every list for the program's life (all on the UI thread): the texts never change.
     static std::vector<QString> numbers(static_cast<size_t>(kCachedNumbers));
     QString& text = numbers[size_t(value)];
     if (text.isNull())
@@ -22,19 +22,10 @@ QString CellTexts::number(qlonglong value)
     return text;
 }
 
-QString CellTexts::Text(const db::Recordset& rows, int row, int field)
+QString CellTexts::textOf(const QVariant& value) const
 {
-    const db::StoredCell& stored = rows.Stored(row, field);
-    switch (stored.kind) {
-    case db::StoredCell::Kind::Null: return {};
-    case db::StoredCell::Kind::Text: return QString::fromUtf8(rows.StoredText(stored));
-    case db::StoredCell::Kind::Integer: return number(stored.integer);
-    default: break;
-    }
-    const QVariant value = rows.ValueAt(row, field);
     switch (value.typeId()) {
     case QMetaType::UnknownType: return {};
-    case QMetaType::QString: return *static_cast<const QString*>(value.constData());
     case QMetaType::LongLong: return number(*static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Int: return number(*static_cast<const int*>(value.constData()));
     case QMetaType::Double: return locale_.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -45,42 +36,37 @@ QString CellTexts::Text(const db::Recordset& rows, int row, int field)
     }
 }
 
-void CellTexts::AppendText(const db::Recordset& rows, int row, int field, QString& units)
+QString CellTexts::Text(const db::Recordset& rows, int row, int field) const
 {
-    const db::StoredCell& stored = rows.Stored(row, field);
-    if (stored.kind != db::StoredCell::Kind::Text) {
-        units += Text(rows, row, field);
-        return;
-    }
-    const QByteArrayView utf8 = rows.StoredText(stored);
-    const qsizetype at = units.size();
-    units.resize(at + utf8_.requiredSpace(utf8.size()));
-    const QChar* end = utf8_.appendToBuffer(units.data() + at, utf8);
-    units.resize(end - units.constData());
+    QString text;
+    AppendText(rows, row, field, text);
+    return text;
 }
 
-qsizetype CellTexts::Widest(const db::Recordset& rows, int field)
+void CellTexts::AppendText(const db::Recordset& rows, int row, int field, QString& units) const
+{
+    if (!rows.AppendText(row, field, units))
+        units += textOf(rows.ValueAt(row, field));
+}
+
+qsizetype CellTexts::Widest(const db::Recordset& rows, int field) const
 {
     qsizetype widest = 0;
     for (int row = 0; row < rows.RecordCount(); ++row) {
-        const db::StoredCell& stored = rows.Stored(row, field);
-        switch (stored.kind) {
-        case db::StoredCell::Kind::Null: break;
-        case db::StoredCell::Kind::Text: {
-            // A text has no more characters than bytes: most need no counting.
-            const QByteArrayView utf8 = rows.StoredText(stored);
-            if (utf8.size() > widest)
-                widest = std::max(widest, db::Utf16Length(utf8));
-            break;
+        const qsizetype text = rows.TextLength(row, field, widest);
+        if (text >= 0) {
+            widest = text;
+            continue;
         }
-        case db::StoredCell::Kind::Integer: {
-            qsizetype digits = stored.integer < 0 ? 2 : 1; // the sign and the last digit
-            for (qlonglong rest = stored.integer / 10; rest != 0; rest /= 10)
+        const QVariant value = rows.ValueAt(row, field);
+        if (value.typeId() == QMetaType::LongLong) {
+            const qlonglong integer = *static_cast<const qlonglong*>(value.constData());
+            qsizetype digits = integer < 0 ? 2 : 1; // the sign and the last digit
+            for (qlonglong rest = integer / 10; rest != 0; rest /= 10)
                 ++digits;
             widest = std::max(widest, digits);
-            break;
-        }
-        default: widest = std::max(widest, Text(rows, row, field).size());
+        } else if (value.isValid()) {
+            widest = std::max(widest, textOf(value).size());
         }
     }
     return widest;

@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <QStringDecoder>
 
 namespace rowscope {
 
@@ -13,21 +12,20 @@ namespace rowscope {
 // it is shown, sorted on or asked for.
 class CellTexts {
 public:
-    QString Text(const db::Recordset& rows, int row, int field);
+    QString Text(const db::Recordset& rows, int row, int field) const;
     // The same text appended to `units`, decoded straight from the stored bytes where it can be:
     // a whole column's texts then share one buffer.
-    void AppendText(const db::Recordset& rows, int row, int field, QString& units);
+    void AppendText(const db::Recordset& rows, int row, int field, QString& units) const;
     // The length in characters of a field's longest text, told without making the texts where the
     // values allow.
-    qsizetype Widest(const db::Recordset& rows, int field);
+    qsizetype Widest(const db::Recordset& rows, int field) const;
 
 private:
+    QString textOf(const QVariant& value) const; // a value that is not stored text
     // Years, disc and track numbers fill whole columns: their texts are made once.
     static QString number(qlonglong value);
 
     QLocale locale_; // the locale at the list's Refresh
-    // Decodes as QString::fromUtf8 does: each text on its own, a leading BOM skipped.
-    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 } // namespace rowscope

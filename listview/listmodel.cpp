@@ -107,16 +107,14 @@ void ListModel::Sort(int column, bool descending)
     shown.reserve(rows_.size());
     for (const ListItem* row : rows_)
         shown.push_back(row->record_);
-    const bool keysKept = order_ && orderColumn_ == column && orderLocale_ == QLocale();
-    if (!keysKept) {
+    if (!order_ || orderColumn_ != column) {
         QString units;
         const std::vector<QStringView> texts = columnTexts(column, units);
-        std::optional<ColumnOrder> inOrder = ColumnOrder::IfInOrder(texts, shown, descending);
-        order_ = inOrder ? std::move(inOrder) : ColumnOrder(texts);
+        order_ = ColumnOrder::IfInOrder(texts, shown, descending);
         orderColumn_ = column;
-        orderLocale_ = QLocale();
-        if (inOrder)
-            return;
+        if (order_)
+            return; // the rows stand in that order already, and its keys came with telling so
+        order_ = ColumnOrder(texts);
     }
     std::vector<int> records = shown;
     order_->Sort(records, descending);

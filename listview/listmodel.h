@@ -8,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
-#include <QLocale>
 #include <optional>
 #include <vector>
 
@@ -57,11 +56,10 @@ private:
     // The records as they were at the last Reset; a text is made when it is shown or asked for,
     // so a large list costs no allocation per cell or row.
     db::Recordset records_;
-    mutable CellTexts texts_;
+    CellTexts texts_; // made at the last Reset, in the locale of then
     QHash<qint64, QString> edits_; // texts set since, by record and column
     std::optional<ColumnOrder> order_; // the sort keys of column orderColumn_, by record
     int orderColumn_ = -1;
-    QLocale orderLocale_; // the locale those keys follow
     std::vector<ListItem> items_; // one per record; never grows between resets, so rows keep their place
     std::vector<ListItem*> rows_; // in the order shown
     QFont boldFont_;

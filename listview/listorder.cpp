@@ -1,5 +1,7 @@
 #include "listview/listorder.h"
 
+#include "platform/db/connection.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -67,49 +69,22 @@ std::vector<int> RanksByKey(const std::vector<Key>& keys)
     return ranks;
 }
 
-// Texts folded to one case as Qt's case-insensitive comparison folds them (code point by code
-// point), so that a column told to be in order is also the order it would sort into. They share
-// one buffer; each key holds its text's first eight units as two numbers, which decide most
-// comparisons without reaching the buffer.
-class FoldedTexts {
+// The catalogue's own order (its collation's keys, accented letters beside their base letter),
+// for a locale without collation rules of its own. The keys share one buffer; each holds its
+// first eight units as two numbers, which decide most comparisons without reaching the buffer.
+class CatalogueKeys {
 public:
-    explicit FoldedTexts(const std::vector<QStringView>& texts)
+    explicit CatalogueKeys(const std::vector<QStringView>& texts)
     {
-        // A character and its folded form take as many units, so the buffer is sized once; should
-        // a character ever fold beyond the basic plane, the buffer grows.
-        qsizetype total = 0;
+        size_t units = 0; // a key takes at most twice its text's units, and one more
         for (const QStringView text : texts)
-            total += text.size();
-        units_.resize(size_t(total));
-        keys_.reserve(size_t(texts.size()));
-        char16_t* out = units_.data();
+            units += 2 * size_t(text.size()) + 1;
+        units_.reserve(units);
+        keys_.reserve(texts.size());
         for (const QStringView text : texts) {
-            const quint32 at = quint32(out - units_.data());
-            const char16_t* in = text.utf16();
-            const char16_t* end = in + text.size();
-            while (in != end) {
-                const char16_t unit = *in++;
-                if (unit < 0x80) {
-                    *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
-                    continue;
-                }
-                char32_t point = unit;
-                if (QChar::isHighSurrogate(unit) && in != end && QChar::isLowSurrogate(*in))
-                    point = QChar::surrogateToUcs4(unit, *in++);
-                const char32_t folded = QChar::toCaseFolded(point);
-                if (QChar::requiresSurrogates(folded)) {
-                    if (!QChar::requiresSurrogates(point)) {
-                        const size_t written = size_t(out - units_.data());
-                        units_.resize(units_.size() + 1);
-                        out = units_.data() + written;
-                    }
-                    *out++ = QChar::highSurrogate(folded);
-                    *out++ = QChar::lowSurrogate(folded);
-                } else {
-                    *out++ = char16_t(folded);
-                }
-            }
-            Key key{0, 0, at, quint32(out - units_.data()) - at, int(keys_.size())};
+            const quint32 at = quint32(units_.size());
+            db::AppendCollationKey(text, units_);
+            Key key{0, 0, at, quint32(units_.size()) - at, int(keys_.size())};
             for (quint32 i = 0; i < 8; ++i) {
                 quint64& half = i < 4 ? key.head : key.next;
                 half = half << 16 | (i < key.size ? units_[at + i] : 0u);
@@ -118,7 +93,7 @@ public:
         }
     }
 
-    // Each text's rank, equal folded texts sharing one.
+    // Each text's rank, texts equal under the collation sharing one.
     std::vector<int> Ranks()
     {
         std::vector<Key>& sorted = keys_;
@@ -141,7 +116,7 @@ private:
         int text;
     };
 
-    // Unit by unit, a text before every longer text it begins.
+    // Unit by unit, a key before every longer key it begins.
     bool less(const Key& x, const Key& y) const
     {
         if (x.head != y.head)
@@ -158,6 +133,54 @@ private:
 struct CollatedKey {
     QCollatorSortKey key;
     bool operator<(const CollatedKey& other) const { return key.compare(other.key) < 0; }
+};
+
+// The order of a column's texts, chosen once for both its uses (ranks for a sort, a comparison
+// for telling whether texts already stand in order): by value when every text that is not empty
+// is a whole number, else without regard to case in the user's locale, or in the catalogue's own
+// order under the C or POSIX locale, which has no collation rules of its own.
+class TextOrder {
+public:
+    explicit TextOrder(const std::vector<QStringView>& texts) : texts_(texts), numbers_(AsNumbers(texts))
+    {
+        if (!numbers_ && QLocale().language() != QLocale::C) {
+            collator_.emplace(QLocale());
+            collator_->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+    }
+
+    // Below, at or above 0 as text `a` sorts before, with or after text `b`.
+    int Compare(int a, int b) const
+    {
+        if (numbers_) {
+            const auto& x = (*numbers_)[size_t(a)];
+            const auto& y = (*numbers_)[size_t(b)];
+            return x < y ? -1 : y < x ? 1 : 0;
+        }
+        if (collator_)
+            return collator_->compare(texts_[size_t(a)], texts_[size_t(b)]);
+        return db::CompareNoCase(texts_[size_t(a)], texts_[size_t(b)]);
+    }
+
+    // Each text's rank: its place among the distinct texts in order, equal texts sharing one.
+    std::vector<int> Ranks() const
+    {
+        if (numbers_)
+            return RanksByKey(*numbers_);
+        if (!collator_)
+            return CatalogueKeys(texts_).Ranks();
+        // Collation keys once per text: far cheaper than collating every comparison.
+        std::vector<CollatedKey> keys;
+        keys.reserve(texts_.size());
+        for (const QStringView text : texts_)
+            keys.push_back({collator_->sortKey(text.toString())});
+        return RanksByKey(keys);
+    }
+
+private:
+    const std::vector<QStringView>& texts_;
+    std::optional<std::vector<std::pair<bool, qint64>>> numbers_; // (has a value, value): empty first
+    std::optional<QCollator> collator_;                            // none: the catalogue's order
 };
 
 } // namespace
@@ -179,21 +202,7 @@ ColumnOrder::ColumnOrder(const std::vector<QStringView>& texts)
         }
         textDistinct[i] = place - 1;
     }
-    std::vector<int> distinctRanks;
-    if (auto numbers = AsNumbers(distinct)) {
-        distinctRanks = RanksByKey(*numbers);
-    } else if (QLocale().language() == QLocale::C) { // no collation rules: letters in code order, case folded
-        distinctRanks = FoldedTexts(distinct).Ranks();
-    } else {
-        // Collation keys once per text: far cheaper than collating every comparison.
-        QCollator collator{QLocale()};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<CollatedKey> keys;
-        keys.reserve(size_t(distinct.size()));
-        for (const QStringView text : distinct)
-            keys.push_back({collator.sortKey(text.toString())});
-        distinctRanks = RanksByKey(keys);
-    }
+    const std::vector<int> distinctRanks = TextOrder(distinct).Ranks();
     ranks_.resize(textDistinct.size());
     for (size_t i = 0; i < textDistinct.size(); ++i) {
         ranks_[i] = distinctRanks[size_t(textDistinct[i])];
@@ -206,40 +215,21 @@ std::optional<ColumnOrder> ColumnOrder::IfInOrder(const std::vector<QStringView>
 {
     // Adjacent texts a, b are in order unless b sorts strictly before a (after it, descending);
     // each step to an unequal text is a new rank.
+    const TextOrder textOrder(texts);
     ColumnOrder order;
     order.ranks_.assign(texts.size(), 0);
-    auto walk = [&](auto compare) {
-        int steps = 0;
-        for (size_t i = 1; i < shown.size(); ++i) {
-            const int c = compare(shown[i - 1], shown[i]);
-            if (descending ? c < 0 : c > 0)
-                return false;
-            steps += c != 0;
-            order.ranks_[size_t(shown[i])] = steps;
-        }
-        if (descending) // the first shown text sorts last
-            for (int& rank : order.ranks_)
-                rank = steps - rank;
-        order.rankCount_ = steps + 1;
-        return true;
-    };
-    bool inOrder;
-    if (const auto numbers = AsNumbers(texts)) {
-        const auto& keys = *numbers;
-        inOrder = walk([&](int a, int b) {
-            const auto& x = keys[size_t(a)];
-            const auto& y = keys[size_t(b)];
-            return x < y ? -1 : y < x ? 1 : 0;
-        });
-    } else if (QLocale().language() == QLocale::C) {
-        inOrder = walk([&](int a, int b) { return texts[size_t(a)].compare(texts[size_t(b)], Qt::CaseInsensitive); });
-    } else {
-        QCollator collator{QLocale()};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        inOrder = walk([&](int a, int b) { return collator.compare(texts[size_t(a)], texts[size_t(b)]); });
+    int steps = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const int c = textOrder.Compare(shown[i - 1], shown[i]);
+        if (descending ? c < 0 : c > 0)
+            return std::nullopt;
+        steps += c != 0;
+        order.ranks_[size_t(shown[i])] = steps;
     }
-    if (!inOrder)
-        return std::nullopt;
+    if (descending) // the first shown text sorts last
+        for (int& rank : order.ranks_)
+            rank = steps - rank;
+    order.rankCount_ = steps + 1;
     return order;
 }
 

@@ -9,8 +9,10 @@ namespace rowscope {
 // A whole number: an optional sign and digits, blanks around allowed, within 64 bits.
 bool IsWholeNumberText(QStringView text);
 
-// The order of a list column: text without regard to case in the user's locale order, or, for
-// a column whose cells are all whole numbers (empty cells allowed, they come first), by value.
+// The order of a list column: text without regard to case in the user's locale order (under the
+// C or POSIX locale, which has no collation rules, the catalogue's own order, as the reports and
+// the records tree show it), or, for a column whose cells are all whole numbers (empty cells
+// allowed, they come first), by value.
 
 // That order's keys, made once from the column's texts, so that a column sorted again (the other
 // way round, say) costs no new keys.

@@ -125,7 +125,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
             flags |= SQLITE_OPEN_URI;
         }
     }
-    // A connection belongs to the thread that opened it, so SQLite need not lock it on every call
+    // A connection stays on the UI thread (recordset.h), so SQLite need not lock it on every call
     // (every value of every row read is one).
     const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -191,6 +191,7 @@ void Connection::requireOpen()
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
+    CheckOneThread();
     requireOpen();
     sqlite3_stmt* stmt = nullptr;
     auto found = statements_.find(sql);

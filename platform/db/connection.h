@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -108,7 +109,10 @@ private:
 void RegisterFunctions(sqlite3* handle);
 
 // The collation's comparison, usable outside SQL (list sorting).
-int CompareNoCase(const QString& a, const QString& b);
+int CompareNoCase(QStringView a, QStringView b);
+// The collation's sort key, appended to `key`: texts compare as their keys compare unit by unit,
+// so a list that sorts many texts makes each key once.
+void AppendCollationKey(QStringView text, std::u16string& key);
 
 // The text with every character case-folded: two texts are equal under UNICASE exactly when their
 // keys are equal byte for byte, so a plain index on a stored key finds them.

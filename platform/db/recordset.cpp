@@ -3,12 +3,48 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 namespace db {
+
+void CheckOneThread()
+{
+    static const std::thread::id first = std::this_thread::get_id();
+    if (std::this_thread::get_id() != first)
+        qFatal("A connection or record set was used on a thread other than the UI thread.");
+}
+
+namespace {
+
+// The one decoding of stored text, whether a value is made or a caller's buffer is filled: as
+// QString::fromUtf8 decodes, each text on its own, a leading byte order mark skipped.
+void appendDecoded(QByteArrayView utf8, QString& units)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype at = units.size();
+    units.resize(at + decoder.requiredSpace(utf8.size()));
+    const QChar* end = decoder.appendToBuffer(units.data() + at, utf8);
+    units.resize(end - units.constData());
+}
+
+// The length in characters (UTF-16 units) of UTF-8 text, told without decoding it: every byte
+// that does not continue a character starts one, and those of four bytes take two units.
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype units = 0;
+    for (const char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
+    return units;
+}
+
+} // namespace
 
 void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
 {
@@ -17,21 +53,6 @@ void Recordset::setColumns(QStringList names, std::vector<FieldType> types)
     store_.reset();
     rows_.clear();
     pos_ = 0;
-}
-
-Recordset::Store::Store(const Store& other) : storedRows(other.storedRows), text(other.text), variants(other.variants)
-{
-    blocks.reserve(other.blocks.size());
-    for (const std::vector<Cell>& block : other.blocks) {
-        blocks.push_back(cellpool::Take(block.capacity()));
-        blocks.back().assign(block.cbegin(), block.cend());
-    }
-}
-
-Recordset::Store::~Store()
-{
-    for (std::vector<Cell>& block : blocks)
-        cellpool::Give(std::move(block));
 }
 
 Recordset::Store& Recordset::writableStore()
@@ -64,21 +85,16 @@ Recordset::Cell& Recordset::writableCell(int row, int index)
 
 void Recordset::Append(const QString& name, FieldType type)
 {
-    if (store_ && store_->storedRows > 0) {
+    if (store_ && !store_->cells.empty()) {
         // Widen every stored row by one NULL cell (a set without fields keeps one unused cell).
         Store& store = writableStore();
         const size_t fields = size_t(names_.size());
         const size_t oldWidth = width();
-        for (std::vector<Cell>& block : store.blocks) {
-            const size_t rows = block.size() / oldWidth;
-            std::vector<Cell> wider = cellpool::Take(cellpool::kBlockRows * (fields + 1));
-            wider.resize(rows * (fields + 1));
-            for (size_t r = 0; r < rows; ++r)
-                std::copy_n(block.cbegin() + qsizetype(r * oldWidth), fields,
-                            wider.begin() + qsizetype(r * (fields + 1)));
-            cellpool::Give(std::move(block));
-            block = std::move(wider);
-        }
+        const size_t rows = store.rowCount(oldWidth);
+        std::vector<Cell> wider(rows * (fields + 1));
+        for (size_t r = 0; r < rows; ++r)
+            std::copy_n(store.cells.cbegin() + qsizetype(r * oldWidth), fields, wider.begin() + qsizetype(r * (fields + 1)));
+        store.cells = std::move(wider);
     }
     names_ << name;
     types_.push_back(type);
@@ -88,13 +104,10 @@ Recordset::Cell* Recordset::appendRow()
 {
     Store& store = writableStore();
     const size_t cells = width();
-    const size_t stored = store.storedRows++;
-    if (stored % cellpool::kBlockRows == 0)
-        store.blocks.push_back(cellpool::Take(cellpool::kBlockRows * cells));
-    std::vector<Cell>& block = store.blocks.back();
-    block.resize(block.size() + cells);
+    const size_t stored = store.rowCount(cells);
+    store.cells.resize(store.cells.size() + cells);
     rows_.push_back(int(stored));
-    return block.data() + block.size() - cells;
+    return store.row(stored, cells);
 }
 
 void Recordset::AddNew()
@@ -109,8 +122,8 @@ void Recordset::setText(Cell* row, int index, const char* utf8, size_t size)
     // its bytes once. The set is being filled, so the row above is the stored row before.
     Store& store = *store_;
     Cell& c = row[index];
-    if (store.storedRows > 1) {
-        const Cell& above = store.row(store.storedRows - 2, width())[index];
+    if (row != store.cells.data()) {
+        const Cell& above = (row - width())[index];
         if (above.kind == Cell::Kind::Text && above.size == size &&
             std::memcmp(store.text.constData() + above.at, utf8, size) == 0) {
             c = above;
@@ -170,7 +183,11 @@ QVariant Recordset::valueOf(const Cell& c) const
     case Cell::Kind::Null: return {};
     case Cell::Kind::Integer: return QVariant(qlonglong(c.integer));
     case Cell::Kind::Real: return QVariant(c.real);
-    case Cell::Kind::Text: return QVariant(QString::fromUtf8(store_->text.constData() + c.at, qsizetype(c.size)));
+    case Cell::Kind::Text: {
+        QString text;
+        appendDecoded(textBytes(c), text);
+        return QVariant(text);
+    }
     case Cell::Kind::Variant: return store_->variants[c.at];
     }
     return {};
@@ -210,28 +227,30 @@ bool Recordset::SameValue(int row, const Recordset& other, int otherRow, int ind
     }
 }
 
-const StoredCell& Recordset::Stored(int row, int index) const
+bool Recordset::AppendText(int row, int index, QString& units) const
 {
     checkField(index);
-    return cell(row, index);
-}
-
-QByteArrayView Recordset::StoredText(const StoredCell& c) const
-{
-    if (c.kind != Cell::Kind::Text)
-        return {};
-    return {store_->text.constData() + c.at, qsizetype(c.size)};
-}
-
-qsizetype Utf16Length(QByteArrayView utf8)
-{
-    // Every byte that does not continue a character starts one; those of four bytes take two units.
-    qsizetype units = 0;
-    for (const char byte : utf8) {
-        const auto b = static_cast<unsigned char>(byte);
-        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    const Cell& c = cell(row, index);
+    if (c.kind == Cell::Kind::Text) {
+        appendDecoded(textBytes(c), units);
+        return true;
     }
-    return units;
+    if (c.kind == Cell::Kind::Variant && store_->variants[c.at].typeId() == QMetaType::QString) {
+        units += *static_cast<const QString*>(store_->variants[c.at].constData());
+        return true;
+    }
+    return false;
+}
+
+qsizetype Recordset::TextLength(int row, int index, qsizetype atLeast) const
+{
+    checkField(index);
+    const Cell& c = cell(row, index);
+    if (c.kind == Cell::Kind::Text)
+        return qsizetype(c.size) > atLeast ? std::max(atLeast, utf16Length(textBytes(c))) : atLeast;
+    if (c.kind == Cell::Kind::Variant && store_->variants[c.at].typeId() == QMetaType::QString)
+        return std::max(atLeast, static_cast<const QString*>(store_->variants[c.at].constData())->size());
+    return -1;
 }
 
 Recordset Recordset::Rows(std::vector<int> rows) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/cellpool.h"
 #include "platform/db/storedcell.h"
 
 #include <QByteArray>
@@ -14,11 +13,16 @@
 
 namespace db {
 
+// One thread: connections and record sets live on the program's UI thread, as its windows do;
+// only plain data (texts, numbers) crosses to another thread (the report's page shaping). So
+// nothing in this layer takes a lock: connections open without SQLite's own mutex, and the
+// layer's counters and the list's caches are plain. The rule is checked where a connection
+// prepares a statement and where a set's values are freed: the first thread to do either is
+// the only one allowed to.
+void CheckOneThread();
+
 // The value type of a field; NULL is an invalid QVariant whatever the type.
 enum class FieldType { Integer, Text, Real, Blob };
-
-// The length in characters (UTF-16 units) of UTF-8 text, told without decoding it.
-qsizetype Utf16Length(QByteArrayView utf8);
 
 // A snapshot of rows held in memory. Opened from a query it is detached from the connection at
 // once, so its RecordCount is exact and it can be edited freely (editor windows keep such copies);
@@ -58,10 +62,16 @@ public:
     bool SameValue(int row, int otherRow, int index) const;
     // The same told of a row of another set, in the field of the same number.
     bool SameValue(int row, const Recordset& other, int otherRow, int index) const;
-    // Any row's value as it is stored, for a caller that reads many values without making each;
-    // the bytes of a text read from the database are its StoredText.
-    const StoredCell& Stored(int row, int index) const;
-    QByteArrayView StoredText(const StoredCell& cell) const;
+    // For a caller that reads many values without making each (a list of many thousand rows):
+    // a text value appended to `units` as Value gives it, decoded straight from the stored bytes;
+    // false, and nothing appended, for any other value, which ValueAt then gives without an
+    // allocation when it is NULL or a number.
+    bool AppendText(int row, int index, QString& units) const;
+    // The greater of `atLeast` and a text value's length in characters (UTF-16 units), counted
+    // from its bytes only when the text could be longer (a text has no more characters than
+    // bytes); -1 for any other value. Exact for well-formed UTF-8; a byte order mark or broken
+    // bytes count about as they show.
+    qsizetype TextLength(int row, int index, qsizetype atLeast = 0) const;
     // The given rows (0-based, in this set's order) as a set of their own, sharing the values.
     Recordset Rows(std::vector<int> rows) const;
 
@@ -81,43 +91,36 @@ public:
     // The cursor goes to the first row.
     void Sort(const QString& order);
 
-    // Internal: used by the connection when it fills a snapshot from SQLite's own values.
+private:
+    // The connection fills a snapshot from SQLite's own values.
+    friend class Connection;
     void setColumns(QStringList names, std::vector<FieldType> types);
     void setType(int index, FieldType type) { types_.at(index) = type; }
     StoredCell* appendRow(); // the new last row's cells, all NULL, valid until the next row
     void setText(StoredCell* row, int index, const char* utf8, size_t size); // shares an equal value above
     void setVariant(StoredCell* row, int index, const QVariant& value);
 
-private:
     using Cell = StoredCell;
     struct Store {
-        // Rows live in blocks of cellpool::kBlockRows, each allocated at its full size when its
-        // first row comes: a large result is never copied as it grows. Blocks let go of are kept
-        // for the next sets.
         Store() = default;
-        Store(const Store& other); // blocks at their full size, as they were allocated
+        Store(const Store&) = default;
         Store& operator=(const Store&) = delete;
-        ~Store();
+        ~Store() { CheckOneThread(); }
 
-        std::vector<std::vector<Cell>> blocks; // cellpool::kBlockRows rows of FieldCount cells each
-        size_t storedRows = 0;
-        QByteArray text; // the bytes of every text cell; grows by realloc
+        std::vector<Cell> cells; // width() cells a stored row
+        QByteArray text;         // the bytes of every text cell
         std::vector<QVariant> variants;
 
-        Cell* row(size_t stored, size_t width)
-        {
-            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
-        }
-        const Cell* row(size_t stored, size_t width) const
-        {
-            return blocks[stored / cellpool::kBlockRows].data() + stored % cellpool::kBlockRows * width;
-        }
+        size_t rowCount(size_t width) const { return cells.size() / width; }
+        Cell* row(size_t stored, size_t width) { return cells.data() + stored * width; }
+        const Cell* row(size_t stored, size_t width) const { return cells.data() + stored * width; }
     };
 
     int checkedIndex(const QString& name) const;
     void checkCurrent() const;
     void checkField(int index) const; // std::out_of_range outside 0..FieldCount-1
     const Cell& cell(int row, int index) const;
+    QByteArrayView textBytes(const Cell& cell) const { return {store_->text.constData() + cell.at, qsizetype(cell.size)}; }
     Cell& writableCell(int row, int index);
     size_t width() const { return size_t(std::max<qsizetype>(names_.size(), 1)); } // cells per stored row
     Store& writableStore();

@@ -9,6 +9,7 @@ namespace db {
 RowCopy::RowCopy(Connection& from, const QString& select, Connection& to, QString insert, const QStringList& fields)
     : to_(to.Handle()), insertSql_(std::move(insert)), fields_(fields)
 {
+    CheckOneThread();
     sqlite3* source = from.Handle();
     const QByteArray sql = select.toUtf8();
     const int rc = sqlite3_prepare_v2(source, sql.constData(), int(sql.size()), &select_, nullptr);

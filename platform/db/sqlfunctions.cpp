@@ -117,6 +117,15 @@ QString composed(const QString& text)
                : text;
 }
 
+// The same for a view: the text itself, or its composed form kept in `storage`.
+QStringView composed(QStringView text, QString& storage)
+{
+    if (!mayRecompose(text.utf16(), text.size()))
+        return text;
+    storage = text.toString().normalized(QString::NormalizationForm_C);
+    return storage;
+}
+
 // UTF-8 to UTF-16 without touching the heap for names of ordinary length; true when the text
 // may not be composed (see FoldTable), told while decoding so that a plain name costs no other pass.
 using Units = QVarLengthArray<char16_t, 256>;
@@ -269,11 +278,27 @@ void isnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 } // namespace
 
-int CompareNoCase(const QString& a, const QString& b)
+int CompareNoCase(QStringView a, QStringView b)
 {
-    const QString ca = composed(a), cb = composed(b);
-    return compareUnits(reinterpret_cast<const char16_t*>(ca.constData()), ca.size(),
-                        reinterpret_cast<const char16_t*>(cb.constData()), cb.size());
+    QString storageA, storageB;
+    const QStringView ca = composed(a, storageA), cb = composed(b, storageB);
+    return compareUnits(ca.utf16(), ca.size(), cb.utf16(), cb.size());
+}
+
+void AppendCollationKey(QStringView text, std::u16string& key)
+{
+    // compareUnits' two levels one after the other: the base letters, then, after a unit below
+    // every base letter (so a text sorts before every longer text it begins), the folded forms.
+    const FoldTable& t = foldTable();
+    QString storage;
+    const QStringView whole = composed(text, storage);
+    const std::u16string_view units(whole.utf16(), size_t(whole.size()));
+    for (const char16_t unit : units)
+        if (t.base[unit] != 0)
+            key.push_back(t.base[unit]);
+    key.push_back(0);
+    for (const char16_t unit : units)
+        key.push_back(t.folded[unit]);
 }
 
 QString FoldedKey(const QString& original)

@@ -197,7 +197,9 @@ private:
 namespace {
 
 // Shapes the pages from `fromPage` to `toPage` in a thread of its own, a few pages ahead of the
-// one drawing them: shaping is a third of the work and needs nothing from the painter.
+// one drawing them: shaping is a third of the work and needs nothing from the painter. The
+// thread reads the pages' plain texts and design only, never a record set or a window, which
+// live on the UI thread.
 class ShapingAhead {
 public:
     ShapingAhead(const ReportPages& pages, const QFont& font, int fromPage, int toPage)

@@ -80,5 +80,23 @@ TEST_F(CatalogueTest, CanonicallyEquivalentTextsAreTheSameName)
         EXPECT_EQ(conn().Scalar("select ? like ?", {c.decomposed, c.composed}).toInt(), 1);
     }
     // Still apart: a letter and the same letter with an accent.
-    EXPECT_NE(db::CompareNoCase(QString::fromUtf8("Émile"), "Emile"), 0);
+    EXPECT_NE(db::CompareNoCase(QString::fromUtf8("Émile"), u"Emile"), 0);
+}
+
+// A list sorting many texts compares keys made once: every pair of texts compares by its keys as
+// the collation compares the texts (marks, a text and the longer texts it begins, capitals,
+// decomposed accents, a character beyond the basic plane, the empty text).
+TEST(CollationKey, KeysCompareAsTheCollation)
+{
+    const QStringList texts{"",      "a",      "A",       "ab",          "Ab",      "abc", "É",  "é", "E",
+                            "e\u0301", "Ëlan", "Elan",    "Zebra",       "zebra",   "Öl",  "Ol", "O", "\U0001D11Ea",
+                            "a\U0001D11E", "\u0301", "1", " a", "Ærø", "aerø"};
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            std::u16string x, y;
+            db::AppendCollationKey(a, x);
+            db::AppendCollationKey(b, y);
+            EXPECT_EQ(sign(x.compare(y)), sign(db::CompareNoCase(a, b))) << a.toStdString() << " / " << b.toStdString();
+        }
 }

@@ -1,9 +1,9 @@
-#include "platform/db/cellpool.h"
 #include "platform/db/recordset.h"
 #include "platform/db/dberror.h"
 #include "tests/support/catalogue_fixture.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Recordset, BuiltInMemoryEditedAndSorted)
 {
@@ -71,15 +71,26 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
             EXPECT_TRUE(rs.SameValue(row, again, row, field)) << row << field;
             EXPECT_EQ(rs.SameValue(row, edited, row, field), row != 3 || field != 1) << row << field;
         }
-    // The length of a text in characters, told from its bytes: accents, a character beyond the
-    // basic plane (two units), and what is not text.
-    const db::Recordset texts = conn().OpenRecordset("select 'Ærø', '𝄞 clef', '', 12, null");
-    for (int field = 0; field < 3; ++field)
-        EXPECT_EQ(db::Utf16Length(texts.StoredText(texts.Stored(0, field))), texts.ValueAt(0, field).toString().size())
-            << field;
-    EXPECT_EQ(texts.Stored(0, 3).kind, db::StoredCell::Kind::Integer);
-    EXPECT_EQ(texts.Stored(0, 4).kind, db::StoredCell::Kind::Null);
-    EXPECT_TRUE(texts.StoredText(texts.Stored(0, 3)).isNull());
+    // A text read without making its value is the value's text, whatever bytes the file holds
+    // (a byte order mark, bytes that are not UTF-8, a character cut short), and its length in
+    // characters is told from its bytes when they are well formed: accents, a character beyond the
+    // basic plane (two units).
+    // A text set by the program reads the same way; NULL and numbers are not text.
+    db::Recordset texts = conn().OpenRecordset(
+        "select 'Ærø', '𝄞 clef', '', cast(x'efbbbf78' as text), cast(x'61efbbbf78' as text), cast(x'c3' as text), "
+        "cast(x'78c3' as text), cast(x'fffe79' as text), cast(x'e282' as text), 'set', 12, 1.5, null");
+    texts.SetValue("'set'", QStringLiteral("ωmega"));
+    for (int field = 0; field < texts.FieldCount(); ++field) {
+        const bool text = field < texts.FieldCount() - 3;
+        QString units = QStringLiteral("before");
+        EXPECT_EQ(texts.AppendText(0, field, units), text) << field;
+        EXPECT_EQ(units, text ? "before" + texts.ValueAt(0, field).toString() : "before") << field;
+        const bool wellFormed = field < 3 || field == 9;
+        if (wellFormed || !text)
+            EXPECT_EQ(texts.TextLength(0, field), text ? texts.ValueAt(0, field).toString().size() : -1) << field;
+        // Asked only whether it passes a length, a text too short in bytes to pass it gives that length.
+        EXPECT_EQ(texts.TextLength(0, field, 50), text ? 50 : -1) << field;
+    }
     EXPECT_THROW(rs.ValueAt(4, 0), std::out_of_range);
     EXPECT_THROW(rs.ValueAt(0, 4), std::out_of_range);
 
@@ -107,7 +118,7 @@ TEST_F(CatalogueTest, SnapshotValuesAndTheirCopies)
     EXPECT_EQ(subset.ValueAt(0, 0).toInt(), 3);
 }
 
-// Rows past the first block of stored rows, and a set filled in the memory of one let go before.
+// Every row of a large set, and a set filled in the memory of one let go before.
 TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
 {
     const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) ";
@@ -128,17 +139,16 @@ TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
             EXPECT_FALSE(empty.ValueAt(row, field).isValid()) << row << field;
 }
 
-// A block let go of is handed out again, empty, to the next set that needs one of its size.
-TEST(CellPool, BlocksComeBackEmpty)
+// Record sets live on the UI thread, so nothing guards their values: a set let go of on another
+// thread stops the program at once rather than race the UI thread.
+TEST(RecordsetDeathTest, ValuesFreedOnAnotherThreadStop)
 {
-    const size_t capacity = db::cellpool::kBlockRows * 7;
-    std::vector<db::StoredCell> block = db::cellpool::Take(capacity);
-    ASSERT_EQ(block.capacity(), capacity);
-    block.resize(5);
-    block[3].kind = db::StoredCell::Kind::Integer;
-    const db::StoredCell* memory = block.data();
-    db::cellpool::Give(std::move(block));
-    const std::vector<db::StoredCell> again = db::cellpool::Take(capacity);
-    EXPECT_EQ(again.data(), memory);
-    EXPECT_TRUE(again.empty());
+    auto filled = [] {
+        db::Recordset rs;
+        rs.Append("n", db::FieldType::Integer);
+        rs.AddNew();
+        return rs;
+    };
+    filled(); // freed here, on the test's own thread, first
+    EXPECT_DEATH(std::thread([&] { filled(); }).join(), "UI thread");
 }

@@ -170,7 +170,7 @@ TEST(ListOrder, WholeNumberText)
         EXPECT_FALSE(rowscope::IsWholeNumberText(QString(no))) << no;
 }
 
-TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
+TEST(ListOrder, WithoutCollationRulesTextsFollowTheCataloguesOrder)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
@@ -193,11 +193,11 @@ TEST(ListOrder, WithoutCollationRulesLettersFollowCodeOrderIgnoringCase)
     const Case cases[] = {
         {{"b", "A", "a", "B", "a"}, {1, 2, 4, 0, 3}, {0, 3, 1, 2, 4}},
         {{" 2", "10", "", "2", "-1"}, {2, 4, 0, 3, 1}, {1, 0, 3, 4, 2}},
-        // Past the eighth character, accents after the Latin letters, and letters beyond the
-        // basic plane folded too.
-        {{"abcdefghZ", "ABCDEFGHy", "abcdefgh", "Éa", "éB", "z", "\U00010400x", "\U00010428X"},
-         {2, 1, 0, 5, 3, 4, 6, 7},
-         {6, 7, 4, 3, 5, 0, 1, 2}},
+        // Past the eighth character; accented letters beside their base letter, after it when
+        // all else is equal, and equal to their capitals.
+        {{"abcdefghZ", "ABCDEFGHy", "abcdefgh", "Éa", "éB", "z", "Ea", "éa"},
+         {2, 1, 0, 6, 3, 7, 4, 5},
+         {5, 4, 3, 7, 6, 0, 1, 2}},
     };
     for (const Case& c : cases) {
         const rowscope::ColumnOrder repeated(Views(c.texts));
