@@ -1,6 +1,7 @@
 #include "import/importreading.h"
 
 #include "import/importrules.h"
+#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "shell/fileservices.h"
 #include "shell/uitext.h"
@@ -12,13 +13,6 @@ namespace {
 struct CheckFailed {
     QString text;
 };
-
-qint64 nextId(db::Connection& connection, const QString& sql)
-{
-    const db::Recordset rs = connection.OpenRecordset(sql);
-    const QVariant id = rs.RecordCount() > 0 ? rs.Value(0) : QVariant();
-    return id.isValid() ? id.toLongLong() : 1;
-}
 
 // Keeps the file closed whichever way the read ends.
 struct OpenFile {
@@ -39,8 +33,8 @@ ImportReading::Result ImportReading::Run(db::Connection& connection, const QStri
     Result result;
     OpenFile guard{&reading.file_};
     try {
-        reading.nextRowId_ = nextId(connection, QStringLiteral("select max(id+1) as ID from CompactDiscs"));
-        reading.nextTitleId_ = nextId(connection, QStringLiteral("select max(id+1) as ID from CDtitels"));
+        reading.nextRowId_ = NextFreeId(connection, QStringLiteral("CompactDiscs"));
+        reading.nextTitleId_ = NextFreeId(connection, QStringLiteral("CDTitels"));
         if (!FileExists(fileName)) {
             result.outcome = Outcome::NoFile;
             return result;

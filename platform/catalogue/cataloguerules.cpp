@@ -3,6 +3,8 @@
 #include "platform/catalogue/catalogueform.h"
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 namespace {
 // Table names reach SQL as text, so only the catalogue's own tables are accepted.
 const QString& checkedTable(const QString& table)
@@ -13,6 +15,29 @@ const QString& checkedTable(const QString& table)
     if (!tables.contains(table, Qt::CaseInsensitive))
         throw db::DbError(-1, QStringLiteral("Unknown table %1.").arg(table));
     return table;
+}
+
+// The columns through which rows of other tables name a row of a table by its id. Another
+// program may delete a row and leave what names it (the stock sqlite3 tool deleting only a title,
+// not its placements): a new row that took that id would inherit them, a new title showing the
+// deleted title's discs. Every such column leads an index, so its largest value costs one seek.
+struct Reference {
+    QString table, column;
+};
+const QList<Reference>& referencesTo(const QString& table)
+{
+    static const QList<Reference> none;
+    static const QList<std::pair<QString, QList<Reference>>> references = {
+        {QStringLiteral("CDTitels"), {{QStringLiteral("CompactDiscs"), QStringLiteral("cdtitels_id")}}},
+        {QStringLiteral("Tracks"), {{QStringLiteral("CompactDiscs"), QStringLiteral("track_id")}}},
+        {QStringLiteral("Artiesten"),
+         {{QStringLiteral("Tracks"), QStringLiteral("artiest_id")}, {QStringLiteral("CDTitels"), QStringLiteral("artiest_id")}}},
+        {QStringLiteral("MP3Collections"), {{QStringLiteral("MP3Files"), QStringLiteral("collectionid")}}},
+    };
+    for (const auto& [referenced, from] : references)
+        if (referenced.compare(table, Qt::CaseInsensitive) == 0)
+            return from;
+    return none;
 }
 
 // Stored and entered values compared as texts with regard to case; no value equals only no value.
@@ -49,7 +74,14 @@ void RequireStoredRow(db::Connection& connection, const QString& table, qint64 i
 qint64 NextFreeId(db::Connection& connection, const QString& table)
 {
     const QVariant max = connection.Scalar(QStringLiteral("select max(id) + 1 from %1").arg(checkedTable(table)));
-    return max.isValid() ? max.toLongLong() : 1;
+    qint64 next = max.isValid() ? max.toLongLong() : 1;
+    for (const Reference& reference : referencesTo(table)) {
+        const QVariant named =
+            connection.Scalar(QStringLiteral("select max(%1) + 1 from %2").arg(reference.column, reference.table));
+        if (named.isValid())
+            next = std::max(next, named.toLongLong());
+    }
+    return next;
 }
 
 const QString& InsertArtistSql()

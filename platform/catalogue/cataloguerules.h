@@ -31,7 +31,9 @@ constexpr int kRecordDeleted = 3167;
 // no longer exists, so that the save rolls back instead of storing rows that belong to nothing.
 void RequireStoredRow(db::Connection& connection, const QString& table, qint64 id);
 
-// The table's largest id plus 1, or 1 for an empty table.
+// The table's largest id plus 1, or 1 for an empty table; never an id that rows of another table
+// still name (a title's placements, a track's placements, an artist's tracks and titles, a
+// collection's files), so that a new row inherits nothing of a row another program deleted alone.
 qint64 NextFreeId(db::Connection& connection, const QString& table);
 
 // The statements through which every writer adds an artist (id, name) or a track (id, artist id,

@@ -93,6 +93,13 @@ TEST_F(ReadLayouts, IdsFollowTheCatalogue)
     EXPECT_TRUE(RowTexts(*result.rows).last().startsWith("11|"));
     EXPECT_TRUE(RowTexts(*result.rows).last().endsWith("|6|1|1"));
     EXPECT_EQ(count("CompactDiscs"), 1); // nothing written
+
+    // Another program deleted title 9 alone: its placement still names it, so 9 is not free.
+    exec("insert into CompactDiscs (id, cdtitels_id) values (8, 9)");
+    const ImportReading::Result after = read(ReadVerzamelGenest, layoutA);
+    ASSERT_EQ(after.outcome, Outcome::Read);
+    EXPECT_TRUE(RowTexts(*after.rows).first().startsWith("9|Band One"));
+    EXPECT_TRUE(RowTexts(*after.rows).first().endsWith("|10|1|1"));
 }
 
 TEST_F(ReadLayouts, CompilationBlockCases)

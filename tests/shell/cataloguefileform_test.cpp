@@ -119,11 +119,12 @@ QByteArray Bytes(const QString& path)
 // the file system allows neither.
 class ReadOnlyFile {
 public:
-    // A folder is made read-only the same way.
+    // A folder is made read-only the same way; it stays searchable, as chmod 555 leaves it.
     explicit ReadOnlyFile(const QString& path) : path_(path)
     {
         if (geteuid() != 0) {
-            done_ = QFile::setPermissions(path, QFile::ReadOwner);
+            done_ = QFile::setPermissions(path, QFileInfo(path).isDir() ? QFile::ReadOwner | QFile::ExeOwner
+                                                                        : QFile::ReadOwner);
             return;
         }
         done_ = setImmutable(true);
@@ -131,7 +132,8 @@ public:
     ~ReadOnlyFile()
     {
         if (geteuid() != 0)
-            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner |
+                                             (QFileInfo(path_).isDir() ? QFile::ExeOwner : QFile::Permissions()));
         else if (done_)
             setImmutable(false);
     }

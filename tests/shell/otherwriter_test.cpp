@@ -122,6 +122,42 @@ TEST_F(CatalogueTest, ThePurgeRemovesPlacementsWhoseTitleIsGone)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+// Another process deletes only a row (the stock sqlite3 tool, without the catalogue window's other
+// statements) and leaves what names it: a row added before the next purge does not take its id, so
+// it inherits nothing (a new title does not show the deleted title's second disc).
+TEST_F(CatalogueTest, ANewRowDoesNotTakeTheIdOfARowAnotherProcessDeletedAlone)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A'), (2, 'B');"
+         "insert into CDTitels (id, titel, artiest_id, cd_type) values (1, 'Kept', 1, 'E'), (2, 'Gone', 2, 'E');"
+         "insert into Tracks (id, artiest_id, titel) values (9, 2, 'b'), (10, 1, 'kept'), (11, 2, 'gone');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10), (2, 2, 2, 1, 11),"
+         " (3, 1, 1, 2, 9);"
+         "insert into MP3Collections (id, map, album) values (1, '/kept', 'K'), (2, '/gone', 'G');"
+         "insert into MP3Files (id, volgnummer, filename, collectionid) values (1, 1, 'k.mp3', 1), (2, 1, 'g.mp3', 2)");
+    struct Case {
+        const char* table;
+        const char* otherDeletes;
+        qint64 next;
+    };
+    const Case cases[] = {
+        {"CDTitels", "delete from CDTitels where id = 2", 3},
+        {"Tracks", "delete from Tracks where id = 11", 12},
+        {"Artiesten", "delete from Artiesten where id = 2", 3},
+        {"MP3Collections", "delete from MP3Collections where id = 2", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        OtherProcess(DatabasePath()).exec(c.otherDeletes);
+        conn().BeginTrans();
+        EXPECT_EQ(NextFreeId(conn(), c.table), c.next);
+        conn().CommitTrans();
+    }
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "New"), 3);
+    EXPECT_EQ(FindOrAddTrack(conn(), 3, "new", {}, {}).id, 12);
+    conn().CommitTrans();
+}
+
 TEST_F(CatalogueTest, ASaveOfATitleOrCollectionAnotherProcessDeletedIsRefused)
 {
     exec("insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
