@@ -132,8 +132,8 @@ private:
 };
 
 // The frames of the file's ID3v2 tag, whose bytes are `head`. A tag whose bytes TagLib reads
-// no frames from, or that do not divide into frames, is refused: the user saw it as empty, and
-// writing it anew would throw away what it holds.
+// no frames from is refused: the user saw it as empty, and writing it anew would throw away what
+// it holds. So is one where TagLib finds more frames than the bytes divide into.
 Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
 {
     std::optional<Id3v2Frames> frames;
@@ -147,7 +147,7 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         }
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
-    if (!frames || (tag.frameList().isEmpty() && holdsBytes))
+    if (!frames || (tag.frameList().isEmpty() && holdsBytes) || tag.frameList().size() > uint(frames->frames.size()))
         unreadableTag(shown);
     return *frames;
 }

@@ -22,6 +22,16 @@ quint32 plain(const QByteArray& bytes, qsizetype at)
     return value;
 }
 
+// A version 2.4 frame size: synchsafe, unless a byte has its top bit set, which only a plain
+// size written by mistake can have (read as TagLib and other readers read it).
+quint32 frameSize24(const QByteArray& bytes, qsizetype at)
+{
+    for (qsizetype i = at; i < at + 4; ++i)
+        if (quint8(bytes[i]) & 0x80)
+            return plain(bytes, at);
+    return synchsafe(bytes, at);
+}
+
 QByteArray toSynchsafe(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -90,17 +100,17 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
         if (at > body.size())
             return std::nullopt;
     }
-    while (at + HeaderSize <= body.size() && body[at] != '\0') {
-        if (!isFrameId(body, at))
-            return std::nullopt;
-        qsizetype frameSize = result.version == 3 ? plain(body, at + 4) : synchsafe(body, at + 4);
+    // The frames end where the bytes no longer make one (zero padding, or what some writers leave
+    // in the padding): every reader stops there, and the rest is padding to them.
+    while (isFrameId(body, at) && at + HeaderSize <= body.size()) {
+        qsizetype frameSize = result.version == 3 ? plain(body, at + 4) : frameSize24(body, at + 4);
         // Some writers put plain sizes into version 2.4 frames; the size that lands on the next
         // frame is the one meant.
         if (result.version == 4 && !frameBoundary(body, at + HeaderSize + frameSize)
             && frameBoundary(body, at + HeaderSize + qsizetype(plain(body, at + 4))))
             frameSize = plain(body, at + 4);
         if (at + HeaderSize + frameSize > body.size())
-            return std::nullopt;
+            break;
         result.frames.append({body.mid(at, 4), body.mid(at, HeaderSize + frameSize)});
         at += HeaderSize + frameSize;
     }

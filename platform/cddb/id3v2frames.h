@@ -22,9 +22,10 @@ struct Id3v2Frames {
     QByteArray render(qsizetype size) const;
 };
 
-// The frames of the complete tag `tag` (header first). A tag of version 2.3 made unsynchronised
-// as a whole is read back to its plain bytes; an extended header is passed over. None for a tag
-// of another version, or one whose bytes do not divide into frames followed by padding.
+// The frames of the complete tag `tag` (header first), up to the first bytes that do not make a
+// frame, which readers take for padding. A tag of version 2.3 made unsynchronised as a whole is
+// read back to its plain bytes; an extended header is passed over. None for a tag of another
+// version or one shorter than its header says.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
 
 // The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header and footer

@@ -77,11 +77,48 @@ QList<Frame*> richFrames(bool version4)
     return frames;
 }
 
+QByteArray synchsafe(int size)
+{
+    return QByteArray(1, char((size >> 21) & 0x7f)) + char((size >> 14) & 0x7f) + char((size >> 7) & 0x7f) + char(size & 0x7f);
+}
+
+QByteArray rawTag(int version, const QByteArray& body)
+{
+    return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + synchsafe(int(body.size())) + body;
+}
+
+// A title, an artist and a comment as frames of `version`, in Latin-1.
+QByteArray rawFrames(int version)
+{
+    const auto frame = [version](const char* id, const QByteArray& data) {
+        const int size = int(data.size());
+        const QByteArray plain = QByteArray(1, char(size >> 24)) + char(size >> 16) + char(size >> 8) + char(size);
+        return QByteArray(id, 4) + (version == 4 ? synchsafe(size) : plain) + QByteArray(2, '\0') + data;
+    };
+    return frame("TIT2", QByteArray("\0Old title", 10)) + frame("TPE1", QByteArray("\0Old artist", 11))
+           + frame("COMM", QByteArray("\0eng\0Old note", 13));
+}
+
+// A frame of 201 bytes (UTF-16 big endian) whose size is written plain, 0xC9, a byte no
+// synchsafe size has, as some writers do in version 2.4; read as synchsafe (73) it would end on a
+// zero byte of its text.
+QByteArray plainSizedFrame()
+{
+    QByteArray data("\x02", 1);
+    for (const char c : QByteArray("iTunes_CDDB_1"))
+        data += QByteArray(1, '\0') + c;
+    data += QByteArray(2, '\0');
+    while (data.size() < 201)
+        data += QByteArray("\0" "7", 2);
+    return QByteArray("TXXX\0\0\0\xc9\0\0", 10) + data;
+}
+
 struct Shape {
     const char* name;
     int version;              // 2, 3 or 4; 0 without an ID3v2 tag
     bool shortTag;            // an ID3v1 tag too
     std::function<QList<Frame*>()> frames;
+    std::function<QByteArray()> rawTag = {}; // a tag as some writers lay it out, which TagLib does not write
 };
 
 const QList<Shape>& shapes()
@@ -98,6 +135,10 @@ const QList<Shape>& shapes()
                                   comment("eng", "iTunPGAP", "0")};
          }},
         {"id3v2.2", 2, false, [] { return QList<Frame*>{}; }},
+        {"id3v2.3 with a writer's note in its padding", 3, false, [] { return QList<Frame*>{}; },
+         [] { return rawTag(3, rawFrames(3) + "MP3ext V3.3.19ANSI" + QByteArray(40, '\0')); }},
+        {"id3v2.4 with a plain frame size", 4, false, [] { return QList<Frame*>{}; },
+         [] { return rawTag(4, plainSizedFrame() + rawFrames(4) + QByteArray(40, '\0')); }},
     };
     return all;
 }
@@ -119,6 +160,13 @@ QByteArray version22Tag()
 void makeFile(const QString& path, const Shape& shape)
 {
     WriteMp3(path, 20);
+    if (shape.rawTag) {
+        const QByteArray audio = ReadAll(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(shape.rawTag() + audio);
+        return;
+    }
     if (shape.version == 2) {
         const QByteArray audio = ReadAll(path);
         QFile file(path);
