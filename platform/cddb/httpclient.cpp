@@ -116,8 +116,10 @@ QByteArray HttpClient::wait(QNetworkReply* reply)
         }
     });
     timer.start(timeout_);
+    // A plain loop: the handler that waits counts as paused, so input to its window is dropped
+    // and input to other windows goes through, as while any handler lets events through.
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     timer.stop();
     pending_ = nullptr;
 
