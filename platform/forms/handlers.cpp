@@ -1,11 +1,12 @@
 #include "platform/forms/handlers.h"
 
+#include "platform/forms/windowregistry.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHash>
 #include <QMdiSubWindow>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QThread>
@@ -136,16 +137,7 @@ void leave(QWidget* window)
     for (const Call& call : pending.calls)
         QMetaObject::invokeMethod(
             qApp,
-            [object = call.object, method = call.method] {
-                if (!object)
-                    return;
-                if (!AcceptsCommand(object)) {
-                    CallWhenResumed(object, method.constData());
-                    return;
-                }
-                const HandlerScope scope(object);
-                QMetaObject::invokeMethod(object, method.constData(), Qt::DirectConnection);
-            },
+            [object = call.object, method = call.method] { CallMember(object, method.constData()); },
             Qt::QueuedConnection);
     // A window the handler closed itself meanwhile is not closed a second time.
     if (pending.close && pending.close->isVisible())

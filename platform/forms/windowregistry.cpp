@@ -2,7 +2,6 @@
 
 #include "platform/forms/handlers.h"
 
-#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -89,22 +88,9 @@ bool SetMember(QObject* object, const char* name, const QVariant& value)
     return object->setProperty(name, value);
 }
 
-namespace {
-bool hasMember(const QObject* object, const char* method)
-{
-    const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod m = meta->method(i);
-        if (m.parameterCount() == 0 && m.name() == method)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 bool CallMember(QObject* object, const char* method)
 {
-    if (!object || !hasMember(object, method))
+    if (!object || object->metaObject()->indexOfMethod(QByteArray(method) + "()") < 0)
         return false;
     if (!AcceptsCommand(object)) {
         CallWhenResumed(object, method);

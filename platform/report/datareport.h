@@ -48,7 +48,6 @@ public:
 
     // The toolbar's and the messages' texts, for a window shown again after the language changed.
     void SetTexts(const PreviewTexts& texts);
-    const PreviewTexts& Texts() const { return texts_; }
 
     void SetDataSource(ShapedRecordset data);
     const ShapedRecordset& DataSource() const { return data_; }

@@ -10,7 +10,6 @@
 #include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
-#include "tests/support/other_process.h"
 
 #include <QFile>
 #include <QDir>
@@ -507,7 +506,7 @@ TEST_F(CatalogueTest, TheFileIsKnownSoundOnlyWhileNoOtherProcessWrote)
     ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
     EXPECT_TRUE(TablesKnownSound().Holds(conn()));
     EXPECT_TRUE(KeysKnownCurrent().Holds(conn()));
-    OtherProcess(DatabasePath()).exec("insert into Artiesten (id, naam) values (1, 'A')");
+    StockSqlite(DatabasePath()).exec("insert into Artiesten (id, naam) values (1, 'A')");
     EXPECT_FALSE(TablesKnownSound().Holds(conn()));
     EXPECT_FALSE(KeysKnownCurrent().Holds(conn()));
     CloseCatalogue(nullptr);
