@@ -1,16 +1,14 @@
 #pragma once
 
+#include "platform/cddb/id3tagobject.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace cddb {
-class Id3TagObject;
-}
 
 // The eleven fields of an ID3v2 tag in the order the tag windows show them, which is the order of
 // cddb::TagFields(): album, lead artist, track title, track position, part of set, year, genre,
 // copyright holder, label, comments, unique file id.
-constexpr int TagFieldCount = 11;
+using cddb::TagFieldCount;
 constexpr int TagFieldComments = 9; // the one field of several lines
 constexpr int TagFieldId = 10; // the unique file id, never edited by the user
 

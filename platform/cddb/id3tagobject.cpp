@@ -251,9 +251,9 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 
 } // namespace
 
-const std::array<TagField, 11>& TagFields()
+const std::array<TagField, TagFieldCount>& TagFields()
 {
-    static constexpr std::array<TagField, 11> fields{
+    static constexpr std::array<TagField, TagFieldCount> fields{
         &Id3TagObject::Album,     &Id3TagObject::LeadArtist, &Id3TagObject::Title, &Id3TagObject::TrackPosition,
         &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,  &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
         &Id3TagObject::Label,     &Id3TagObject::Comments,   &Id3TagObject::ID};

@@ -30,7 +30,8 @@ public:
 
 // One of the eleven texts, and all of them in the order above.
 using TagField = QString Id3TagObject::*;
-const std::array<TagField, 11>& TagFields();
+constexpr int TagFieldCount = 11;
+const std::array<TagField, TagFieldCount>& TagFields();
 
 // The owner of the unique file identifier frame that holds ID.
 extern const char* const UniqueFileIdOwner;
