@@ -2,7 +2,7 @@
 // reading the same frames.
 #include "bench/catalogue_generator.h"
 #include "bench/mp3frames.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 
 #include <QCoreApplication>
 #include <QDir>

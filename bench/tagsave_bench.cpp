@@ -3,7 +3,7 @@
 // Also the peak memory each save adds to its process.
 #include "bench/catalogue_generator.h"
 #include "bench/mp3frames.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 
 #include <QDialog>
 #include <memory>

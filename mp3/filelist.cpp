@@ -2,7 +2,7 @@
 
 #include "mp3/tagfields.h"
 #include "platform/cddb/cddberror.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "shell/fileservices.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "mp3/tagfields.h"
 
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "shell/uitext.h"
 
 const QStringList& TagFieldNames()

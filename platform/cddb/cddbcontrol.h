@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/cddb/discinfo.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "platform/cddb/lookupoptions.h"
 #include "platform/cddb/serveranswer.h"
 #include "platform/cddb/userinfo.h"

@@ -1,6 +1,6 @@
 // ID3v2 tags of MP3 files, and finding a file's disc again.
 #include "platform/cddb/discmapping.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "platform/cddb/toc.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"

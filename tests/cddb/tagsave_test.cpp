@@ -1,6 +1,6 @@
 // Saving a tag changes what the user changed and nothing else: files tagged by other programs,
 // saved the way the tag editor and the tags processor save them, read back frame by frame.
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
 

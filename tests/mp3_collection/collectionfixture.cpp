@@ -2,7 +2,7 @@
 
 #include "listview/rowscopectl.h"
 #include "mp3/frmcdrootmp3.h"
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "shell/clsregistry.h"
 #include "shell/settings.h"
 #include "tests/cddb/fixtures.h"

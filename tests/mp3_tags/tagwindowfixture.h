@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 #include "platform/cddb/userinfo.h"
 #include "tests/cddb/fakecddbserver.h"
 #include "tests/support/catalogue_fixture.h"

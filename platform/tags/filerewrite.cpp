@@ -1,4 +1,4 @@
-#include "platform/cddb/filerewrite.h"
+#include "platform/tags/filerewrite.h"
 
 #include "platform/cddb/cddberror.h"
 

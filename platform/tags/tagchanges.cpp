@@ -1,7 +1,7 @@
-#include "platform/cddb/tagchanges.h"
+#include "platform/tags/tagchanges.h"
 
-#include "platform/cddb/id3v2frames.h"
-#include "platform/cddb/taglibtext.h"
+#include "platform/tags/id3v2frames.h"
+#include "platform/tags/taglibtext.h"
 
 #include <QRegularExpression>
 #include <array>

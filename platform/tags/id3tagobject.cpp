@@ -1,10 +1,10 @@
-#include "platform/cddb/id3tagobject.h"
+#include "platform/tags/id3tagobject.h"
 
 #include "platform/cddb/cddberror.h"
-#include "platform/cddb/filerewrite.h"
-#include "platform/cddb/id3v2frames.h"
-#include "platform/cddb/tagchanges.h"
-#include "platform/cddb/taglibtext.h"
+#include "platform/tags/filerewrite.h"
+#include "platform/tags/id3v2frames.h"
+#include "platform/tags/tagchanges.h"
+#include "platform/tags/taglibtext.h"
 
 #include <QDir>
 #include <QFile>

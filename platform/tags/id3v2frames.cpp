@@ -1,4 +1,4 @@
-#include "platform/cddb/id3v2frames.h"
+#include "platform/tags/id3v2frames.h"
 
 namespace cddb {
 
