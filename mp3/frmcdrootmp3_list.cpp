@@ -186,7 +186,8 @@ void frmCDRootMP3::TheMP3Collection_KeyUp(int KeyCode, int Shift)
 void frmCDRootMP3::cmdScan_Click()
 {
     const QString folder = txtFolder->text();
-    const QStringList found = ScanFolder(folder, QStringLiteral("*.mp3"));
+    QStringList namesNotText;
+    const QStringList found = ScanFolder(folder, QStringLiteral("*.mp3"), &namesNotText);
     justAdded_ = false;
     addedCount_ = 0;
     for (const QString& path : found) {
@@ -209,6 +210,15 @@ void frmCDRootMP3::cmdScan_Click()
     }
     justAdded_ = false;
     addedCount_ = 0;
+    if (!namesNotText.isEmpty()) {
+        // Named once for the whole scan; a long list shows its start.
+        constexpr int Shown = 10;
+        QStringList shown = namesNotText.mid(0, Shown);
+        if (namesNotText.size() > Shown)
+            shown << QStringLiteral("...");
+        dialogs::MsgBox(UIText(QStringLiteral("MsgNamesNotText")).arg(namesNotText.size()).arg(shown.join(u'\r')),
+                        dialogs::Icon::Exclamation);
+    }
 }
 
 void frmCDRootMP3::cmdAdd_Click()

@@ -2,7 +2,9 @@
 
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/files/regularfile.h"
 #include "shell/textdecoding.h"
+#include "shell/uitext.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +39,9 @@ constexpr FileError PathFileAccessError{75, "Path/File access error"};
 constexpr FileError PathNotFound{76, "Path not found"};
 
 constexpr int MaxFileNumber = 255;
+// A text file is read whole and decoded at once, which takes about six times its size; the
+// largest import file anyone has is a small part of this.
+constexpr qint64 MaxTextFileSize = 256 * 1024 * 1024;
 
 void showFileError(const FileError& error, const QString& title)
 {
@@ -43,6 +50,12 @@ void showFileError(const FileError& error, const QString& title)
 }
 
 const QString kFileErrorTitle = QStringLiteral("File Error");
+
+// A message of the text table about the file it names.
+void showFileMessage(const char* key, const QString& fileName)
+{
+    dialogs::MsgBox(UIText(key).arg(QDir::toNativeSeparators(fileName)), dialogs::Icon::Critical);
+}
 
 struct TextFile {
     bool input = true;
@@ -89,17 +102,34 @@ bool openFile(const QString& fileName, bool input, int* fileNumber)
     auto file = std::make_unique<TextFile>();
     file->input = input;
     if (input) {
-        QFile in(fileName);
-        if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !in.open(QIODevice::ReadOnly)) {
+        const int fd = fileName.isEmpty() || QFileInfo(fileName).isDir() ? -1 : OpenRegularFile(fileName, O_RDONLY);
+        if (fd < 0 && errno == EINVAL) {
+            showFileMessage("MsgNotRegularFile", fileName);
+            return false;
+        }
+        QFile in;
+        if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             showFileError(openFailure(fileName, input), {});
             return false;
         }
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError) {
-            showFileError(DeviceIOError, {});
+        if (in.size() > MaxTextFileSize) {
+            dialogs::MsgBox(UIText("MsgTextFileTooLarge")
+                                .arg(QDir::toNativeSeparators(fileName))
+                                .arg(MaxTextFileSize / (1024 * 1024)),
+                            dialogs::Icon::Critical);
             return false;
         }
-        file->text = DecodeTextFile(bytes);
+        try {
+            const QByteArray bytes = in.readAll();
+            if (in.error() != QFileDevice::NoError) {
+                showFileError(DeviceIOError, {});
+                return false;
+            }
+            file->text = DecodeTextFile(bytes);
+        } catch (const std::bad_alloc&) {
+            showFileMessage("MsgOutOfMemoryReading", fileName);
+            return false;
+        }
     } else {
         file->output.setFileName(fileName);
         if (fileName.isEmpty() || QFileInfo(fileName).isDir() ||
@@ -155,7 +185,34 @@ void sortNames(QStringList* names)
     });
 }
 
-void findFiles(QString folder, const QString& pattern, QStringList* found, QSet<QString>* visited)
+// The entries of the folder that the pattern picks, or that are folders, whose names are not
+// valid UTF-8: Qt lists none of them, and a name that cannot be held as text cannot be stored or
+// opened again. Shown as far as they can be.
+QStringList namesNotText(const QString& folder, const QString& pattern)
+{
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.isValidUtf8())
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &status, 0) != 0)
+            continue;
+        const QString shown = QString::fromUtf8(name);
+        if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && QDir::match(pattern, shown)))
+            names << folder + shown;
+    }
+    ::closedir(dir);
+    sortNames(&names);
+    return names;
+}
+
+void findFiles(QString folder, const QString& pattern, QStringList* found, QSet<QString>* visited,
+               QStringList* notText)
 {
     const QFileInfo info(folder);
     const QString real = info.canonicalFilePath();
@@ -173,11 +230,13 @@ void findFiles(QString folder, const QString& pattern, QStringList* found, QSet<
     QStringList files = dir.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::NoSort);
     sortNames(&files);
     for (const QString& name : files)
-        if (!(folder + name).contains(u"SYSTEM FILES"))
+        if (!(folder + name).contains(u"SYSTEM FILES") && IsRegularFile(folder + name))
             found->append(folder + name);
+    if (notText)
+        *notText << namesNotText(folder, pattern);
 
     for (const QString& name : subfolders)
-        findFiles(folder + name, pattern, found, visited);
+        findFiles(folder + name, pattern, found, visited, notText);
 }
 
 } // namespace
@@ -272,11 +331,13 @@ bool MoveFile(const QString& source, const QString& target, ExistingTarget exist
     return false;
 }
 
-QStringList ScanFolder(const QString& folder, const QString& pattern)
+QStringList ScanFolder(const QString& folder, const QString& pattern, QStringList* namesNotText)
 {
     QStringList found;
     QSet<QString> visited;
-    findFiles(folder, pattern, &found, &visited);
+    if (namesNotText)
+        namesNotText->clear();
+    findFiles(folder, pattern, &found, &visited, namesNotText);
     return found;
 }
 

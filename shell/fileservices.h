@@ -21,7 +21,9 @@ bool FolderExists(const QString& path);
 // until it is closed.
 
 // Opens a file for reading from its start. A failure shows "number : description" (critical,
-// the program's title) and gives False; the number is then not usable.
+// the program's title) and gives False; the number is then not usable. A file that is not a
+// regular file (a FIFO, a device), one larger than 256 MB, and one that memory cannot hold are
+// refused with a message naming the file instead.
 bool OpenFileForInput(const QString& fileName, int* fileNumber);
 // Opens a file for writing: an existing file is emptied, a missing one created. Failures as
 // OpenFileForInput.
@@ -54,8 +56,11 @@ bool MoveFile(const QString& source, const QString& target, ExistingTarget exist
 // those of its subfolders. A subfolder whose full path holds "Processed" is not searched and a
 // file whose full path holds "SYSTEM FILES" is not taken (both with case). Every real folder is
 // searched once, so a link that leads back up the tree ends there. A folder that does not exist,
-// or cannot be read, gives nothing.
-QStringList ScanFolder(const QString& folder, const QString& pattern);
+// or cannot be read, gives nothing. Only regular files are taken (also through links): a FIFO or
+// a device of a matching name is passed over. Entries whose names are not valid UTF-8 cannot be
+// taken either; `namesNotText`, when given, gets the full paths of those that match the pattern
+// or are folders, shown with replacement characters.
+QStringList ScanFolder(const QString& folder, const QString& pattern, QStringList* namesNotText = nullptr);
 
 // The folder picker (through the dialog service), starting in `startFolder`: the chosen folder
 // without a trailing "/" (the root keeps its own), or the empty text when the user cancels.

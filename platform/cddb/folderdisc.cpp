@@ -1,15 +1,18 @@
 #include "platform/cddb/folderdisc.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/files/regularfile.h"
+#include "platform/tags/framefactory.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/textidentificationframe.h>
 
 namespace cddb {
@@ -28,8 +31,12 @@ struct TrackFile {
 TrackFile readTrackFile(const QString& path)
 {
     TrackFile track{path};
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::MPEG::File file(name.constData(), true, TagLib::AudioProperties::Average);
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        Raise(InvalidFileError,
+              QStringLiteral("The playing time of %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+    TagLib::FileStream stream(fd, true); // closes the descriptor
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), true, TagLib::AudioProperties::Average);
     const int ms = file.isValid() && file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : 0;
     if (ms <= 0)
         Raise(InvalidFileError,
@@ -57,7 +64,8 @@ std::optional<FolderDisc> FolderDiscOf(const QString& path)
     const QFileInfoList entries = folder.entryInfoList(QDir::Files, QDir::NoSort);
     QList<TrackFile> tracks;
     for (const QFileInfo& entry : entries)
-        if (entry.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
+        if (entry.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0
+            && IsRegularFile(entry.absoluteFilePath())) {
             if (tracks.size() == MaxTracks)
                 return std::nullopt;
             tracks << readTrackFile(entry.absoluteFilePath());

@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/files/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -100,7 +102,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
 {
     Close();
     errors_.clear();
-    if (!QFileInfo(path).isFile())
+    if (!IsRegularFile(path))
         failWith(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     sqlite3* handle = nullptr;
     // A file the engine could open for writing still cannot be written when its folder refuses the

@@ -1,5 +1,6 @@
 #include "platform/protect/protect.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/registry/settingsfolder.h"
 
 #include <QByteArray>
@@ -61,12 +62,11 @@ bool writeAll(int fd, const unsigned char* buffer, size_t size)
 
 bool readKey(Key* key)
 {
-    const QByteArray path = QFile::encodeName(KeyFilePath());
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = OpenRegularFile(KeyFilePath(), O_RDONLY | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(crypto_secretbox_KEYBYTES);
+    bool ok = ::fstat(fd, &info) == 0 && info.st_size == off_t(crypto_secretbox_KEYBYTES);
     // A key that others can read protects nothing: take their access away.
     if (ok && (info.st_mode & (S_IRWXG | S_IRWXO)))
         ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;

@@ -1,5 +1,6 @@
 #include "platform/registry/registrystore.h"
 
+#include "platform/files/regularfile.h"
 #include "platform/registry/settingsfolder.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <utility>
 
@@ -71,7 +73,8 @@ long load(int root, QJsonObject* keys)
     QFile file(path);
     if (!file.exists())
         return ERROR_SUCCESS;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         noteUnusable(path);
         return ERROR_CANTREAD;
     }

@@ -1,21 +1,21 @@
 #include "platform/tags/id3tagobject.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/files/regularfile.h"
 #include "platform/tags/filerewrite.h"
+#include "platform/tags/framefactory.h"
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/tagchanges.h"
 #include "platform/tags/taglibtext.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/commentsframe.h>
-#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -159,7 +159,7 @@ void check(const QByteArray& head, const QByteArray& audio, qint64 audioOffset, 
 {
     const QByteArray bytes = head + audio;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.constData(), uint(bytes.size())));
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
     bool sound = file.isValid() && file.firstFrameOffset() == head.size() + audioOffset;
     if (sound && !head.isEmpty()) {
         const Id3TagObject after = file.hasID3v2Tag() ? fieldsOf(*file.ID3v2Tag()) : Id3TagObject();
@@ -204,13 +204,13 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     QByteArray audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, CheckedAudio));
     const QByteArray start = before.head + audio;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(start.constData(), uint(start.size())));
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
     TagLib::ID3v2::Tag* tag = file.isValid() && file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
     qint64 audioOffset = file.isValid() ? file.firstFrameOffset() - tagSize : -1;
     if (audioOffset < 0) {
         // Much else before the audio: TagLib looks for it in the file.
         TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
-        TagLib::MPEG::File mp3(&whole, TagLib::ID3v2::FrameFactory::instance(), false);
+        TagLib::MPEG::File mp3(&whole, TagFrameFactory::instance(), false);
         audioOffset = mp3.isValid() && mp3.firstFrameOffset() >= 0 ? mp3.firstFrameOffset() - tagSize : -1;
         audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, audioOffset + CheckedAudio));
     }
@@ -262,23 +262,30 @@ const std::array<TagField, TagFieldCount>& TagFields()
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
 {
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::MPEG::File file(name.constData(), false);
-    if (!file.isOpen()) {
-        if (!QFileInfo::exists(path))
+    const QString shown = QDir::toNativeSeparators(path);
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
             notFound(path);
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        if (errno == EINVAL)
+            Raise(FileAccessError, QStringLiteral("%1 is not a regular file, so it is not read.").arg(shown));
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     }
+    struct stat status {};
+    ::fstat(fd, &status);
+    TagLib::FileStream stream(fd, true); // closes the descriptor
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
+    if (!file.isOpen())
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     *this = Id3TagObject();
     if (!file.hasID3v2Tag()) {
         if (file.firstFrameOffset() < 0)
-            Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(QDir::toNativeSeparators(path)));
+            Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         return;
     }
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    struct stat status {};
-    if (::stat(name.constData(), &status) == 0 && qint64(tag->header()->completeTagSize()) > qint64(status.st_size))
-        truncatedFile(QDir::toNativeSeparators(path));
+    if (qint64(tag->header()->completeTagSize()) > qint64(status.st_size))
+        truncatedFile(shown);
     *this = fieldsOf(*tag);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tags/tagchanges.h"
 
+#include "platform/tags/framefactory.h"
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/taglibtext.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1genres.h>
-#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
@@ -73,7 +73,7 @@ std::unique_ptr<TagLib::ID3v2::Frame> parsed(const Id3v2Frames::Frame& frame, in
     TagLib::ID3v2::Header header;
     header.setMajorVersion(uint(version));
     const TagLib::ByteVector bytes(frame.bytes.constData(), uint(frame.bytes.size()));
-    return std::unique_ptr<TagLib::ID3v2::Frame>(TagLib::ID3v2::FrameFactory::instance()->createFrame(bytes, &header));
+    return std::unique_ptr<TagLib::ID3v2::Frame>(TagFrameFactory::instance()->createFrame(bytes, &header));
 }
 
 std::unique_ptr<TagLib::ID3v2::CommentsFrame> undescribedComment(const Id3v2Frames::Frame& frame, int version)

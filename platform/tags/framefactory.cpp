@@ -1,0 +1,56 @@
+#include "platform/tags/framefactory.h"
+
+#include <taglib/id3v2synchdata.h>
+
+namespace cddb {
+
+namespace {
+
+// The header again with the encryption flag set: TagLib leaves the data of an encrypted frame as
+// it stands, where it would inflate that of a compressed one.
+TagLib::ByteVector withEncryptionFlag(const FrameHeader& header)
+{
+    const bool v4 = header.version() >= 4;
+    char status = 0;
+    char format = 0;
+    const auto flag = [](char* byte, bool on, int bit) {
+        if (on)
+            *byte = char(*byte | (1 << bit));
+    };
+    flag(&status, header.tagAlterPreservation(), v4 ? 6 : 7);
+    flag(&status, header.fileAlterPreservation(), v4 ? 5 : 6);
+    flag(&status, header.readOnly(), v4 ? 4 : 5);
+    flag(&format, header.groupingIdentity(), v4 ? 6 : 5);
+    flag(&format, header.compression(), v4 ? 3 : 7);
+    flag(&format, true, v4 ? 2 : 6);
+    flag(&format, header.unsynchronisation(), 1);
+    flag(&format, header.dataLengthIndicator(), 0);
+    const TagLib::ByteVector size = v4 ? TagLib::ID3v2::SynchData::fromUInt(header.frameSize())
+                                       : TagLib::ByteVector::fromUInt(header.frameSize());
+    return header.frameID() + size + TagLib::ByteVector(1, status) + TagLib::ByteVector(1, format);
+}
+
+} // namespace
+
+TagFrameFactory* TagFrameFactory::instance()
+{
+    static TagFrameFactory factory;
+    return &factory;
+}
+
+bool TagFrameFactory::updateFrame(FrameHeader* header) const
+{
+    // Version 2.2 has neither chapters nor compression; TagLib also asks about a 2.2 frame found in
+    // a 2.3 tag, which it then asks about again as a 2.3 frame.
+    if (header->version() < 3)
+        return FrameFactory::updateFrame(header);
+    if (header->compression()) {
+        header->setData(withEncryptionFlag(*header), header->version());
+        return false;
+    }
+    if (header->frameID() == "CHAP" || header->frameID() == "CTOC")
+        return false;
+    return FrameFactory::updateFrame(header);
+}
+
+} // namespace cddb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <taglib/id3v2framefactory.h>
+
+namespace cddb {
+
+// TagLib lets only frames and its own factory name a frame's header; a frame type of ours (never
+// made) names it for the factory below.
+struct FrameHeaderName : TagLib::ID3v2::Frame {
+    using Type = Header;
+};
+using FrameHeader = FrameHeaderName::Type;
+
+// The frame factory every read of a tag goes through. It keeps as unknown frames, unread, the
+// frames that could end the process while the program has no use for them:
+// - chapters (CHAP, CTOC): TagLib parses the frames embedded in them one call deeper per level,
+//   so a tag nesting them thousands deep runs the stack out;
+// - compressed frames: TagLib inflates one to the end of its zlib stream, which may run on past
+//   the frame through the rest of the tag, and it does so before anything can look at the size
+//   the frame announces; a few kilobytes can inflate to gigabytes.
+// An unknown frame keeps its bytes, and the writer copies the frames it does not change as they
+// stand, so such frames are saved back as they were.
+class TagFrameFactory : public TagLib::ID3v2::FrameFactory {
+public:
+    static TagFrameFactory* instance();
+
+protected:
+    bool updateFrame(FrameHeader* header) const override;
+};
+
+} // namespace cddb
