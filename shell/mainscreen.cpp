@@ -225,6 +225,7 @@ bool MainScreen::Form_Load()
     SetDatabasePath({});
 
     setCaptions();
+    AskForLostProxyPassword(this);
 
     if (OpenCatalogue() == OpenResult::Missing)
         return false;

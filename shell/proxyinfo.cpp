@@ -141,3 +141,14 @@ void ShowProxyDialog(QWidget* mainWindow)
     ProxyInfo dialog(mainWindow);
     dialog.exec();
 }
+
+void AskForLostProxyPassword(QWidget* mainWindow)
+{
+    static bool asked = false;
+    if (asked || !ProxySettings().PasswordLost)
+        return;
+    asked = true;
+    dialogs::MsgBox(UIText("MsgProxyPasswordLost"), dialogs::Icon::Exclamation);
+    ShowProxyDialog(mainWindow);
+    LoadProxySettings();
+}

@@ -41,3 +41,8 @@ private:
 
 // Shows the dialog modally over the main window.
 void ShowProxyDialog(QWidget* mainWindow);
+
+// When the proxy in use has a stored password this machine cannot open (ProxySettings), says so
+// and shows the dialog for it to be entered again, then loads the settings anew. Once a run: a
+// user who cancels goes on without the password.
+void AskForLostProxyPassword(QWidget* mainWindow);

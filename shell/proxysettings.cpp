@@ -17,17 +17,20 @@ void LoadProxySettings()
     ProxySettingsValues values;
     if (SettingText(settings.GetValue(key, QStringLiteral("UseProxy"))) == u"1") {
         values.ProxyServer = SettingText(settings.GetValue(key, QStringLiteral("ProxyServer")));
-        values.ProxyPassword = ReadProxyPassword(settings);
+        values.ProxyPassword = ReadProxyPassword(settings, &values.PasswordLost);
         values.ProxyUserName = SettingText(settings.GetValue(key, QStringLiteral("ProxyUserName")));
         values.ProxyServerPort = SettingText(settings.GetValue(key, QStringLiteral("ProxyServerPort")));
     }
     ProxySettings() = values;
 }
 
-QString ReadProxyPassword(clsRegistry& registry)
+QString ReadProxyPassword(clsRegistry& registry, bool* lost)
 {
     QString clear;
-    protect::Unprotect(SettingText(registry.GetValue(SettingsKey + u'\\', QStringLiteral("ProxyPassword"))), &clear);
+    const bool opened =
+        protect::Unprotect(SettingText(registry.GetValue(SettingsKey + u'\\', QStringLiteral("ProxyPassword"))), &clear);
+    if (lost)
+        *lost = !opened;
     return clear;
 }
 

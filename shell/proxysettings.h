@@ -10,6 +10,9 @@ struct ProxySettingsValues {
     QString ProxyPassword;
     QString ProxyUserName;
     QString ProxyServerPort = QStringLiteral("0");
+    // The proxy is used and its stored password cannot be opened on this machine, so
+    // ProxyPassword is empty.
+    bool PasswordLost = false;
 };
 
 // The program-wide proxy settings, as loaded last.
@@ -19,8 +22,9 @@ ProxySettingsValues& ProxySettings();
 void LoadProxySettings();
 
 // The stored ProxyPassword in clear text: a value stored in clear before protection existed is
-// taken as it stands; a protected value this machine cannot open gives the empty text.
-QString ReadProxyPassword(clsRegistry& registry);
+// taken as it stands; a protected value this machine cannot open gives the empty text, and
+// `lost` (when given) tells it.
+QString ReadProxyPassword(clsRegistry& registry, bool* lost = nullptr);
 
 // Stores the password in its protected form only. False, with nothing written, when it cannot
 // be protected or the write fails.

@@ -7,10 +7,13 @@
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,4 +148,45 @@ TEST_F(ProxyDialogTest, AFailedStoreIsToldAndTheDialogStaysOpen)
         EXPECT_EQ(dialog.ProxyPassword->text(), "new secret") << c.name;
         EXPECT_EQ(read(storeFile), storeBefore) << c.name << ": nothing is stored";
     }
+}
+
+// A stored password whose key is gone was used as empty without a word: it is told once, and the
+// dialog asks for it again.
+TEST_F(ProxyDialogTest, APasswordThatCannotBeOpenedIsAskedForAgainOnce)
+{
+    clsRegistry settings;
+    settings.SetValue(SettingsKey, "UseProxy", 1);
+    settings.SetValue(SettingsKey, "ProxyServer", "proxy.local");
+    settings.SetValue(SettingsKey, "ProxyServerPort", "3128");
+    settings.SetValue(SettingsKey, "ProxyUserName", "jan");
+    ASSERT_TRUE(WriteProxyPassword(settings, "old secret"));
+    ASSERT_TRUE(QFile::remove(protect::KeyFilePath()));
+    LoadProxySettings();
+    EXPECT_TRUE(ProxySettings().PasswordLost);
+
+    QString shownPassword = "<no dialog>";
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ProxyInfo*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        shownPassword = dialog->ProxyPassword->text();
+        dialog->ProxyPassword->setText("new secret");
+        dialog->cmdOK->click();
+    });
+    answer.start(10);
+    AskForLostProxyPassword(nullptr);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, UIText("MsgProxyPasswordLost"));
+    EXPECT_EQ(shownPassword, "");
+    EXPECT_EQ(ProxySettings().ProxyPassword, "new secret");
+    EXPECT_FALSE(ProxySettings().PasswordLost);
+
+    // Lost again in the same run: not asked a second time.
+    ASSERT_TRUE(QFile::remove(protect::KeyFilePath()));
+    LoadProxySettings();
+    ASSERT_TRUE(ProxySettings().PasswordLost);
+    AskForLostProxyPassword(nullptr);
+    EXPECT_EQ(Messages().shown.size(), 1);
 }

@@ -22,7 +22,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using dialogs::Answer;
 
@@ -193,6 +196,29 @@ TEST_F(CollectionWindowTest, AFailedFirstSaveLeavesTheWindowAnUnsavedCollection)
     w->cmdOK_Click();
     EXPECT_EQ(w->CollectionId(), 1);
     EXPECT_EQ(storedFiles(conn(), 1), "1:1:a.mp3");
+}
+
+// A pipe or a link to a device named like an MP3 file would block or spin the tag reading; files
+// whose names are not valid UTF-8 cannot be listed, and are named once after the scan.
+TEST_F(CollectionWindowTest, AScanPassesOverPipesAndDevicesAndNamesTheFilesItCannotList)
+{
+    mp3(QStringLiteral("a.mp3"), {"Band", "Song"});
+    const QByteArray folder = QFile::encodeName(music());
+    ASSERT_EQ(::mkfifo(folder + "/pipe.mp3", 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", music() + "/zero.mp3"));
+    for (const char* name : {"/b\xe9.mp3", "/c\xff.mp3"})
+        ::close(::open(folder + name, O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+
+    frmCDRootMP3* w = open();
+    w->txtFolder->setText(music());
+    w->txtTitel->setText(QStringLiteral("Mixed"));
+    Messages().shown.clear();
+    w->cmdScan_Click();
+    EXPECT_EQ(listed(w), QStringList{"a.mp3"});
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, UIText("MsgNamesNotText")
+                                            .arg(2)
+                                            .arg(music() + "/b\uFFFD.mp3\r" + music() + "/c\uFFFD.mp3"));
 }
 
 TEST_F(CollectionWindowTest, AMissingFileIsMarkedAndLocksTheCommandsThatNeedIt)

@@ -4,6 +4,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,4 +122,18 @@ TEST_F(Password, NothingIsWrittenWhenThePasswordCannotBeProtected)
     clsRegistry registry;
     EXPECT_FALSE(WriteProxyPassword(registry, kPassword));
     EXPECT_EQ(storedPassword(), "before");
+}
+
+// A key file that is a pipe blocked every read of the password until another program wrote to it.
+TEST_F(Password, AKeyFileThatIsAPipeIsNotRead)
+{
+    clsRegistry registry;
+    ASSERT_TRUE(WriteProxyPassword(registry, kPassword));
+    ASSERT_TRUE(QFile::remove(protect::KeyFilePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(protect::KeyFilePath()).constData(), 0600), 0);
+    bool lost = false;
+    EXPECT_EQ(ReadProxyPassword(registry, &lost), "");
+    EXPECT_TRUE(lost);
+    LoadProxySettings();
+    EXPECT_TRUE(ProxySettings().PasswordLost);
 }

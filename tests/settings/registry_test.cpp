@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,6 +170,30 @@ TEST_F(Registry, AnUnreadableStoreIsToldAtTheStartAndKept)
     EXPECT_TRUE(QFileInfo(storeFile()).isDir());
     ASSERT_EQ(Messages().shown.size(), 1);
     EXPECT_TRUE(Messages().shown[0].text.startsWith("The settings file " + storeFile() + " is damaged or cannot be read."));
+}
+
+// A pipe where the file should be blocked the start until another program wrote to it; a link to
+// a device would be read without end. Each is told and kept like a damaged file.
+TEST_F(Registry, APipeOrADeviceAsTheStoreIsToldAtTheStartAndKept)
+{
+    const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
+        {"pipe", [](const QString& file) { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+        {"device", [](const QString& file) { return QFile::link("/dev/zero", file); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        // A settings folder of its own: each file is told once a run.
+        const QString folder = settingsDir.path() + '/' + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("SONGVAULT_SETTINGS_DIR", folder.toUtf8());
+        ASSERT_TRUE(make(storeFile()));
+        Messages().shown.clear();
+        const StartupSettings s = ReadStartupSettings();
+        EXPECT_EQ(s.SessionCount, 1);
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_TRUE(Messages().shown[0].text.startsWith("The settings file " + storeFile() + " is damaged or cannot be read."));
+        EXPECT_FALSE(QFileInfo(storeFile()).isFile()) << "kept as it is";
+    }
 }
 
 TEST(SettingsFolder, MovedByTheEnvironment)

@@ -1,11 +1,15 @@
 #include "shell/fileservices.h"
+#include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,28 @@ TEST_F(FileServices, ScanFolderListsFilesBeforeSubfoldersAndSkipsWhatItMust)
                            root + "/sub/loop/zz/linked.mp3"}));
     EXPECT_TRUE(ScanFolder(root + "/missing", "*.mp3").isEmpty());
     EXPECT_TRUE(ScanFolder(root + "/SYSTEM FILES", "*.mp3").isEmpty());
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+// A FIFO or a device of a matching name would block or never end the reading of the files listed.
+// A name that is not valid UTF-8 cannot be listed; the caller gets it to name.
+TEST_F(FileServices, ScanFolderTakesOnlyRegularFilesAndReturnsTheNamesItCannotTake)
+{
+    write("ok.mp3", "x");
+    write("sub/other.MP3", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp3")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.mp3")));
+    ASSERT_TRUE(QFile::link(path("ok.mp3"), path("sub/linked.mp3")));
+    const QByteArray root = QFile::encodeName(dir.path());
+    for (const QByteArray name : {root + "/bad\xff.mp3", root + "/sub/bad\xe9.txt"})
+        ::close(::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    ASSERT_EQ(::mkdir(root + "/folder\xfe", 0700), 0);
+    ::close(::open(root + "/folder\xfe/in.mp3", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+
+    QStringList notText{"left from before"};
+    EXPECT_EQ(ScanFolder(dir.path(), "*.mp3", &notText),
+              QStringList({path("ok.mp3"), path("sub/linked.mp3"), path("sub/other.MP3")}));
+    EXPECT_EQ(notText, QStringList({path("bad\uFFFD.mp3"), path("folder\uFFFD")}));
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
@@ -159,6 +185,40 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         EXPECT_EQ(Messages().shown[0].title, "");
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
+}
+
+// A FIFO would block the open, /dev/zero would be read until memory runs out: neither is read,
+// and neither is a file larger than the reader holds. Each is named; a link to a file is read.
+TEST_F(FileServices, OnlyRegularFilesOfABoundedSizeAreReadForInput)
+{
+    SetLanguageCode(LanguageEnglish);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    QFile huge(path("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(257) * 1024 * 1024)); // sparse
+    huge.close();
+    write("real.txt", "line\r\n");
+    ASSERT_TRUE(QFile::link(path("real.txt"), path("link.txt")));
+
+    const QString notRegular = "'%1' is not a regular file (but a device or a pipe, for instance), so it is not read.";
+    const QString tooLarge = "'%1' is larger than 256 MB, so it is not read.\rSplit the file into smaller parts.";
+    const std::pair<QString, QString> cases[] = {
+        {path("pipe.txt"), notRegular.arg(path("pipe.txt"))},
+        {path("zero.txt"), notRegular.arg(path("zero.txt"))},
+        {path("huge.txt"), tooLarge.arg(path("huge.txt"))},
+    };
+    for (const auto& [file, text] : cases) {
+        Messages().shown.clear();
+        int n = -1;
+        EXPECT_FALSE(OpenFileForInput(file, &n)) << qPrintable(file);
+        EXPECT_EQ(n, 0);
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, text);
+        EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+    }
+    Messages().shown.clear();
+    EXPECT_EQ(lines("link.txt"), QStringList{"line"});
+    EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
 TEST_F(FileServices, WriteTextLineWritesUtf8WithCrLfIntoAnEmptiedFile)
