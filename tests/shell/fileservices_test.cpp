@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -219,6 +221,37 @@ TEST_F(FileServices, OnlyRegularFilesOfABoundedSizeAreReadForInput)
     Messages().shown.clear();
     EXPECT_EQ(lines("link.txt"), QStringList{"line"});
     EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+// Reading a file memory cannot hold ended in "Error at line 0: Invalid file format". A second
+// process with little memory to spare reads a file of 200 MB.
+TEST_F(FileServices, AFileMemoryCannotHoldIsNamed)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+#endif
+    SetLanguageCode(LanguageEnglish);
+    QFile big(path("big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(200) * 1024 * 1024)); // sparse
+    big.close();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The bytes fit in what is left; the decoded text does not.
+        QFile statm("/proc/self/statm");
+        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+        const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + qint64(300) * 1024 * 1024);
+        const rlimit address{limit, limit};
+        int n = 0;
+        const bool opened = pages > 0 && ::setrlimit(RLIMIT_AS, &address) == 0 && OpenFileForInput(path("big.txt"), &n);
+        const bool told = Messages().shown.size() == 1
+                          && Messages().shown[0].text == "There is not enough memory to read '" + path("big.txt")
+                                                             + "'.\rClose other programs or split the file into smaller parts.";
+        ::_exit(!opened && told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST_F(FileServices, WriteTextLineWritesUtf8WithCrLfIntoAnEmptiedFile)
