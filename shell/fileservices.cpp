@@ -102,8 +102,9 @@ bool openFile(const QString& fileName, bool input, int* fileNumber)
     auto file = std::make_unique<TextFile>();
     file->input = input;
     if (input) {
-        const int fd = fileName.isEmpty() || QFileInfo(fileName).isDir() ? -1 : OpenRegularFile(fileName, O_RDONLY);
-        if (fd < 0 && errno == EINVAL) {
+        const bool named = !fileName.isEmpty() && !QFileInfo(fileName).isDir();
+        const int fd = named ? OpenRegularFile(fileName, O_RDONLY) : -1;
+        if (named && fd < 0 && errno == EINVAL) {
             showFileMessage("MsgNotRegularFile", fileName);
             return false;
         }
