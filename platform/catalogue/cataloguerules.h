@@ -26,9 +26,10 @@ private:
 };
 constexpr int kRecordDeleted = 3167;
 
-// Every save of a stored title or collection calls this inside its transaction, before it
-// writes anything that belongs to the row: throws DeletedElsewhereError when the row with `id`
-// no longer exists, so that the save rolls back instead of storing rows that belong to nothing.
+// Inside a save's transaction, before it writes anything that belongs to the row: throws
+// DeletedElsewhereError when the row with `id` no longer exists, so that the save rolls back
+// instead of storing rows that belong to nothing. A save of what a window loaded runs the whole
+// check, CheckStoredTitle (loadedtitle.h), which also finds another row under the same id.
 void RequireStoredRow(db::Connection& connection, const QString& table, qint64 id);
 
 // The table's largest id plus 1, or 1 for an empty table; never an id that rows of another table
