@@ -15,7 +15,8 @@ class Recordset;
 // libraries alike. They run inside the writer's transaction and throw db::DbError on failure.
 
 // The row a save was about to write into is gone: another process deleted it (a CD title from
-// CDTitels, a collection from MP3Collections) while it was open here.
+// CDTitels, a collection from MP3Collections) while it was open here, and maybe gave its id to a
+// new row.
 class DeletedElsewhereError : public db::DbError {
 public:
     DeletedElsewhereError(const QString& table, qint64 id);
