@@ -346,6 +346,7 @@ void frmCDRootMP3::cmdOK_Click()
             snapshotRs_ = *fileListRs_;
             loadedFolder_ = save.folder;
             loadedTitle_ = save.title;
+            loadedCollection_ = LoadedTitle::Read(DbConnection(), LoadedTitle::Of::Collection, collectionId_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
             if (!ReportDeletedElsewhere(error))
