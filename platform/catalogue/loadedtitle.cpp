@@ -98,7 +98,8 @@ bool LoadedTitle::IsOtherTitle(const LoadedTitle& stored) const
             return false;
     } else {
         // A compilation does not become an album; a title keeps its name or one of the tracks.
-        if (db::CompareNoCase(stored.header_.value(0).toString(), of_ == Of::Album ? u"E" : u"V") != 0)
+        const QString type = namesOnly_ ? QString(of_ == Of::Album ? u'E' : u'V') : header_.value(0).toString();
+        if (db::CompareNoCase(stored.header_.value(0).toString(), type) != 0)
             return true;
         if (sameName(namesOnly_ ? header_.value(0) : header_.value(1), stored.header_.value(1)))
             return false;
