@@ -217,8 +217,8 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
                 return CddbImportResult::Stopped;
             }
             const LoadedTitle title = import.laterDiscTitle(
-                QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title},
-                QStringLiteral("V"), chooseTitle);
+                QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"),
+                {data.title}, QStringLiteral("V"), chooseTitle);
             if (title.Id() == 0 || !import.beginLaterDisc(title))
                 return CddbImportResult::Stopped;
             return import.writeTracks(title.Id(), 0);

@@ -581,12 +581,15 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
 bool CdTitleEditor::MayReplaceStoredTitle(db::Connection& connection)
 {
     const LoadedTitle& loaded = disk_->LoadedDisc();
-    // A disc editor that holds no load of this title has nothing to compare; its save refuses.
+    // A disc editor whose load of this title failed has nothing to compare (and its own save
+    // refuses): only the row must still be there.
     if (loaded.Id() != cdId_) {
         RequireStoredRow(connection, QStringLiteral("CDTitels"), cdId_);
         return true;
     }
-    if (CheckStoredTitle(connection, loaded) == StoredTitle::AsLoaded || !(HeaderChanged() || disk_->HasRecordSetChanged()))
+    // A save that writes nothing reverts nothing: no question then.
+    if (CheckStoredTitle(connection, loaded) == StoredTitle::AsLoaded ||
+        !(HeaderChanged() || disk_->HasRecordSetChanged()))
         return true;
     forms::SetMousePointer(this, forms::vbDefault);
     return AskToReplaceChangeElsewhere(false);
