@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -44,12 +45,18 @@ public:
     // Writes the disc when it differs from the disc as loaded: its placements are replaced by one
     // per row, artists and tracks found or added, inside a transaction of its own nested in the
     // host's. A refused row or a failure shows its message, undoes this call's writes (its own
-    // transaction level only) and sets ErrorState.
+    // transaction level only) and sets ErrorState. A title that is no longer stored is found
+    // before anything is written and not shown here: the DeletedElsewhereError goes on to the
+    // host (ErrorState set, this call's level undone), which tells the user and refreshes its
+    // lists. Whether the stored title is still the one loaded is the host's check, before it
+    // writes anything of its own (CheckStoredTitle with LoadedDisc()).
     Q_INVOKABLE void SaveData();
 
     // Loads disc DiskNo of title CdId. A failure shows its message, sets ErrorState and leaves
     // the component not loaded: no rows, and a save is refused until a load succeeds.
     Q_INVOKABLE void Refresh();
+    // The title with this disc as the last load read it, for the save's check.
+    const LoadedTitle& LoadedDisc() const { return loadedDisc_; }
 
     int DiskNo() const { return diskNo_; }
     void setDiskNo(int value);
@@ -159,6 +166,7 @@ private:
     const bool album_;
     db::Recordset rsDisk_;
     db::Recordset rsOrig_;
+    LoadedTitle loadedDisc_;
     int cdId_ = 0;
     db::Connection* connection_ = nullptr;
     int diskNo_ = 0;

@@ -82,9 +82,14 @@ void DiskBase::Refresh()
         loadStep = 1;
         rsDisk_ = db::Recordset();
         rsOrig_ = db::Recordset();
+        loadedDisc_ = LoadedTitle();
         if (!connection_)
             throw db::DbError(notOpen().number, notOpen().description);
         const db::Params key = {cdId_, diskNo_};
+        loadedDisc_ = cdId_ > 0 ? LoadedTitle::Read(*connection_, album_ ? LoadedTitle::Of::Album
+                                                                         : LoadedTitle::Of::Compilation,
+                                                     cdId_, diskNo_)
+                                : LoadedTitle();
         rsDisk_ = connection_->OpenRecordset(loadQuery(), key);
         loadStep = 2;
         if (rsDisk_.RecordCount() > 0) {
@@ -126,6 +131,7 @@ void DiskBase::Refresh()
         loadFailure_ = {e.number(), e.description()};
         rsDisk_ = db::Recordset();
         rsOrig_ = db::Recordset();
+        loadedDisc_ = LoadedTitle();
         DiskData_->ClearBindings();
         DiskData_->SetDataSource(nullptr);
         DiskData_->Refresh();

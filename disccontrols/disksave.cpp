@@ -44,11 +44,11 @@ void DiskBase::SaveData()
             return;
         saveStep = 1;
         connection_->BeginTrans();
+        RequireStoredRow(*connection_, QStringLiteral("CDTitels"), cdId_);
         // The disc's placements are replaced every time, so that a second save without a load in
         // between writes the same placements again instead of adding them twice.
         connection_->Execute(QStringLiteral("delete from CompactDiscs where cdtitels_id = ? and diskno = ?"),
                              {cdId_, diskNo_});
-        RequireStoredRow(*connection_, QStringLiteral("CDTitels"), cdId_);
         qint64 albumArtist = 0;
         if (album_) {
             // Every track of an album is the album artist's: without one nothing is written.
@@ -108,10 +108,11 @@ void DiskBase::SaveData()
         }
         connection_->CommitTrans();
     } catch (const DeletedElsewhereError&) {
+        // The host reports it: its message and its refreshed lists are the program's, not the
+        // component's.
         setErrorState(true);
-        dialogs::MsgBox(SetAppString(QStringLiteral("MsgTitleDeletedElsewhere")), dialogs::Icon::Exclamation,
-                        dialogs::Buttons::OK, SetAppString(QStringLiteral("AppName")));
         rollbackOwnLevel(hostLevel);
+        throw;
     } catch (const db::DbError& e) {
         setErrorState(true);
         showFailure({e.number(), e.description()},

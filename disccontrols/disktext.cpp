@@ -38,10 +38,6 @@ constexpr Entry kTexts[] = {
      "Unable to create new track! \r Please fill in both the artist and title of the current track first!",
      "Aanmaken nieuwe track niet mogelijk! \r Vul eerst de artiest en titel van de huidige nieuwe track in!"},
     {"MsgSysErr", "System Error", "Systeemfout"},
-    {"MsgTitleDeletedElsewhere",
-     "This title was deleted by another program while it was open here.\rYour changes to it were not saved.",
-     "Deze titel is door een ander programma verwijderd terwijl hij hier open stond.\rUw wijzigingen zijn niet "
-     "opgeslagen."},
 };
 
 constexpr Entry kAlbumQuestPart2 = {"QuestUpdateTrackPart2", " entitled ''", " met de titel ''"};

@@ -74,23 +74,30 @@ public:
         }
     }
 
-    // The title of a later disc: the one title of the type with exactly this title, else the
-    // user's choice; 0 when there is none.
-    qint64 laterDiscTitle(const db::Recordset& sameTitle, const QString& cdType, const ChooseCdTitle& chooseTitle)
+    // The title of a later disc: the one title of the type that `sameTitleSql` finds with exactly
+    // this title, else the user's choice; no id when there is none.
+    LoadedTitle laterDiscTitle(const QString& sameTitleSql, const db::Params& params, const QString& cdType,
+                               const ChooseCdTitle& chooseTitle)
     {
+        const db::Connection::WriteMark listedAt = conn.OthersWriteMark();
+        const db::Recordset sameTitle = conn.OpenRecordset(sameTitleSql, params);
         if (sameTitle.RecordCount() == 1)
-            return sameTitle.Value(0).toLongLong();
-        return chooseTitle ? chooseTitle(data.title, cdType) : 0;
+            return LoadedTitle::Listed(cdType == QLatin1String("V") ? LoadedTitle::Of::Compilation
+                                                                    : LoadedTitle::Of::Album,
+                                       sameTitle.Value(0).toLongLong(), data.title, listedAt);
+        return chooseTitle ? chooseTitle(data.title, cdType) : LoadedTitle();
     }
 
     // Begins the transaction of a later disc of a stored title: the title, chosen while another
-    // program could still delete it, must still exist, and the disc must fit. False, with the
-    // transaction rolled back, when it does not fit.
-    bool beginLaterDisc(qint64 titleId)
+    // program could still delete it or give its id to a new title, must still be the one chosen,
+    // and the disc must fit. False, with the transaction rolled back, when it does not fit.
+    bool beginLaterDisc(const LoadedTitle& title)
     {
         conn.BeginTrans();
-        RequireStoredRow(conn, QStringLiteral("CDTitels"), titleId);
-        if (laterDiscNumberFits(titleId))
+        // The disc is added: nothing of the title is replaced, so only whether it is still the
+        // title chosen matters.
+        CheckStoredTitle(conn, title);
+        if (laterDiscNumberFits(title.Id()))
             return true;
         conn.RollbackTrans();
         return false;
@@ -209,12 +216,12 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
                 critical("MsgCDTypeNotInDatabase");
                 return CddbImportResult::Stopped;
             }
-            const qint64 titleId = import.laterDiscTitle(
-                conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title}),
-                QStringLiteral("V"), chooseTitle);
-            if (titleId == 0 || !import.beginLaterDisc(titleId))
+            const LoadedTitle title = import.laterDiscTitle(
+                QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"),
+                {data.title}, QStringLiteral("V"), chooseTitle);
+            if (title.Id() == 0 || !import.beginLaterDisc(title))
                 return CddbImportResult::Stopped;
-            return import.writeTracks(titleId, 0);
+            return import.writeTracks(title.Id(), 0);
         }
         if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
                     .RecordCount() > 0 &&
@@ -243,14 +250,12 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
                 return CddbImportResult::Stopped;
             }
             const qint64 artistId = artists.Value(0).toLongLong();
-            const qint64 titleId = import.laterDiscTitle(
-                conn.OpenRecordset(
-                    QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
-                    {artistId, data.title}),
-                QStringLiteral("E"), chooseTitle);
-            if (titleId == 0 || !import.beginLaterDisc(titleId))
+            const LoadedTitle title = import.laterDiscTitle(
+                QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
+                {artistId, data.title}, QStringLiteral("E"), chooseTitle);
+            if (title.Id() == 0 || !import.beginLaterDisc(title))
                 return CddbImportResult::Stopped;
-            return import.writeTracks(titleId, artistId);
+            return import.writeTracks(title.Id(), artistId);
         }
         conn.BeginTrans();
         const qint64 artistId = FindOrAddArtist(conn, data.albumArtist);

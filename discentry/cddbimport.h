@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
@@ -30,8 +31,9 @@ struct CddbImportCheck {
 CddbImportCheck CheckCddbImport(const CddbImportData& data);
 
 // The title a later disc of a set belongs to, when its title does not name exactly one: the
-// user's choice among the titles of a CD type ("V" or "E"), 0 for none.
-using ChooseCdTitle = std::function<qint64(const QString& searchKey, const QString& cdType)>;
+// user's choice among the titles of a CD type ("V" or "E") as the choice listed it, no id (0)
+// for none.
+using ChooseCdTitle = std::function<LoadedTitle(const QString& searchKey, const QString& cdType)>;
 
 enum class CddbImportResult { Imported, Stopped };
 

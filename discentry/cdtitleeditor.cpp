@@ -3,6 +3,7 @@
 #include "disccontrols/disk.h"
 #include "disccontrols/genres.h"
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/dropdown.h"
@@ -517,8 +518,12 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
         connection.BeginTrans();
         if (inserting && !IdBeforeTransaction())
             newId = int(NextFreeId(connection, QStringLiteral("CDTitels")));
-        if (!inserting)
-            RequireStoredRow(connection, QStringLiteral("CDTitels"), cdId_);
+        if (!inserting && !MayReplaceStoredTitle(connection)) {
+            while (connection.TransactionLevel() > hostLevel)
+                connection.RollbackTrans();
+            SaveFailed_ = true;
+            return;
+        }
         WriteTitleRow(connection, inserting, newId);
         if (inserting) {
             disk_->setCdId(newId);
@@ -571,6 +576,23 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
         }
         SaveFailed_ = true;
     }
+}
+
+bool CdTitleEditor::MayReplaceStoredTitle(db::Connection& connection)
+{
+    const LoadedTitle& loaded = disk_->LoadedDisc();
+    // A disc editor whose load of this title failed has nothing to compare (and its own save
+    // refuses): only the row must still be there.
+    if (loaded.Id() != cdId_) {
+        RequireStoredRow(connection, QStringLiteral("CDTitels"), cdId_);
+        return true;
+    }
+    // A save that writes nothing reverts nothing: no question then.
+    if (CheckStoredTitle(connection, loaded) == StoredTitle::AsLoaded ||
+        !(HeaderChanged() || disk_->HasRecordSetChanged()))
+        return true;
+    forms::SetMousePointer(this, forms::vbDefault);
+    return AskToReplaceChangeElsewhere(false);
 }
 
 void CdTitleEditor::SaveAtUserRequest()

@@ -132,6 +132,10 @@ protected:
 
 private:
     void SaveCdTitle(bool ReloadDisc);
+    // Inside the save's transaction, before anything is written: false when another program
+    // changed the title since the disc was loaded and the user chose to keep the window as it is.
+    // Throws DeletedElsewhereError when the title is gone or another one took its id.
+    bool MayReplaceStoredTitle(db::Connection& connection);
     void ShowDisc(int discNumber);
     void RememberDiscFocus();
     void RestoreDiscFocus();

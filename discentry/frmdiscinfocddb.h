@@ -102,7 +102,7 @@ private:
     void ImportCompilation();
     void ImportAlbum();
     CddbImportData importData() const;
-    qint64 chooseTitle(const QString& searchKey, const QString& cdType);
+    LoadedTitle chooseTitle(const QString& searchKey, const QString& cdType);
     void afterImport();
 
     std::unique_ptr<cddb::CDDBControl> TheCDDB;

@@ -70,12 +70,12 @@ CddbImportData frmDiscInfoCDDB::importData() const
     return data;
 }
 
-qint64 frmDiscInfoCDDB::chooseTitle(const QString& searchKey, const QString& cdType)
+LoadedTitle frmDiscInfoCDDB::chooseTitle(const QString& searchKey, const QString& cdType)
 {
     auto* chooser = new frmWhatCD(this);
     chooser->SetSearchKey(searchKey);
     chooser->SetCDType(cdType);
-    return askModal(chooser, [](const frmWhatCD& dialog) { return qint64(dialog.CD_ID()); });
+    return askModal(chooser, [](const frmWhatCD& dialog) { return dialog.ChosenTitle(); });
 }
 
 void frmDiscInfoCDDB::ImportCompilation()

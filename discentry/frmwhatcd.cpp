@@ -75,6 +75,7 @@ void frmWhatCD::Form_Load()
     CancelButton->setText(UIText("CancelButtonCaption"));
     try {
         db::Connection& conn = DbConnection();
+        listedAt_ = conn.OthersWriteMark();
         db::Recordset titles = MatchingCdTitles(conn, cdType_, TitleSearchText(searchKey_));
         if (titles.RecordCount() == 0)
             titles = AllCdTitles(conn, cdType_);
@@ -95,6 +96,7 @@ void frmWhatCD::Form_Activate()
 void frmWhatCD::cmdShowAll_Click()
 {
     try {
+        listedAt_ = DbConnection().OthersWriteMark();
         const db::Recordset titles = AllCdTitles(DbConnection(), cdType_);
         forms::FreezeDrawing(this);
         showTitles(titles);
@@ -136,6 +138,10 @@ void frmWhatCD::SetChosenCD()
 {
     const rowscope::ListItem* chosen = CDList->Enabled() ? CDList->SelectedItem() : nullptr;
     cdId_ = chosen ? chosen->Text().toInt() : 0;
+    const bool compilation = cdType_ == QLatin1String("V");
+    chosenTitle_ = chosen ? LoadedTitle::Listed(compilation ? LoadedTitle::Of::Compilation : LoadedTitle::Of::Album,
+                                                 cdId_, chosen->SubItems(compilation ? 1 : 2), listedAt_)
+                          : LoadedTitle();
 }
 
 void frmWhatCD::OKButton_Click()
@@ -147,6 +153,7 @@ void frmWhatCD::OKButton_Click()
 void frmWhatCD::CancelButton_Click()
 {
     cdId_ = 0;
+    chosenTitle_ = LoadedTitle();
     unload();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/catalogue/loadedtitle.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -29,6 +31,9 @@ public:
     void SetSearchKey(const QString& value) { searchKey_ = value; }
     int CD_ID() const { return cdId_; }
     void SetCD_ID(int value) { cdId_ = value; }
+    // The chosen title as the list showed it (no id when none was chosen), for the check that the
+    // disc is written onto that title and not onto another that took its id meanwhile.
+    const LoadedTitle& ChosenTitle() const { return chosenTitle_; }
 
     // Runs when the dialog is shown (tests call it directly).
     void Form_Load();
@@ -58,6 +63,8 @@ private:
     QString cdType_;
     QString searchKey_;
     int cdId_ = 0;
+    LoadedTitle chosenTitle_;
+    db::Connection::WriteMark listedAt_; // taken before the list was read
     bool loaded_ = false;
     bool unloading_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "shell/errormessages.h"
 
 namespace mp3 {
 
@@ -36,13 +37,16 @@ db::Recordset LoadFileList(db::Connection& connection, int collectionId)
     return list;
 }
 
-int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files)
+std::optional<int> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files)
 {
     int collectionId = save.collectionId;
     connection.BeginTrans();
     try {
-        if (!save.inserting)
-            RequireStoredRow(connection, QStringLiteral("MP3Collections"), collectionId);
+        if (!save.inserting && CheckStoredTitle(connection, save.loaded) == StoredTitle::ChangedElsewhere &&
+            (save.headerChanged || save.filesChanged) && !AskToReplaceChangeElsewhere(true)) {
+            connection.RollbackTrans();
+            return std::nullopt;
+        }
         // A new collection always needs its row, or its files would point at no collection.
         if (save.headerChanged || save.inserting) {
             if (save.inserting) {

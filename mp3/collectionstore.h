@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -33,10 +35,14 @@ struct CollectionSave {
     bool filesChanged = false;  // the file list differs from what was loaded
     QString folder;
     QString title;
+    LoadedTitle loaded; // the stored collection as the window loaded it
 };
 
 // Writes what changed in one transaction and returns the collection's id (new for an insert).
-// Throws db::DbError after rolling the transaction back.
-int SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files);
+// A stored collection another program changed since it was loaded is written only when the
+// user says so; nothing when the user keeps the window as it is. Throws db::DbError after
+// rolling the transaction back (DeletedElsewhereError when the collection is gone or another
+// one took its id).
+std::optional<int> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files);
 
 } // namespace mp3

@@ -299,6 +299,9 @@ void frmCDRootMP3::LoadCollection()
     if (mode_ == QLatin1String("I"))
         collectionId_ = mp3::NewCollectionId;
     try {
+        loadedCollection_ = mode_ == QLatin1String("I")
+                                ? LoadedTitle()
+                                : LoadedTitle::Read(DbConnection(), LoadedTitle::Of::Collection, collectionId_);
         const mp3::CollectionHeader header = mp3::LoadCollectionHeader(DbConnection(), collectionId_);
         if (header.found) {
             txtFolder->setText(header.folder);
@@ -328,17 +331,22 @@ void frmCDRootMP3::cmdOK_Click()
     save.title = txtTitel->text();
     save.headerChanged = save.folder != loadedFolder_ || save.title != loadedTitle_;
     save.filesChanged = HasRecordSetChanged();
+    save.loaded = loadedCollection_;
     {
         const forms::HourglassGuard hourglass(this);
         try {
+            const std::optional<int> savedId = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
+            if (!savedId)
+                return; // the user keeps the window and its changes
             // Taken only once stored: after a failed first save the window still holds no collection.
-            collectionId_ = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
+            collectionId_ = *savedId;
             // The window now holds what is stored, so that an OK that reaches it before its close
             // (a second click, Enter behind a click) finds nothing to write.
             mode_ = QStringLiteral("U");
             snapshotRs_ = *fileListRs_;
             loadedFolder_ = save.folder;
             loadedTitle_ = save.title;
+            loadedCollection_ = LoadedTitle::Read(DbConnection(), LoadedTitle::Of::Collection, collectionId_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
             if (!ReportDeletedElsewhere(error))

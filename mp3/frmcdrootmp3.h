@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/recordset.h"
 
 #include <QPixmap>
@@ -126,6 +127,7 @@ private:
     int collectionId_ = 0;
     std::shared_ptr<db::Recordset> fileListRs_;
     db::Recordset snapshotRs_;
+    LoadedTitle loadedCollection_; // the stored collection as LoadCollection read it
     std::shared_ptr<db::Recordset> filesToMatch_;
     QString loadedFolder_;
     QString loadedTitle_;

@@ -38,3 +38,9 @@ bool ReportDeletedElsewhere(const db::DbError& error)
     RefreshCatalogueLists();
     return true;
 }
+
+bool AskToReplaceChangeElsewhere(bool collection)
+{
+    return dialogs::MsgBox(UIText(collection ? "QuestCollectionChangedElsewhere" : "QuestTitleChangedElsewhere"),
+                           dialogs::Icon::Question, dialogs::Buttons::YesNo, {}, 1) == dialogs::Answer::Yes;
+}

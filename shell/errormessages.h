@@ -23,3 +23,8 @@ void ReportCatalogueFailure(const db::DbError& error, const db::Connection& conn
 // RequireStoredRow): says so in the user's language, then refreshes the catalogue windows' lists,
 // where the row still showed. False, doing nothing, for every other failure.
 bool ReportDeletedElsewhere(const db::DbError& error);
+
+// A save that found its title or collection changed by another process since its window loaded
+// it (see CheckStoredTitle) asks, in the user's language, before it writes: true (Yes) when the
+// save goes on and replaces that change. No, the safe answer, is the default.
+bool AskToReplaceChangeElsewhere(bool collection);

@@ -15,7 +15,8 @@ class Recordset;
 // libraries alike. They run inside the writer's transaction and throw db::DbError on failure.
 
 // The row a save was about to write into is gone: another process deleted it (a CD title from
-// CDTitels, a collection from MP3Collections) while it was open here.
+// CDTitels, a collection from MP3Collections) while it was open here, and maybe gave its id to a
+// new row.
 class DeletedElsewhereError : public db::DbError {
 public:
     DeletedElsewhereError(const QString& table, qint64 id);
@@ -26,9 +27,10 @@ private:
 };
 constexpr int kRecordDeleted = 3167;
 
-// Every save of a stored title or collection calls this inside its transaction, before it
-// writes anything that belongs to the row: throws DeletedElsewhereError when the row with `id`
-// no longer exists, so that the save rolls back instead of storing rows that belong to nothing.
+// Inside a save's transaction, before it writes anything that belongs to the row: throws
+// DeletedElsewhereError when the row with `id` no longer exists, so that the save rolls back
+// instead of storing rows that belong to nothing. A save of what a window loaded runs the whole
+// check, CheckStoredTitle (loadedtitle.h), which also finds another row under the same id.
 void RequireStoredRow(db::Connection& connection, const QString& table, qint64 id);
 
 // The table's largest id plus 1, or 1 for an empty table; never an id that rows of another table

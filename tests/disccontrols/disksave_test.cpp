@@ -1,4 +1,6 @@
 #include "tests/disccontrols/dischost.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "tests/support/other_process.h"
 #include "tests/support/message_recorder.h"
 
 #include <optional>
@@ -222,10 +224,6 @@ TEST_F(DiscTest, AlbumWithoutAnArtistIsNotSaved)
     };
     const Case cases[] = {
         {"update CDTitels set artiest_id = NULL where id = 2", 2, "94: Invalid use of Null", "System Error #1"},
-        // The title is gone: another program deleted it while the disc was open.
-        {"select 1", 9,
-         "This title was deleted by another program while it was open here.\rYour changes to it were not saved.",
-         "Dr. Quarvel's Songvault"},
     };
     for (const Case& c : cases) {
         exec(c.fixture);
@@ -241,6 +239,32 @@ TEST_F(DiscTest, AlbumWithoutAnArtistIsNotSaved)
         EXPECT_EQ(Messages().shown[0].title, c.title);
         EXPECT_EQ(catalogue(conn()), before);
         EXPECT_EQ(conn().TransactionLevel(), 0);
+    }
+}
+
+// The title is gone (another program deleted it while the disc was open): found before anything is
+// written, and left to the host to report, with the program's message and its refreshed lists.
+TEST_F(DiscTest, ASaveOntoATitleThatIsGoneWritesNothingAndGoesToTheHost)
+{
+    for (const int cdId : {1, 2}) {
+        const bool album = cdId == 2;
+        SCOPED_TRACE(album ? "album" : "compilation");
+        addDisc(cdId, 1, 2, album ? "E" : "V");
+        rondel::DiskBase& disk = open(album, cdId, 1);
+        disk.LiveRow()->setTitle("Song");
+        disk.SynchronizeRsDisk();
+        OtherProcess(conn().Path()).exec(QStringLiteral("delete from CDTitels where id = %1").arg(cdId));
+        const QString before = catalogue(conn());
+        Messages().shown.clear();
+        conn().BeginTrans(); // the host's
+        const int changes = sqlite3_total_changes(conn().Handle());
+        EXPECT_THROW(disk.SaveData(), DeletedElsewhereError);
+        EXPECT_EQ(sqlite3_total_changes(conn().Handle()), changes) << "not even the disc's delete ran";
+        EXPECT_TRUE(disk.ErrorState());
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        EXPECT_EQ(conn().TransactionLevel(), 1);
+        conn().RollbackTrans();
+        EXPECT_EQ(catalogue(conn()), before);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/uitext.h"
+#include "platform/catalogue/cataloguerules.h"
+#include "shell/cataloguefile.h"
 #include "tests/discentry_cddb/cddbfixture.h"
+#include "tests/support/other_process.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +150,43 @@ TEST_F(WhatCD, AlbumsOfEveryArtistAreListedByArtistAndTitle)
     dialog->CDList->SetSelectedItem(nullptr);
     dialog->OKButton->click();
     EXPECT_EQ(dialog->CD_ID(), 0) << "no row selected: no title";
+}
+
+// The chosen title is the one the list showed: when another program gives its id to a new title
+// while the chooser is open, the import's check finds another title.
+TEST_F(WhatCD, TheChosenTitleIsTheTitleAsListed)
+{
+    struct Case {
+        const char* type;
+        const char* key;
+        int chosen; // the row chosen; the rows are ordered by artist and title
+        const char* otherWrites;
+        bool otherTitle;
+    };
+    const Case cases[] = {
+        {"V", "Hits", 1, "update CDTitels set genre = 'Pop' where id = 3", false},
+        {"E", "Hits", 2, "update CDTitels set genre = 'Pop' where id = 5", false},
+        {"V", "Hits", 1,
+         "delete from CDTitels where id = 2; insert into CDTitels (id, titel, cd_type) values (2, 'Theirs', 'V')", true},
+        {"E", "Hits", 2,
+         "delete from CDTitels where id = 4; insert into CDTitels (id, titel, artiest_id, cd_type) values (4, 'Theirs', 1, 'E')",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherWrites);
+        dialog = std::make_unique<frmWhatCD>();
+        load(QString::fromLatin1(c.key), QString::fromLatin1(c.type));
+        dialog->CDList->SetSelectedItem(dialog->CDList->ListItems().Item(c.chosen));
+        OtherProcess(DatabasePath()).exec(QString::fromLatin1(c.otherWrites));
+        dialog->OKButton->click();
+        ASSERT_EQ(dialog->ChosenTitle().Id(), dialog->CD_ID());
+        conn().BeginTrans();
+        if (c.otherTitle)
+            EXPECT_THROW(CheckStoredTitle(conn(), dialog->ChosenTitle()), DeletedElsewhereError);
+        else
+            EXPECT_EQ(CheckStoredTitle(conn(), dialog->ChosenTitle()), StoredTitle::AsLoaded);
+        conn().RollbackTrans();
+    }
 }
 
 TEST_F(WhatCD, NoTitleOfTheTypeDisablesTheListAndAnswersNothing)

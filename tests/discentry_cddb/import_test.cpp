@@ -37,12 +37,21 @@ protected:
     }
     qint64 totalRows() { return count("Artiesten") + count("CDTitels") + count("Tracks") + count("CompactDiscs"); }
 
+    // The title `id` as the title chooser lists it; no id for 0.
+    LoadedTitle listed(qint64 id, const QString& type)
+    {
+        if (id == 0)
+            return {};
+        const db::Connection::WriteMark listedAt = conn().OthersWriteMark();
+        return LoadedTitle::Listed(type == "V" ? LoadedTitle::Of::Compilation : LoadedTitle::Of::Album, id,
+                                   scalar("select titel from CDTitels where id = ?", {id}), listedAt);
+    }
     // Records what the title chooser was asked and answers `chosenId`.
     ChooseCdTitle chooser(qint64 chosenId)
     {
         return [this, chosenId](const QString& key, const QString& type) {
             chooserAsked << key + u'|' + type;
-            return chosenId;
+            return listed(chosenId, type);
         };
     }
     QStringList chooserAsked;
@@ -284,8 +293,8 @@ TEST_F(CddbImport, SharedTrackValuesChangeAtOnceOnlyWhenNoOtherTitleHoldsTheTrac
 
 } // namespace
 
-// The title a later disc joins is chosen in a dialog, while another program may delete it: then
-// nothing is written and the user is told.
+// The title a later disc joins is chosen in a dialog, while another program may delete it, and
+// may make a new title that takes its id: then nothing is written and the user is told.
 TEST_F(CddbImport, ALaterDiscOfATitleAnotherProcessDeletedIsNotImported)
 {
     exec("insert into Artiesten (id, naam, zoeknaam) values (1, 'Queen', 'queen');"
@@ -294,19 +303,36 @@ TEST_F(CddbImport, ALaterDiscOfATitleAnotherProcessDeletedIsNotImported)
          "(3, 'Box 1', NULL, 'V'), (4, 'Box 2', NULL, 'V');"
          "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 2, 1, 1, 1, NULL), (3, 3, 1, 1, 1, NULL), "
          "(4, 4, 1, 1, 1, NULL)");
-    const auto deletingChooser = [](qint64 id) {
-        return [id](const QString&, const QString&) {
-            OtherProcess(DatabasePath()).exec(
-                QStringLiteral("delete from CompactDiscs where cdtitels_id = %1; delete from CDTitels where id = %1").arg(id));
-            return id;
+    // The other program deletes the title once the chooser listed it, and may add another title
+    // of the same type under its id, with one disc.
+    const auto deletingChooser = [this](qint64 id, const char* thenAdds = "select 1") {
+        return [this, id, thenAdds](const QString&, const QString& type) {
+            const LoadedTitle chosen = listed(id, type);
+            OtherProcess(DatabasePath())
+                .exec(QStringLiteral("delete from CompactDiscs where cdtitels_id = %1; delete from CDTitels where id = %1;")
+                          .arg(id) +
+                      QString::fromLatin1(thenAdds).arg(id));
+            return chosen;
         };
     };
+    const char* addsCompilation = "insert into CDTitels (id, titel, cd_type) values (%1, 'Theirs', 'V');"
+                                  "insert into CompactDiscs values (10, %1, 1, 1, 1, NULL)";
+    const char* addsAlbum = "insert into CDTitels (id, titel, artiest_id, cd_type) values (%1, 'Theirs', 1, 'E');"
+                            "insert into CompactDiscs values (11, %1, 1, 1, 1, NULL)";
     const qint64 placements = count("CompactDiscs");
     EXPECT_EQ(ImportCddbAlbum(conn(), AlbumData("Queen", "Live", {{"x"}}, "2", "2"), deletingChooser(1)),
               CddbImportResult::Stopped);
     EXPECT_EQ(ImportCddbCompilation(conn(), CompilationData("Box", {{"A", "x"}}, "2", "2"), deletingChooser(3)),
               CddbImportResult::Stopped);
-    EXPECT_EQ(ShownTexts(), (QStringList{UIText("MsgTitleDeletedElsewhere"), UIText("MsgTitleDeletedElsewhere")}));
+    EXPECT_EQ(ImportCddbAlbum(conn(), AlbumData("Queen", "Live", {{"x"}}, "2", "2"), deletingChooser(2, addsAlbum)),
+              CddbImportResult::Stopped);
+    EXPECT_EQ(ImportCddbCompilation(conn(), CompilationData("Box", {{"A", "x"}}, "2", "2"),
+                                    deletingChooser(4, addsCompilation)),
+              CddbImportResult::Stopped);
+    EXPECT_EQ(ShownTexts(), QStringList(4, UIText("MsgTitleDeletedElsewhere")));
     EXPECT_EQ(count("CompactDiscs"), placements - 2) << "only what the other program deleted is gone";
+    EXPECT_EQ(scalar("select group_concat(cdtitels_id || '.' || diskno, ' ') from CompactDiscs where id >= 10"),
+              "4.1 2.1")
+        << "the new titles hold their own disc and no other";
     EXPECT_EQ(conn().TransactionLevel(), 0);
 }

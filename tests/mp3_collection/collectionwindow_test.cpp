@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +176,61 @@ TEST_F(CollectionWindowTest, ASaveOfACollectionAnotherProcessDeletedWritesNothin
     EXPECT_EQ(conn().Scalar("select count(*) from MP3Files").toInt(), 0);
     EXPECT_EQ(conn().Scalar("select count(*) from MP3Collections").toInt(), 0);
     EXPECT_EQ(conn().TransactionLevel(), 0);
+}
+
+// Another process deletes the open collection and makes a new one, which takes its id, or it
+// changes the open collection: the save never lands in the other collection, and replaces the
+// other change only when the user says so. No keeps the window with the user's change, which a
+// later OK still saves.
+TEST_F(CollectionWindowTest, ASaveNeverLandsInAnotherCollectionNorRevertsAnotherChangeUnasked)
+{
+    struct Case {
+        const char* what;
+        const char* otherWrites; // %1: the collection's id
+        std::optional<Answer> answer;
+        const char* message;
+        QString storedAfter; // folder|name|files, %1: the music folder
+    };
+    const char* renameFile = "update MP3Files set filename = 'b.mp3' where collectionid = %1";
+    const Case cases[] = {
+        {"another collection took the id",
+         "delete from MP3Files where collectionid = %1; delete from MP3Collections where id = %1;"
+         "insert into MP3Collections (id, map, album) values (%1, '/elsewhere', 'Theirs');"
+         "insert into MP3Files (id, volgnummer, filename, collectionid) values (50, 1, 'their.mp3', %1)",
+         std::nullopt, "MsgCollectionDeletedElsewhere", "/elsewhere|Theirs|1:their.mp3"},
+        {"a file renamed, No", renameFile, Answer::No, "QuestCollectionChangedElsewhere", "%1|Name|1:b.mp3"},
+        {"a file renamed, Yes", renameFile, Answer::Yes, "QuestCollectionChangedElsewhere", "%1|Changed|1:b.mp3"},
+    };
+    mp3(QStringLiteral("a.mp3"), {"A", "1"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from MP3Files; delete from MP3Collections");
+        const int id = storeCollection(music(), "Name", {"a.mp3"});
+        frmCDRootMP3* w = open(id);
+        w->txtTitel->setText(QStringLiteral("Changed"));
+        OtherProcess(DatabasePath()).exec(QString::fromLatin1(c.otherWrites).arg(id));
+        Messages().shown.clear();
+        if (c.answer)
+            Messages().answers = {*c.answer};
+        w->cmdOK_Click();
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, UIText(c.message));
+        const auto stored = [&] {
+            return conn()
+                .Scalar("select map || '|' || album || '|' || (select group_concat(volgnummer || ':' || filename) "
+                        "from MP3Files where collectionid = ?1) from MP3Collections where id = ?1",
+                        {id})
+                .toString();
+        };
+        EXPECT_EQ(stored(), c.storedAfter.arg(music()));
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+        if (c.answer == Answer::No) {
+            EXPECT_EQ(w->txtTitel->text(), "Changed");
+            Messages().answers = {Answer::Yes};
+            w->cmdOK_Click();
+            EXPECT_EQ(stored(), QStringLiteral("%1|Changed|1:b.mp3").arg(music()));
+        }
+    }
 }
 
 TEST_F(CollectionWindowTest, AFailedFirstSaveLeavesTheWindowAnUnsavedCollection)

@@ -1,0 +1,80 @@
+// What a save finds of the title its window loaded, after another process wrote the file: the same
+// title as loaded, the same title changed, or another title under its id.
+#include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/loadedtitle.h"
+#include "platform/db/connection.h"
+#include "shell/cataloguefile.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/other_process.h"
+
+#include <functional>
+
+namespace {
+
+enum class Found { AsLoaded, Changed, OtherTitle };
+
+Found check(db::Connection& connection, const LoadedTitle& loaded)
+{
+    connection.BeginTrans();
+    Found found = Found::OtherTitle;
+    try {
+        found = CheckStoredTitle(connection, loaded) == StoredTitle::AsLoaded ? Found::AsLoaded : Found::Changed;
+    } catch (const DeletedElsewhereError&) {
+    }
+    connection.RollbackTrans();
+    return found;
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnderItsId)
+{
+    struct Case {
+        const char* what;
+        const char* otherWrites;
+        Found found;
+    };
+    const Case cases[] = {
+        {"another title changed", "update CDTitels set titel = 'x' where id = 2", Found::AsLoaded},
+        // The save replaces the disc it shows, not the others.
+        {"another disc of the title changed", "update Tracks set titel = 'x' where id = 3", Found::AsLoaded},
+        {"a track of the disc renamed", "update Tracks set titel = 'Song ONE' where id = 1", Found::Changed},
+        {"an artist of the disc renamed", "update Artiesten set naam = 'B' where id = 1", Found::Changed},
+        {"a track of the disc moved", "update CompactDiscs set trackno = 3 where id = 2", Found::Changed},
+        {"the title's genre", "update CDTitels set genre = 'Pop' where id = 1", Found::Changed},
+        {"the title renamed", "update CDTitels set titel = 'Other hits' where id = 1", Found::Changed},
+        {"renamed, and its disc emptied", "update CDTitels set titel = 'Other' where id = 1;"
+                                          "delete from CompactDiscs where diskno = 1", Found::OtherTitle},
+        {"made an album", "update CDTitels set cd_type = 'E', artiest_id = 1 where id = 1", Found::OtherTitle},
+        {"deleted", "delete from CDTitels where id = 1", Found::OtherTitle},
+        {"deleted, and its id given to a new title",
+         "delete from CompactDiscs where cdtitels_id = 1; delete from CDTitels where id = 1;"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'New', 'V');"
+         "insert into CompactDiscs values (9, 1, 1, 1, 3, NULL)", Found::OtherTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Artiesten; delete from CDTitels; delete from Tracks; delete from CompactDiscs;"
+             "insert into Artiesten (id, naam) values (1, 'A');"
+             "insert into CDTitels (id, titel, cd_type, genre) values (1, 'Hits', 'V', 'Rock'), (2, 'More', 'V', NULL);"
+             "insert into Tracks (id, artiest_id, titel) values (1, 1, 'Song one'), (2, 1, 'Song two'), (3, 1, 'Other');"
+             "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 1, 1, 2, 2, NULL), (3, 1, 2, 1, 3, NULL),"
+             "(4, 2, 1, 1, 3, NULL)");
+        const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, 1);
+        OtherProcess(DatabasePath()).exec(c.otherWrites);
+        EXPECT_EQ(check(conn(), loaded), c.found);
+    }
+}
+
+// The program's own writes move no mark: with no other writer since the load, the check reads
+// nothing of the title and finds it only gone or there.
+TEST_F(CatalogueTest, WithNoOtherWriterTheCheckOnlyLooksForTheRow)
+{
+    exec("insert into MP3Collections (id, map, album) values (1, '/music', 'Hits');"
+         "insert into MP3Files values (1, 1, 'a.mp3', 1)");
+    const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Collection, 1);
+    exec("update MP3Files set filename = 'b.mp3'");
+    EXPECT_EQ(check(conn(), loaded), Found::AsLoaded);
+    exec("delete from MP3Collections");
+    EXPECT_EQ(check(conn(), loaded), Found::OtherTitle);
+}
