@@ -220,6 +220,22 @@ TEST(HandlerPause, AClickFinishedByTimerIntoAPausedWindowIsDropped)
     delete window;
 }
 
+// A drag goes on by moves of the mouse with a button held: during a pause they are input too.
+TEST(HandlerPause, AMoveWithAButtonHeldIsDroppedLikeAClick)
+{
+    Shown shown;
+    PausingWindow* window = shown.window;
+    window->edit->setText(QStringLiteral("abcdef"));
+    const int middle = window->edit->height() / 2;
+    QTest::mousePress(window->edit, Qt::LeftButton, {}, QPoint(2, middle));
+    QTimer::singleShot(0, [&] { QTest::mouseMove(window->edit, QPoint(window->edit->width() - 2, middle)); });
+    QTest::keyClick(window->button, Qt::Key_Space);
+    QTest::mouseRelease(window->edit, Qt::LeftButton, {}, QPoint(2, middle));
+    EXPECT_EQ(window->runs, 1);
+    EXPECT_EQ(window->edit->selectedText(), "");
+    delete window;
+}
+
 // A command by name from another window while this one is paused is not lost: it is made once
 // the handler has returned, once however often it was asked for.
 TEST(HandlerPause, ACommandFromElsewhereWaitsForTheHandlerAndRunsOnce)
