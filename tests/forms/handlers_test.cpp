@@ -1,6 +1,7 @@
 // Windows whose handlers let events through: what reaches them during such a pause.
 #include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
+#include "tests/support/mdi_frame.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -473,31 +473,6 @@ struct MdiMain {
     }
 };
 
-// The middle of one of the parts of a frame's title bar.
-QPoint TitleBarPoint(QMdiSubWindow* frame, QStyle::SubControl part)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(frame);
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = frame->windowFlags();
-    option.titleBarState = int(frame->windowState());
-    option.text = frame->windowTitle();
-    option.icon = frame->windowIcon();
-    const int border = 4;
-    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) - border;
-    option.rect = QRect(border, border, frame->width() - 2 * border, height);
-    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, part, frame).center();
-}
-
-void ClickTitleBar(QMdiSubWindow* frame, QStyle::SubControl part)
-{
-    const QPoint at = TitleBarPoint(frame, part);
-    QTest::mouseMove(frame, frame->rect().center()); // the frame learns what is under the mouse by its moves
-    QTest::mouseMove(frame, at);
-    QTest::mousePress(frame, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(frame, Qt::LeftButton, {}, at);
-}
-
 } // namespace
 
 // A close from the frame of an MDI child, by its close button or its system menu, is a close like
@@ -509,10 +484,10 @@ TEST(HandlerPause, ACloseFromTheFrameMeetsTheWindowsRules)
         std::function<void(QMdiSubWindow*, PausingWindow*)> close;
     };
     const Way ways[] = {
-        {"close button", [](QMdiSubWindow* frame, PausingWindow*) { ClickTitleBar(frame, QStyle::SC_TitleBarCloseButton); }},
+        {"close button", [](QMdiSubWindow* frame, PausingWindow*) { ClickFrameTitleBar(frame, QStyle::SC_TitleBarCloseButton); }},
         {"system menu",
          [](QMdiSubWindow* frame, PausingWindow*) {
-             ClickTitleBar(frame, QStyle::SC_TitleBarSysMenu);
+             ClickFrameTitleBar(frame, QStyle::SC_TitleBarSysMenu);
              QMenu* menu = frame->systemMenu();
              ASSERT_TRUE(menu->isVisible());
              QAction* close = menu->actions().constLast();
