@@ -1,6 +1,8 @@
 #include "tests/support/mdi_frame.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QStyleOption>
 #include <QTest>
 
@@ -27,8 +29,9 @@ QPoint TitleBarPoint(QMdiSubWindow* frame, QStyle::SubControl part)
 void ClickFrameTitleBar(QMdiSubWindow* frame, QStyle::SubControl part)
 {
     const QPoint at = TitleBarPoint(frame, part);
-    QTest::mouseMove(frame, frame->rect().center());
-    QTest::mouseMove(frame, at);
+    // Sent, not made by moving the cursor: a platform delivers that move whenever it likes.
+    QMouseEvent move(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
     QTest::mousePress(frame, Qt::LeftButton, {}, at);
     QTest::mouseRelease(frame, Qt::LeftButton, {}, at);
 }
