@@ -77,6 +77,8 @@ frmAutoUpdateUtility::frmAutoUpdateUtility(QWidget* parent)
     place(cmdStartConversion, 5100, 1440, 2235, 390);
     cmdCancel = new QPushButton(this);
     place(cmdCancel, 7455, 1440, 1575, 390);
+    // Cancel stops the copy, which lets events through while it runs.
+    forms::OfferStop(cmdCancel);
     ReportList = new QPlainTextEdit(this);
     ReportList->setReadOnly(true);
     ReportList->setAutoFillBackground(true);

@@ -145,7 +145,7 @@ private:
     int selectedCount_ = 0;
     int selectedIndex_ = 1;
     int rowCount_ = 0;
-    rowscope::ListItem* dragItem_ = nullptr;
+    int dropRow_ = 0; // the list position a drag is over (below the rows: the last), 0 for none
     bool dragging_ = false;
     int dragSourceNo_ = 0;
     int dropTargetNo_ = 0;

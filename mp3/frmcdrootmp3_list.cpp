@@ -66,6 +66,11 @@ void frmCDRootMP3::RefreshAndHandleButtons()
     }
     TheMP3Collection->SetDataSource(fileListRs_);
     TheMP3Collection->Refresh();
+    // A drag refers to rows of the list as it was: it ends with them.
+    if (dragging_) {
+        dragging_ = false;
+        TheMP3Collection->unsetCursor();
+    }
     for (int j = 1; j <= headers.Count() && j <= columns; ++j) {
         headers.Item(j)->SetWidth(float(ColumnWidths[size_t(j - 1)]));
         if (j <= int(std::size(ColumnCaptionKeys)))
@@ -325,11 +330,12 @@ void frmCDRootMP3::TheMP3Collection_MouseDown(int Button, int, float X, float Y)
     auto& items = TheMP3Collection->ListItems();
     for (int i = 1; i <= items.Count(); ++i)
         items.Item(i)->SetSelected(false);
-    dragItem_ = TheMP3Collection->HitTest(X, Y);
-    if (!dragItem_)
+    rowscope::ListItem* pressed = TheMP3Collection->HitTest(X, Y);
+    dropRow_ = pressed ? pressed->Index() : 0;
+    if (!pressed)
         return;
     overItem_ = true;
-    dragSourceNo_ = dragItem_->Text().toInt();
+    dragSourceNo_ = pressed->Text().toInt();
     // A drop before any move over a row counts as a drop on the dragged row.
     dropTargetNo_ = dragSourceNo_;
     dragging_ = true;
@@ -338,18 +344,18 @@ void frmCDRootMP3::TheMP3Collection_MouseDown(int Button, int, float X, float Y)
 
 void frmCDRootMP3::TheMP3Collection_DragOver(float X, float Y)
 {
-    dragItem_ = TheMP3Collection->HitTest(X, Y);
-    auto& items = TheMP3Collection->ListItems();
-    if (!dragItem_) {
+    rowscope::ListItem* over = TheMP3Collection->HitTest(X, Y);
+    if (!over) {
         overItem_ = false;
-        dragItem_ = items.Count() > 0 ? items.Item(items.Count()) : nullptr;
+        dropRow_ = TheMP3Collection->ListItems().Count();
         TheMP3Collection->setCursor(QCursor(dragIconAtEnd_));
         return;
     }
     overItem_ = true;
+    dropRow_ = over->Index();
     TheMP3Collection->setCursor(QCursor(dragIconOverItem_));
-    TheMP3Collection->SetDropHighlight(dragItem_);
-    dropTargetNo_ = dragItem_->Text().toInt();
+    TheMP3Collection->SetDropHighlight(over);
+    dropTargetNo_ = over->Text().toInt();
 }
 
 void frmCDRootMP3::TheMP3Collection_DragDrop()
@@ -361,8 +367,9 @@ void frmCDRootMP3::TheMP3Collection_DragDrop()
         MoveDraggedRow(dragSourceNo_, dropTargetNo_);
         return;
     }
-    if (dragItem_) {
-        TheMP3Collection->SetSelectedItem(dragItem_);
+    auto& items = TheMP3Collection->ListItems();
+    if (dropRow_ >= 1 && dropRow_ <= items.Count()) {
+        TheMP3Collection->SetSelectedItem(items.Item(dropRow_));
         SelectOnlyCurrent();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHash>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kClosePolicy = "formsCloseWhileBusy";
 constexpr const char* kOwnPopup = "formsPopupOfRunningHandler";
+constexpr const char* kOfferedStop = "formsStopsOwnWork";
 
 // A call by name kept for a paused window.
 struct Call {
@@ -77,6 +79,21 @@ QWidget* windowOf(QObject* object)
 
 bool isPopup(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Popup; }
 
+// The object is part of an MDI child's frame rather than of the window inside it: the frame
+// itself, its system menu and that menu's actions.
+bool ofFrame(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        if (qobject_cast<QMdiSubWindow*>(o))
+            return true;
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && !isPopup(static_cast<QWidget*>(o)))
+            return false;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(o->parent()); frame && frame->widget() == o)
+            return false;
+    }
+    return false;
+}
+
 // The object is the window itself or the MDI frame around it: deleting or closing it ends the
 // window.
 bool isWindowOrFrame(QObject* object, QWidget* window)
@@ -94,6 +111,7 @@ bool isUserInput(QEvent::Type type)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: // a drag with a button held goes on by moves
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
@@ -182,13 +200,51 @@ bool inputHeld(QObject* receiver, QEvent* event, QWidget* window)
     return !modal || window != windowOf(const_cast<QWidget*>(modal));
 }
 
+// Input to the control the window offers to stop its own work, or to a part of that control.
+bool toOfferedStop(QObject* receiver)
+{
+    for (QObject* o = receiver; o && o->isWidgetType(); o = o->parent()) {
+        if (o->property(kOfferedStop).toBool())
+            return true;
+        if (static_cast<QWidget*>(o)->isWindow())
+            return false;
+    }
+    return false;
+}
+
 // A button's timer finishes an animated click (a mnemonic's) or repeats a held one: input that,
 // in a paused window, is delivered only to end without effect.
 QAbstractButton* timedClickToDrop(QObject* receiver, QEvent* event, QWidget* window)
 {
-    if (event->type() != QEvent::Timer || !IsPaused(window))
+    if (event->type() != QEvent::Timer || !IsPaused(window) || toOfferedStop(receiver))
         return nullptr;
     return qobject_cast<QAbstractButton*>(receiver);
+}
+
+// Only the timer's own event ends the click, so it is delivered, to a button that cannot change
+// meanwhile: a check state put back afterwards would be refused by an exclusive group, after the
+// other buttons of the group had already been unchecked.
+template <typename Deliver>
+void endWithoutEffect(QAbstractButton* button, Deliver deliver)
+{
+    auto* box = qobject_cast<QCheckBox*>(button);
+    const Qt::CheckState state = box ? box->checkState() : Qt::Unchecked;
+    const bool checkable = button->isCheckable();
+    const bool checked = button->isChecked();
+    {
+        const QSignalBlocker blockButton(button);
+        const QSignalBlocker blockGroup(button->group());
+        button->setCheckable(false);
+        deliver();
+        // Made uncheckable, the button let go of its check state without a word: it comes back
+        // the same way, the group and the other buttons never having changed.
+        button->setCheckable(checkable);
+        if (box)
+            box->setCheckState(state);
+        else
+            button->setChecked(checked);
+    }
+    button->setDown(false);
 }
 
 // Returns true when the event has been dealt with here and must not be delivered.
@@ -213,10 +269,10 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
             pending.close = static_cast<QWidget*>(receiver);
         return true;
     }
-    if (IsPaused(window) && isUserInput(event->type()) && !qobject_cast<QMdiSubWindow*>(receiver) &&
-        !toOwnPopup(receiver))
-        return drop(event);
-    return false;
+    // A key's override is left unaccepted: the key goes on to the shortcut it may be, which is
+    // input of the window that shortcut belongs to.
+    return IsPaused(window) && isUserInput(event->type()) && !ofFrame(receiver) && !toOwnPopup(receiver) &&
+        !toOfferedStop(receiver);
 }
 
 } // namespace
@@ -234,16 +290,13 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return drop(event);
     if (withheld(receiver, event, window))
         return true;
+    // The frame's own work (its close button, its system menu) is not a handler of the window
+    // inside: a close it makes meets the window's rules for a close from elsewhere.
+    if (ofFrame(receiver))
+        return QApplication::notify(receiver, event);
     const HandlerScope scope(window);
     if (QAbstractButton* button = timedClickToDrop(receiver, event, window)) {
-        const bool checked = button->isChecked();
-        {
-            const QSignalBlocker blockButton(button);
-            const QSignalBlocker blockGroup(button->group());
-            QApplication::notify(receiver, event);
-            button->setChecked(checked);
-        }
-        button->setDown(false);
+        endWithoutEffect(button, [&] { QApplication::notify(receiver, event); });
         return true;
     }
     return QApplication::notify(receiver, event);
@@ -260,6 +313,8 @@ void DoEvents()
 void HoldInput(bool hold) { inputHolds += hold ? 1 : -1; }
 
 void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy) { window->setProperty(kClosePolicy, int(policy)); }
+
+void OfferStop(QWidget* control) { control->setProperty(kOfferedStop, true); }
 
 bool IsPaused(const QWidget* window)
 {

@@ -19,9 +19,15 @@ namespace forms {
 //   deletion waits until its outermost handler has returned;
 // - a close that reaches a window while one of its handlers is paused waits for that handler
 //   (see CloseWhileBusy);
-// - user input (keys, clicks, shortcuts, and a click a button finishes by timer, as after an
+// - user input (keys, clicks, mouse moves, and a click a button finishes by timer, as after an
 //   Alt+letter mnemonic) that reaches a window while one of its handlers is paused is dropped;
-//   input to a popup the window's running handler opened (a context menu) goes through;
+//   input to a popup the window's running handler opened (a context menu) goes through, and so
+//   does input to the control the window offers to stop its own work (see OfferStop);
+// - a shortcut is input of the window it belongs to: a key pressed in a paused window still
+//   reaches the shortcuts of the main window around it;
+// - the frame of an MDI child (its title bar, its buttons, its system menu) takes input, but
+//   what it does is not a handler of the window: a close from the frame is a close from
+//   elsewhere;
 // - a command by name from elsewhere waits for the handler (see AcceptsCommand);
 // - while input is held (HoldInput), no user input reaches any window at all, bar the modal
 //   dialog that the held work opened and waits for. It is dropped, not queued: a click or key
@@ -50,6 +56,10 @@ enum class CloseWhileBusy {
     Handle, // delivered at once: the window's own close handling copes with its running work
 };
 void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy);
+
+// Names the control that a window offers to stop its own long work (a busy window's Cancel): user
+// input to it goes through while the window is paused, since that pause is the work it stops.
+void OfferStop(QWidget* control);
 
 // One of the window's handlers is paused.
 bool IsPaused(const QWidget* window);

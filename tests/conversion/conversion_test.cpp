@@ -401,31 +401,47 @@ TEST_F(ConversionTest, OldFileWithoutRowsCopiesNothing)
     expectEmptyCatalogue();
 }
 
+// Pressed by the user while the copy, started by a click, lets events through: Cancel is the one
+// control of the window that takes input then.
 TEST_F(ConversionTest, CancelDuringTheCopyRollsEverythingBack)
 {
     const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
     MakeOldCatalogue(path, Generation::Third);
-    CatalogueWindowDouble catalogueWindow;
-    frmAutoUpdateUtility* w = open();
-    WhenLogShows cancel(w, QStringLiteral("% of tracks"), [w] { w->cmdCancel->click(); });
-    start(w, path);
+    struct Case {
+        const char* name;
+        std::function<void(QPushButton*)> press;
+    };
+    const Case cases[] = {
+        {"a click", [](QPushButton* cancel) { QTest::mouseClick(cancel, Qt::LeftButton); }},
+        {"Space", [](QPushButton* cancel) { QTest::keyClick(cancel, Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueWindowDouble catalogueWindow;
+        frmAutoUpdateUtility* w = open();
+        WhenLogShows cancel(w, QStringLiteral("% of tracks"), [w, &c] { c.press(w->cmdCancel); });
+        w->show();
+        w->txtOldDatabaseFileName->setText(path);
+        w->cmdStartConversion->setEnabled(true);
+        QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
 
-    ASSERT_TRUE(cancel.fired);
-    const QStringList lines = LogLines(*w);
-    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"100% of artists conversion completed",
-                                                        "33% of tracks conversion completed",
-                                                        "Conversion cancelled.", "Stopped at t"}));
-    expectEmptyCatalogue();
-    EXPECT_FALSE(w->ConversionRunning());
-    EXPECT_TRUE(w->OldConnection().IsOpen()); // until the window unloads
-    EXPECT_EQ(catalogueWindow.refreshed, 0);
-    EXPECT_EQ(sqlite3_exec(w->OldConnection().Handle(), "delete from Artiesten", nullptr, nullptr, nullptr) & 0xff,
-              SQLITE_READONLY)
-        << "the old file is open read-only";
+        ASSERT_TRUE(cancel.fired);
+        const QStringList lines = LogLines(*w);
+        EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"100% of artists conversion completed",
+                                                            "33% of tracks conversion completed",
+                                                            "Conversion cancelled.", "Stopped at t"}));
+        expectEmptyCatalogue();
+        EXPECT_FALSE(w->ConversionRunning());
+        EXPECT_TRUE(w->OldConnection().IsOpen()); // until the window unloads
+        EXPECT_EQ(catalogueWindow.refreshed, 0);
+        EXPECT_EQ(sqlite3_exec(w->OldConnection().Handle(), "delete from Artiesten", nullptr, nullptr, nullptr) & 0xff,
+                  SQLITE_READONLY)
+            << "the old file is open read-only";
 
-    QPointer<frmAutoUpdateUtility> guard(w);
-    w->cmdCancel_Click(); // now closes
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
+        QPointer<frmAutoUpdateUtility> guard(w);
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton); // now closes
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
+    }
 }
 
 TEST_F(ConversionTest, ClosingTheWindowDuringTheCopyRollsBackAndClosesAfterwards)

@@ -1,15 +1,20 @@
 // The CDDB disc window inside the main window: one instance, placed, closed with its frame.
 #include "discentry/frmdiscinfocddb.h"
+#include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/mainscreen.h"
 #include "shell/windowfactory.h"
 #include "tests/discentry_cddb/cddbfixture.h"
+#include "tests/support/mdi_frame.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +72,35 @@ TEST_F(InMainWindow, TheFramesCloseBoxUnloadsTheWindowToo)
     sub->close();
     EXPECT_EQ(forms::FindWindow(QStringLiteral("frmDiscInfoCDDB")), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+}
+
+// The frame's close box clicked while a lookup lets events through: the window refuses a close
+// during its work, so it stays, with its component, and the lookup ends as if untouched.
+TEST_F(InMainWindow, TheFramesCloseBoxDuringALookupIsRefused)
+{
+    serveDisc(QStringLiteral("The Band / Songs"), {"One", "Two", "Three"});
+    main->mnuCDDB->trigger();
+    QPointer<frmDiscInfoCDDB> window = static_cast<frmDiscInfoCDDB*>(forms::FindWindow(QStringLiteral("frmDiscInfoCDDB")));
+    ASSERT_TRUE(window);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    window->TheDrive->setCurrentText(cue);
+    bool paused = false;
+    QTimer::singleShot(0, [&] {
+        paused = forms::IsPaused(window);
+        ClickFrameTitleBar(sub, QStyle::SC_TitleBarCloseButton);
+    });
+    QTest::mouseClick(window->cmdDownload, Qt::LeftButton);
+    EXPECT_TRUE(paused);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_NE(window->Control, nullptr);
+    EXPECT_EQ(window->txtTitle->text(), "Songs");
+    QTest::qWait(0);
+    ASSERT_FALSE(sub.isNull());
+    EXPECT_TRUE(sub->isVisible());
+
+    // Once the lookup is over the close box closes the window.
+    ClickFrameTitleBar(sub, QStyle::SC_TitleBarCloseButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 }
 
 } // namespace

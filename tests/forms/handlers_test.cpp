@@ -1,21 +1,31 @@
 // Windows whose handlers let events through: what reaches them during such a pause.
 #include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
+#include "tests/support/mdi_frame.h"
 
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,24 +38,31 @@ public:
     {
         button = new QPushButton(QStringLiteral("&Go"), this);
         edit = new QLineEdit(this);
+        stop = new QPushButton(QStringLiteral("&Stop"), this);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(button);
         layout->addWidget(edit);
+        layout->addWidget(stop);
+        connect(stop, &QPushButton::clicked, this, [this] { ++stops; });
         connect(button, &QPushButton::clicked, this, [this] {
             ++runs;
             pause();
             visibleAfterPause = isVisible();
             commandsAfterPause = commands;
+            stopsAfterPause = stops;
         });
     }
     Q_INVOKABLE void Command() { ++commands; }
 
     QPushButton* button;
     QLineEdit* edit;
+    QPushButton* stop;
     std::function<void()> pause = [] { forms::DoEvents(); };
     int runs = 0;
     int commands = 0;
     int commandsAfterPause = -1;
+    int stops = 0;
+    int stopsAfterPause = -1;
     bool visibleAfterPause = false;
 };
 
@@ -203,6 +220,22 @@ TEST(HandlerPause, AClickFinishedByTimerIntoAPausedWindowIsDropped)
     delete window;
 }
 
+// A drag goes on by moves of the mouse with a button held: during a pause they are input too.
+TEST(HandlerPause, AMoveWithAButtonHeldIsDroppedLikeAClick)
+{
+    Shown shown;
+    PausingWindow* window = shown.window;
+    window->edit->setText(QStringLiteral("abcdef"));
+    const int middle = window->edit->height() / 2;
+    QTest::mousePress(window->edit, Qt::LeftButton, {}, QPoint(2, middle));
+    QTimer::singleShot(0, [&] { QTest::mouseMove(window->edit, QPoint(window->edit->width() - 2, middle)); });
+    QTest::keyClick(window->button, Qt::Key_Space);
+    QTest::mouseRelease(window->edit, Qt::LeftButton, {}, QPoint(2, middle));
+    EXPECT_EQ(window->runs, 1);
+    EXPECT_EQ(window->edit->selectedText(), "");
+    delete window;
+}
+
 // A command by name from another window while this one is paused is not lost: it is made once
 // the handler has returned, once however often it was asked for.
 TEST(HandlerPause, ACommandFromElsewhereWaitsForTheHandlerAndRunsOnce)
@@ -274,6 +307,235 @@ TEST(HandlerPause, WhileInputIsHeldNoWindowTakesInputButTimersRun)
     EXPECT_EQ(other.window->edit->text(), "later");
     delete busy.window;
     delete other.window;
+}
+
+namespace {
+
+// A pause that lasts until `done` holds, at most `ms` milliseconds.
+std::function<void()> PauseUntil(const std::function<bool()>& done, int ms = 2000)
+{
+    return [done, ms] {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+}
+
+} // namespace
+
+// The control a window offers to stop its own work is the one thing in it that takes input
+// while that work pauses: by mouse, by key and by its mnemonic.
+TEST(HandlerPause, TheControlOfferedToStopTheWorkTakesInputDuringThePause)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PausingWindow*)> press;
+    };
+    const Case cases[] = {
+        {"a click", [](PausingWindow* w) { QTest::mouseClick(w->stop, Qt::LeftButton); }},
+        {"Space", [](PausingWindow* w) { QTest::keyClick(w->stop, Qt::Key_Space); }},
+        {"its mnemonic", [](PausingWindow* w) { QTest::keyClick(w->edit, Qt::Key_S, Qt::AltModifier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown shown;
+        PausingWindow* window = shown.window;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        forms::OfferStop(window->stop);
+        window->pause = PauseUntil([window] { return window->stops > 0; });
+        EXPECT_TRUE(clickWithPause(window, [&] {
+            c.press(window);
+            QTest::mouseClick(window->button, Qt::LeftButton); // the window's other input stays dropped
+            QTest::keyClicks(window->edit, "busy");
+        }));
+        EXPECT_EQ(window->stopsAfterPause, 1);
+        EXPECT_EQ(window->runs, 1);
+        EXPECT_EQ(window->edit->text(), "");
+        delete window;
+    }
+}
+
+// Alt+letter presses a button by an animated click that a timer finishes 100 ms later; when a
+// command that pauses comes in between, the click ends inside the pause and changes nothing, in
+// whatever kind of button (an exclusive group refuses to have a check state put back).
+TEST(HandlerPause, AMnemonicsClickThatEndsInAPauseChangesNoButton)
+{
+    struct Case {
+        const char* name;
+        std::function<QAbstractButton*(QWidget*)> make; // the button Alt+K presses
+    };
+    const auto radios = [](QWidget* parent, QButtonGroup* group) {
+        auto* chosen = new QRadioButton(QStringLiteral("Chosen"), parent);
+        auto* other = new QRadioButton(QStringLiteral("O&K"), parent);
+        parent->layout()->addWidget(chosen);
+        parent->layout()->addWidget(other);
+        if (group) {
+            group->setParent(parent);
+            group->addButton(chosen);
+            group->addButton(other);
+        }
+        chosen->setChecked(true);
+        return other;
+    };
+    const auto box = [](QWidget* parent, Qt::CheckState state) {
+        auto* check = new QCheckBox(QStringLiteral("O&K"), parent);
+        parent->layout()->addWidget(check);
+        check->setTristate(state == Qt::PartiallyChecked);
+        check->setCheckState(state);
+        return check;
+    };
+    const Case cases[] = {
+        {"radio buttons, exclusive among themselves", [&](QWidget* p) { return radios(p, nullptr); }},
+        {"radio buttons in an exclusive group", [&](QWidget* p) { return radios(p, new QButtonGroup); }},
+        {"a check box", [&](QWidget* p) { return box(p, Qt::Unchecked); }},
+        {"a checked box", [&](QWidget* p) { return box(p, Qt::Checked); }},
+        {"a partly checked box", [&](QWidget* p) { return box(p, Qt::PartiallyChecked); }},
+        {"a push button",
+         [](QWidget* p) {
+             auto* button = new QPushButton(QStringLiteral("O&K"), p);
+             p->layout()->addWidget(button);
+             return button;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown shown;
+        PausingWindow* window = shown.window;
+        QAbstractButton* pressed = c.make(window);
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            b->show(); // shown now, as the window is
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+        QList<Qt::CheckState> before;
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        buttons.removeOne(window->button); // the command that pauses
+        for (QAbstractButton* b : buttons) {
+            auto* check = qobject_cast<QCheckBox*>(b);
+            before << (check ? check->checkState() : b->isChecked() ? Qt::Checked : Qt::Unchecked);
+            spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::toggled));
+            spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+        }
+        window->pause = PauseUntil([] { return false; }, 300); // past the animated click's 100 ms
+        QTest::keyClick(window->edit, Qt::Key_K, Qt::AltModifier);
+        ASSERT_TRUE(pressed->isDown()) << "Alt+K began the animated click";
+        QTest::mouseClick(window->button, Qt::LeftButton);
+        EXPECT_EQ(window->runs, 1);
+        EXPECT_FALSE(pressed->isDown());
+        QTest::qWait(150); // the animated click is over, not merely put off
+        for (int i = 0; i < buttons.size(); ++i) {
+            auto* check = qobject_cast<QCheckBox*>(buttons[i]);
+            EXPECT_EQ(check ? check->checkState() : buttons[i]->isChecked() ? Qt::Checked : Qt::Unchecked, before[i])
+                << buttons[i]->text().toStdString();
+        }
+        for (const auto& spy : spies)
+            EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
+        EXPECT_EQ(window->runs, 1);
+        delete window;
+    }
+}
+
+namespace {
+
+// A main window around MDI children, with a command on F5 in its menu.
+struct MdiMain {
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    int refreshes = 0;
+    MdiMain()
+    {
+        main.setCentralWidget(area);
+        QAction* refresh = main.menuBar()->addMenu(QStringLiteral("&View"))->addAction(QStringLiteral("&Refresh"));
+        refresh->setShortcut(Qt::Key_F5);
+        QObject::connect(refresh, &QAction::triggered, [this] { ++refreshes; });
+        main.resize(700, 500);
+        main.show();
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    // A child whose frame goes when it is closed; the child has the focus.
+    QMdiSubWindow* open(PausingWindow* window)
+    {
+        QMdiSubWindow* frame = area->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->resize(400, 250);
+        frame->show();
+        area->setActiveSubWindow(frame);
+        window->edit->setFocus();
+        return frame;
+    }
+};
+
+} // namespace
+
+// A close from the frame of an MDI child, by its close button or its system menu, is a close like
+// any other: during a pause of the child's handler it waits for it, or is refused.
+TEST(HandlerPause, ACloseFromTheFrameMeetsTheWindowsRules)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QMdiSubWindow*, PausingWindow*)> close;
+    };
+    const Way ways[] = {
+        {"close button", [](QMdiSubWindow* frame, PausingWindow*) { ClickFrameTitleBar(frame, QStyle::SC_TitleBarCloseButton); }},
+        {"system menu",
+         [](QMdiSubWindow* frame, PausingWindow*) {
+             ClickFrameTitleBar(frame, QStyle::SC_TitleBarSysMenu);
+             QMenu* menu = frame->systemMenu();
+             ASSERT_TRUE(menu->isVisible());
+             QAction* close = menu->actions().constLast();
+             ASSERT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(close).center());
+         }},
+    };
+    const forms::CloseWhileBusy policies[] = {forms::CloseWhileBusy::Wait, forms::CloseWhileBusy::Refuse};
+    MdiMain mdi;
+    for (const Way& way : ways) {
+        for (const forms::CloseWhileBusy policy : policies) {
+            SCOPED_TRACE(std::string(way.name) + (policy == forms::CloseWhileBusy::Wait ? ", wait" : ", refuse"));
+            QPointer<PausingWindow> window = new PausingWindow;
+            forms::SetCloseWhileBusy(window, policy);
+            QPointer<QMdiSubWindow> frame = mdi.open(window);
+            EXPECT_TRUE(clickWithPause(window, [&] { way.close(frame, window); }));
+            ASSERT_FALSE(window.isNull());
+            EXPECT_TRUE(window->visibleAfterPause) << "closed under its handler";
+            if (policy == forms::CloseWhileBusy::Wait) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }));
+                continue;
+            }
+            QTest::qWait(0);
+            ASSERT_FALSE(frame.isNull());
+            EXPECT_TRUE(frame->isVisible());
+            // Outside a pause the same way closes it.
+            way.close(frame, window);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }));
+        }
+    }
+}
+
+// A key pressed in a paused MDI child still reaches the main window's shortcuts; the child's own
+// input, its mnemonics included, stays dropped.
+TEST(HandlerPause, TheMainWindowsShortcutsWorkWhileAChildPauses)
+{
+    MdiMain mdi;
+    auto* window = new PausingWindow;
+    QPointer<QMdiSubWindow> frame = mdi.open(window);
+    EXPECT_TRUE(clickWithPause(window, [&] {
+        QTest::keyClick(window->edit, Qt::Key_F5);
+        QTest::keyClicks(window->edit, "busy");
+        QTest::keyClick(window->edit, Qt::Key_G, Qt::AltModifier);
+    }));
+    EXPECT_EQ(mdi.refreshes, 1);
+    EXPECT_EQ(window->edit->text(), "");
+    EXPECT_EQ(window->runs, 1);
+    delete frame.data();
 }
 
 #include "handlers_test.moc"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,43 @@ TEST_F(CollectionPauseTest, AnOkBeforeTheCloseStoresNothingMore)
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }));
         delete w.data();
     }
+}
+
+// A right-button drag begun before a Scan and let go after it: the Scan rebuilt the list, and the
+// drag ends with the rows it was over (a move over another row during the Scan counts for
+// nothing either). Nothing moves, and nothing reads a row of the old list.
+TEST_F(CollectionPauseTest, ADragThatOutlivesARebuildOfTheListEnds)
+{
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        mp3(QStringLiteral("%1.mp3").arg(QLatin1String(n)), {"Band", n});
+    QPointer<frmCDRootMP3> w = show(0);
+    w->txtFolder->setText(music());
+    w->txtTitel->setText(QStringLiteral("New"));
+    w->cmdScan_Click();
+    // More files than before, so that the rebuilt list's rows lie elsewhere in memory.
+    for (const char* n : {"f", "g", "h", "i", "j", "k", "l"})
+        mp3(QStringLiteral("%1.mp3").arg(QLatin1String(n)), {"Band", n});
+    QTreeView* view = w->TheMP3Collection->ListView();
+    const auto rowPoint = [view](int row) { return view->visualRect(view->model()->index(row - 1, 1)).center(); };
+
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, rowPoint(3));
+    bool paused = false;
+    QTimer::singleShot(0, [&] {
+        paused = forms::IsPaused(w);
+        QTest::mouseMove(view->viewport(), rowPoint(5));
+    });
+    QTest::keyClick(w->cmdScan, Qt::Key_Space);
+    const QStringList scanned = listed(w);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, rowPoint(3));
+    EXPECT_TRUE(paused);
+    EXPECT_GT(scanned.size(), 5);
+    EXPECT_EQ(listed(w), scanned);
+    // The list takes a new drag as before.
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, rowPoint(2));
+    QTest::mouseMove(view->viewport(), rowPoint(4));
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, rowPoint(4));
+    EXPECT_EQ(listed(w).at(3), scanned.at(1));
+    delete w.data();
 }
 
 #include "collectionpauses_test.moc"
