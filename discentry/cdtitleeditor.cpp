@@ -30,7 +30,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,11 +87,11 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
 
     DiscPage = new QFrame(this);
     DiscPage->setFrameShape(QFrame::StyledPanel);
-    DiscsTab = new QTabBar(this);
+    DiscsTab = new DiscTabBar(this);
     DiscsTab->setObjectName(QStringLiteral("DiscsTab"));
     DiscsTab->setExpanding(false);
     DiscsTab->setDrawBase(false);
-    connect(DiscsTab, &QTabBar::currentChanged, this, &CdTitleEditor::DiscsTab_currentChanged);
+    connect(DiscsTab, &DiscTabBar::DiscChanged, this, &CdTitleEditor::DiscsTab_currentChanged);
 
     TheDiskToolbar = new QToolBar(this);
     TheDiskToolbar->setObjectName(QStringLiteral("TheDiskToolbar"));
@@ -214,14 +213,8 @@ void CdTitleEditor::PlaceWindow()
 
 void CdTitleEditor::SetTabs(int count)
 {
-    buildingTabs_ = true;
-    while (DiscsTab->count() > 0)
-        DiscsTab->removeTab(0);
-    for (int disc = 1; disc <= count; ++disc)
-        DiscsTab->addTab(QStringLiteral("Disc &") + QString::number(disc));
-    DiscsTab->setCurrentIndex(0);
-    shownTab_ = DiscsTab->currentIndex();
-    buildingTabs_ = false;
+    DiscsTab->SetDiscCount(count);
+    shownTab_ = DiscsTab->CurrentDisc();
 }
 
 void CdTitleEditor::Form_Load()
@@ -377,8 +370,6 @@ void CdTitleEditor::UnloadSelf()
 
 void CdTitleEditor::DiscsTab_currentChanged(int index)
 {
-    if (buildingTabs_)
-        return;
     const int previous = shownTab_;
     shownTab_ = index;
     DiscsTab_Click(previous);
@@ -392,14 +383,14 @@ void CdTitleEditor::DiscsTab_Click(int PreviousTab)
         if (RevertingTab) {
             RevertingTab = false;
             RestoreDiscFocus();
-        } else if (DiscsTab->currentIndex() != PreviousTab) {
-            const int newDisc = DiscsTab->currentIndex() + 1;
+        } else if (DiscsTab->CurrentDisc() != PreviousTab) {
+            const int newDisc = DiscsTab->CurrentDisc() + 1;
             RememberDiscFocus();
             SaveCdTitle(false);
             if (SaveFailed_) {
                 RevertingTab = true;
                 dialogs::MsgBox(UIText("MsgDiscNav"), dialogs::Icon::Information);
-                DiscsTab->setCurrentIndex(PreviousTab);
+                DiscsTab->SetCurrentDisc(PreviousTab);
             } else {
                 ShowDisc(newDisc);
                 disk_->setFocusAtTrack(1);
@@ -626,11 +617,9 @@ void CdTitleEditor::AddDisc()
         forms::ReleaseDrawing();
         return;
     }
-    const int n = DiscsTab->count() + 1;
-    buildingTabs_ = true;
-    DiscsTab->addTab(QStringLiteral("Disc &") + QString::number(n));
-    buildingTabs_ = false;
-    DiscsTab->setCurrentIndex(n - 1);
+    const int n = DiscsTab->DiscCount() + 1;
+    DiscsTab->AppendDisc();
+    DiscsTab->SetCurrentDisc(n - 1);
     disk_->setCdId(cdId_);
     disk_->setDiskNo(n);
     disk_->setConnection(&DbConnection());
@@ -649,7 +638,7 @@ void CdTitleEditor::DeleteDiscCommand()
 
 void CdTitleEditor::DeleteDisc()
 {
-    if (DiscsTab->count() == 1) {
+    if (DiscsTab->DiscCount() == 1) {
         RememberDiscFocus();
         dialogs::MsgBox(UIText("MsgDiscDel"), dialogs::Icon::Critical);
         RestoreDiscFocus();
@@ -661,16 +650,16 @@ void CdTitleEditor::DeleteDisc()
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
     const QPoint position = frame->pos();
-    const int selected = DiscsTab->currentIndex();
+    const int selected = DiscsTab->CurrentDisc();
     SkipSaveQuestion = true;
     bool cancel = false;
     Form_Unload(cancel);
     Form_Load();
     DeletingDisc = true;
     frame->move(position);
-    const int target = selected <= DiscsTab->count() - 1 ? selected : DiscsTab->count() - 1;
+    const int target = selected <= DiscsTab->DiscCount() - 1 ? selected : DiscsTab->DiscCount() - 1;
     if (target >= 0)
-        DiscsTab->setCurrentIndex(target);
+        DiscsTab->SetCurrentDisc(target);
     if (ListHasFocus_) {
         disk_->setFocusAtTrack(1);
         disk_->setFocusAtItem(1);

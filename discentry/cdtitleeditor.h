@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discentry/cdtitlestore.h"
+#include "discentry/disctabbar.h"
 
 #include <QList>
 #include <QPoint>
@@ -13,7 +14,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabBar;
 class QToolBar;
 
 namespace db {
@@ -77,7 +77,7 @@ public:
     QComboBox* Genre;
     QLabel* lblYear;
     QLineEdit* txtYear;
-    QTabBar* DiscsTab;
+    DiscTabBar* DiscsTab;
     QFrame* DiscPage;
     QToolBar* TheDiskToolbar;
     QList<QAction*> ToolbarButtons; // button k at index k - 1
@@ -155,7 +155,6 @@ private:
     QSize designSize_;
     bool loaded_ = false;
     int shownTab_ = -1;
-    bool buildingTabs_ = false;
 
     int SavedFocusTrack = 0;
     qint16 SavedFocusItem = 0;

@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QToolBar>
 
 frmCDRoot::frmCDRoot(QWidget* parent)

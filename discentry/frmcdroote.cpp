@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QToolBar>
 
 frmCDRootE::frmCDRootE(QWidget* parent)

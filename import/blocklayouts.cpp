@@ -12,7 +12,7 @@ QString noneIfStar(const QString& line) { return line == QLatin1String("*") ? QS
 
 void readBlocks(ImportReading& reading, bool albums)
 {
-    qint64 titleId = reading.FirstTitleId();
+    qint64 titleId = reading.NewTitleId();
     while (!reading.AtEnd()) {
         QString albumArtist;
         if (albums) {
@@ -55,7 +55,7 @@ void readBlocks(ImportReading& reading, bool albums)
                 reading.AddRow(artist, title, genre, year, mainTitle, titleId, discNumber, track);
             }
         }
-        ++titleId; // also for a block without rows
+        titleId = reading.NewTitleId(); // also for a block without rows
     }
 }
 

@@ -41,6 +41,29 @@ void restateFileNames(db::Connection& catalogue)
     }
 }
 
+// One read transaction from the first count to the last row: the counts and the rows copied are
+// one state of the old file, whatever another program writes to it meanwhile (in write-ahead-log
+// mode the copy reads a snapshot; otherwise the engine keeps that writer out until the copy
+// ends). A copy that ends early ends the read with it, not only when the window closes.
+class OldFileSnapshot {
+public:
+    explicit OldFileSnapshot(db::Connection& old) : old_(old) { old_.BeginTrans(); }
+    ~OldFileSnapshot()
+    {
+        if (old_.IsOpen() && old_.TransactionLevel() > 0) {
+            try {
+                old_.RollbackTrans();
+            } catch (const db::DbError&) {
+            }
+        }
+    }
+    OldFileSnapshot(const OldFileSnapshot&) = delete;
+    OldFileSnapshot& operator=(const OldFileSnapshot&) = delete;
+
+private:
+    db::Connection& old_;
+};
+
 } // namespace
 
 bool CatalogueHoldsNoData(db::Connection& catalogue)
@@ -224,6 +247,7 @@ CatalogueConversion::Outcome CatalogueConversion::copy(const QString& oldPath)
     AppendLog(QStringLiteral("Opening old database"));
     // Read-only, so that nothing in the copy can change the file it copies from.
     old_.Open(oldPath, OldTablesOfEveryGeneration(), db::Connection::Access::ReadOnly);
+    const OldFileSnapshot snapshot(old_);
     const bool third = OldCatalogueGeneration(old_) == OldGeneration::Third;
 
     setBar(1);

@@ -1,7 +1,6 @@
 #include "import/importreading.h"
 
 #include "import/importrules.h"
-#include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 #include "shell/fileservices.h"
 #include "shell/uitext.h"
@@ -29,12 +28,10 @@ struct OpenFile {
 ImportReading::Result ImportReading::Run(db::Connection& connection, const QString& fileName, const Layout& layout,
                                          const Progress& progress)
 {
-    ImportReading reading(progress);
+    ImportReading reading(connection, progress);
     Result result;
     OpenFile guard{&reading.file_};
     try {
-        reading.nextRowId_ = NextFreeId(connection, QStringLiteral("CompactDiscs"));
-        reading.nextTitleId_ = NextFreeId(connection, QStringLiteral("CDTitels"));
         if (!FileExists(fileName)) {
             result.outcome = Outcome::NoFile;
             return result;
@@ -121,7 +118,7 @@ void ImportReading::AddRow(const QString& artist, const QString& title, const QS
                            const QString& mainTitle, qint64 titleId, int discNumber, int trackNumber)
 {
     rows_->AddNew();
-    rows_->SetValue(QStringLiteral("ListIndex"), nextRowId_);
+    rows_->SetValue(QStringLiteral("ListIndex"), rowIds_.Next());
     rows_->SetValue(QStringLiteral("Artist"), CleanImportText(artist));
     rows_->SetValue(QStringLiteral("TrackTitle"), CleanImportText(title));
     rows_->SetValue(QStringLiteral("Genre"), CleanImportText(genre));
@@ -130,5 +127,4 @@ void ImportReading::AddRow(const QString& artist, const QString& title, const QS
     rows_->SetValue(QStringLiteral("MainTitleIndex"), QString::number(titleId));
     rows_->SetValue(QStringLiteral("DiskIndex"), QString::number(discNumber));
     rows_->SetValue(QStringLiteral("TrackIndex"), QString::number(trackNumber));
-    ++nextRowId_;
 }

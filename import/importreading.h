@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/catalogue/cataloguerules.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -44,20 +46,24 @@ public:
     [[noreturn]] void Fail(const QString& checkText);
     void CheckYear(const QString& year); // "InvalidYearFound" unless a valid year or none
     int Count(const QString& line);       // the count rule: "NumberNotFound" unless numeric
-    qint64 FirstTitleId() const { return nextTitleId_; }
+    qint64 NewTitleId() { return titleIds_.Next(); } // the id of the next title, one after another
     void AddRow(const QString& artist, const QString& title, const QString& genre, const QString& year,
                 const QString& mainTitle, qint64 titleId, int discNumber, int trackNumber);
 
 private:
-    ImportReading(const Progress& progress) : progress_(progress) {}
+    ImportReading(db::Connection& connection, const Progress& progress)
+        : progress_(progress), rowIds_(connection, QStringLiteral("CompactDiscs")),
+          titleIds_(connection, QStringLiteral("CDTitels"))
+    {
+    }
     void report(double percent) const;
 
     Progress progress_;
     int file_ = 0;
     int lineCount_ = 0;
     int lineNumber_ = 0;
-    qint64 nextRowId_ = 1;
-    qint64 nextTitleId_ = 1;
+    FreeIds rowIds_;
+    FreeIds titleIds_;
     std::shared_ptr<db::Recordset> rows_;
 };
 

@@ -25,7 +25,7 @@ QStringList splitFields(const QString& line, int count)
 void readLines(ImportReading& reading, bool albums)
 {
     QString currentTitle, previousTitle, currentArtist, previousArtist;
-    qint64 titleId = reading.FirstTitleId();
+    qint64 titleId = reading.NewTitleId();
     int discNumber = 1, trackNumber = 1;
     while (!reading.AtEnd()) {
         const QString line = reading.ReadLine();
@@ -67,7 +67,7 @@ void readLines(ImportReading& reading, bool albums)
         if (currentTitle != previousTitle || (albums && currentArtist != previousArtist)) {
             previousTitle = currentTitle;
             previousArtist = currentArtist;
-            ++titleId;
+            titleId = reading.NewTitleId();
             discNumber = 1;
             trackNumber = 1;
         } else {

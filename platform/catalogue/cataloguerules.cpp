@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 
 #include <algorithm>
+#include <limits>
+#include <sqlite3.h>
 
 namespace {
 // Table names reach SQL as text, so only the catalogue's own tables are accepted.
@@ -40,6 +42,53 @@ const QList<Reference>& referencesTo(const QString& table)
     return none;
 }
 
+// The largest id the table holds or its references name; 0 when there is none.
+qint64 largestUsedId(db::Connection& connection, const QString& table)
+{
+    const QVariant max = connection.Scalar(QStringLiteral("select max(id) from %1").arg(table));
+    qint64 largest = max.isValid() ? max.toLongLong() : 0;
+    for (const Reference& reference : referencesTo(table)) {
+        const QVariant named = connection.Scalar(QStringLiteral("select max(%1) from %2").arg(reference.column, reference.table));
+        if (named.isValid())
+            largest = std::max(largest, named.toLongLong());
+    }
+    return largest;
+}
+
+bool namedElsewhere(db::Connection& connection, const QString& table, qint64 id)
+{
+    for (const Reference& reference : referencesTo(table))
+        if (connection.Scalar(QStringLiteral("select 1 from %1 where %2 = ?").arg(reference.table, reference.column), {id})
+                .isValid())
+            return true;
+    return false;
+}
+
+// The lowest id between `above` and `below` (both excluded) that no row holds or names. The
+// table's ids are walked in order from `above` up to the first gap, so the cost grows with the
+// ids below the gap, not with the range.
+qint64 lowestFreeId(db::Connection& connection, const QString& table, qint64 above, qint64 below)
+{
+    const QString gapAfter = QStringLiteral("select id + 1 from %1 t where id >= ?1 and id < ?2 and not exists "
+                                            "(select 1 from %1 u where u.id = t.id + 1) order by id limit 1")
+                                 .arg(table);
+    qint64 candidate = above;
+    while (below > 1 && candidate < below - 1) {
+        const bool held =
+            connection.Scalar(QStringLiteral("select 1 from %1 where id = ?").arg(table), {candidate + 1}).isValid();
+        if (held) {
+            const QVariant gap = connection.Scalar(gapAfter, {candidate + 1, below - 1});
+            if (!gap.isValid())
+                break;
+            candidate = gap.toLongLong() - 1;
+        }
+        if (!namedElsewhere(connection, table, candidate + 1))
+            return candidate + 1;
+        ++candidate;
+    }
+    throw db::DbError(SQLITE_FULL, QStringLiteral("Table %1 has no free id left.").arg(table));
+}
+
 // Stored and entered values compared as texts with regard to case; no value equals only no value.
 bool sameValue(const QVariant& stored, const QVariant& entered)
 {
@@ -71,17 +120,23 @@ void RequireStoredRow(db::Connection& connection, const QString& table, qint64 i
         throw DeletedElsewhereError(table, id);
 }
 
-qint64 NextFreeId(db::Connection& connection, const QString& table)
+qint64 NextFreeId(db::Connection& connection, const QString& table) { return FreeIds(connection, table).Next(); }
+
+FreeIds::FreeIds(db::Connection& connection, const QString& table) : connection_(connection), table_(checkedTable(table))
 {
-    const QVariant max = connection.Scalar(QStringLiteral("select max(id) + 1 from %1").arg(checkedTable(table)));
-    qint64 next = max.isValid() ? max.toLongLong() : 1;
-    for (const Reference& reference : referencesTo(table)) {
-        const QVariant named =
-            connection.Scalar(QStringLiteral("select max(%1) + 1 from %2").arg(reference.column, reference.table));
-        if (named.isValid())
-            next = std::max(next, named.toLongLong());
+}
+
+qint64 FreeIds::Next()
+{
+    if (!started_) {
+        started_ = true;
+        largestUsed_ = largestUsedId(connection_, table_);
+        last_ = largestUsed_;
     }
-    return next;
+    if (last_ >= largestUsed_ && last_ < std::numeric_limits<qint64>::max())
+        return ++last_;
+    last_ = lowestFreeId(connection_, table_, last_ >= largestUsed_ ? 0 : last_, largestUsed_);
+    return last_;
 }
 
 const QString& InsertArtistSql()

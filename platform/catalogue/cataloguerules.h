@@ -36,7 +36,24 @@ void RequireStoredRow(db::Connection& connection, const QString& table, qint64 i
 // The table's largest id plus 1, or 1 for an empty table; never an id that rows of another table
 // still name (a title's placements, a track's placements, an artist's tracks and titles, a
 // collection's files), so that a new row inherits nothing of a row another program deleted alone.
+// Past the top of the id range (another program may have stored the largest id there is) it is
+// the lowest id above 0 that no row holds or names.
 qint64 NextFreeId(db::Connection& connection, const QString& table);
+
+// The ids NextFreeId would give one after another were each stored before the next is asked
+// for, for a writer that fixes several new ids before it writes any of them (the text import).
+class FreeIds {
+public:
+    FreeIds(db::Connection& connection, const QString& table);
+    qint64 Next();
+
+private:
+    db::Connection& connection_;
+    QString table_;
+    bool started_ = false;
+    qint64 largestUsed_ = 0; // when the first id was asked for
+    qint64 last_ = 0;        // the id handed out last
+};
 
 // The statements through which every writer adds an artist (id, name) or a track (id, artist id,
 // title, genre, hit year): they store the row's lookup key with it (see catalogueform.h).

@@ -3,6 +3,7 @@
 #include "platform/cddb/buildsettings.h"
 #include "platform/cddb/cddbdialogs.h"
 #include "platform/cddb/cddberror.h"
+#include "platform/cddb/cddbtexts.h"
 #include "platform/cddb/dialogrunner.h"
 #include "platform/cddb/discmapping.h"
 #include "platform/cddb/folderdisc.h"
@@ -31,6 +32,13 @@ bool isPlaceholder(const QString& title)
 [[noreturn]] void refuse(const QString& why)
 {
     Raise(SubmissionRefusedError, why);
+}
+
+// Disc ids collide: an entry with another number of tracks than the disc looked up is another
+// disc, whichever way it was found.
+bool holdsTracksOf(const DiscInfo& disc, const Toc& toc)
+{
+    return disc.TrackCount() == toc.offsets.size();
 }
 
 } // namespace
@@ -153,8 +161,7 @@ int CDDBControl::lookupToc(const Toc& toc)
     if (answer.code == ExactMatch) {
         const Candidate& exact = answer.candidates.first();
         DiscInfoPtr disc = readDisc(exact.category, exact.discId);
-        // Disc ids collide: an entry with another number of tracks is another disc.
-        if (!disc || disc->TrackCount() != toc.offsets.size())
+        if (!disc || !holdsTracksOf(*disc, toc))
             return LookupNone;
         disc->SetDiscToc(toc);
         result_.disc = disc;
@@ -205,8 +212,13 @@ DiscInfoPtr CDDBControl::FetchFullDisc(const DiscInfoPtr& disc, int)
                                      .arg(disc->IdText1(), disc->IdText2()));
     // A candidate of a lookup describes the disc that was looked up, whose table of contents
     // (and so its disc id) a correction must be sent under, not that of the entry's own pressing.
-    if (IsValidToc(disc->DiscToc()))
+    if (IsValidToc(disc->DiscToc())) {
+        if (!holdsTracksOf(*full, disc->DiscToc()))
+            Raise(ServerAnswerError, Text("EntryOtherTrackCount", Language())
+                                         .arg(full->TrackCount())
+                                         .arg(disc->DiscToc().offsets.size()));
         full->SetDiscToc(disc->DiscToc());
+    }
     return full;
 }
 

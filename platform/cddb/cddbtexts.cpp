@@ -51,6 +51,10 @@ constexpr Entry texts[] = {
     {"RegisterEmail", "E-mail address:", "E-mailadres:"},
     {"RegisterBadEmail", "Please enter an e-mail address such as name@example.org.",
      "Vul een e-mailadres in zoals naam@voorbeeld.nl."},
+    // Errors
+    {"EntryOtherTrackCount",
+     "The CDDB entry you chose has %1 tracks, this disc %2: it belongs to another disc.",
+     "De gekozen CDDB-gegevens hebben %1 tracks, deze disc %2: ze horen bij een andere disc."},
     // About
     {"AboutCaption", "About the CDDB component", "Over de CDDB-component"},
     {"AboutName", "Songvault CDDB component", "Songvault CDDB-component"},

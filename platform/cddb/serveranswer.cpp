@@ -1,6 +1,7 @@
 #include "platform/cddb/serveranswer.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/cddb/xmcdentry.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -48,7 +49,7 @@ Candidate candidateOf(const QString& line)
     const auto m = form.match(line);
     if (!m.hasMatch())
         notCddb();
-    return {m.captured(1).toLower(), m.captured(2).toLower(), m.captured(3).trimmed()};
+    return {m.captured(1).toLower(), m.captured(2).toLower(), ServerText(m.captured(3)).trimmed()};
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int MaxLineLength = 256;
 constexpr int MaxTracks = 99;
+// The most a text box holds: a longer value could only be shown and stored cut.
+constexpr int MaxValueLength = 32767;
 
 [[noreturn]] void corrupt(const QString& why)
 {
@@ -32,6 +34,15 @@ QString unescape(const QString& value)
         out += c;
     }
     return out;
+}
+
+// A value of the entry as it is kept, named by its keyword when it is too long to keep whole.
+QString valueOf(const QString& keyword, const QString& escaped)
+{
+    QString value = ServerText(unescape(escaped));
+    if (value.size() > MaxValueLength)
+        corrupt(QStringLiteral("the value of %1 is longer than %2 characters").arg(keyword).arg(MaxValueLength));
+    return value;
 }
 
 // The escaped value cut into pieces that each fit a line after `prefix`, never inside an
@@ -85,6 +96,22 @@ int trackIndex(const QString& keyword, qsizetype prefixLength)
 
 } // namespace
 
+QString ServerText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool control = category == QChar::Other_Control || category == QChar::Other_Format ||
+                             category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        if (!control || c == U'\u200C' || c == U'\u200D')
+            out.append(QChar::fromUcs4(c));
+        else if (QChar::isSpace(c))
+            out += u' '; // a tab or a line break parts words
+    }
+    return out;
+}
+
 XmcdEntry ParseEntry(const QStringList& lines)
 {
     static const QRegularExpression offsetsHeading(QStringLiteral("^#\\s*Track frame offsets"),
@@ -136,7 +163,7 @@ XmcdEntry ParseEntry(const QStringList& lines)
             else if (auto r = revisionLine.match(line); r.hasMatch())
                 entry.revision = r.captured(1).toInt();
             else if (auto v = viaLine.match(line); v.hasMatch())
-                entry.submittedVia = v.captured(1).trimmed();
+                entry.submittedVia = ServerText(v.captured(1)).trimmed();
             continue;
         }
         inOffsets = false;
@@ -182,9 +209,9 @@ XmcdEntry ParseEntry(const QStringList& lines)
         const auto it = ttitles.find(i);
         if (it == ttitles.end())
             corrupt(QStringLiteral("the title of track %1 (TTITLE%2) is missing").arg(i + 1).arg(i));
-        entry.ttitles << unescape(it->second);
+        entry.ttitles << valueOf(QStringLiteral("TTITLE%1").arg(i), it->second);
         const auto ext = extts.find(i);
-        entry.extts << (ext == extts.end() ? QString() : unescape(ext->second));
+        entry.extts << (ext == extts.end() ? QString() : valueOf(QStringLiteral("EXTT%1").arg(i), ext->second));
     }
     if (ttitles.rbegin()->first >= trackCount || (!extts.empty() && extts.rbegin()->first >= trackCount))
         corrupt(QStringLiteral("there are more track titles than tracks"));
@@ -194,11 +221,11 @@ XmcdEntry ParseEntry(const QStringList& lines)
         for (const QString& id : ids.split(u',', Qt::SkipEmptyParts))
             if (discIdForm.match(id.trimmed()).hasMatch() && !entry.discIds.contains(id.trimmed().toLower()))
                 entry.discIds << id.trimmed().toLower();
-    entry.dtitle = unescape(dtitle);
-    entry.dyear = unescape(dyear);
-    entry.dgenre = unescape(dgenre);
-    entry.extd = unescape(extd);
-    entry.playorder = unescape(playorder);
+    entry.dtitle = valueOf(QStringLiteral("DTITLE"), dtitle);
+    entry.dyear = valueOf(QStringLiteral("DYEAR"), dyear);
+    entry.dgenre = valueOf(QStringLiteral("DGENRE"), dgenre);
+    entry.extd = valueOf(QStringLiteral("EXTD"), extd);
+    entry.playorder = valueOf(QStringLiteral("PLAYORDER"), playorder);
     return entry;
 }
 

@@ -26,9 +26,15 @@ struct XmcdEntry {
     bool operator==(const XmcdEntry&) const = default;
 };
 
-// Reads an entry from its lines (already decoded, without line ends). Raises CorruptEntryError
-// for a line over 256 characters, a missing "# xmcd" line, DTITLE or track title, a track
-// keyword out of range or a line that is neither a comment nor a keyword.
+// A text from a server as the component keeps it: NULs, control characters and format
+// characters (bidirectional overrides among them) dropped, a tab or a line break as a blank.
+// The joiners that scripts and emoji sequences need (U+200C, U+200D) stay.
+QString ServerText(const QString& text);
+
+// Reads an entry from its lines (already decoded, without line ends); every value as ServerText
+// keeps it. Raises CorruptEntryError for a line over 256 characters, a value over 32,767
+// characters (the most a text box holds), a missing "# xmcd" line, DTITLE or track title, a
+// track keyword out of range or a line that is neither a comment nor a keyword.
 XmcdEntry ParseEntry(const QStringList& lines);
 
 // Writes an entry in UTF-8 with LF line ends; values longer than a line continue on lines of the

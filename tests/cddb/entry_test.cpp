@@ -25,6 +25,15 @@ int errorOf(const std::function<void()>& call)
     return 0;
 }
 
+// A value of `length` characters on as many lines of `keyword` as it takes.
+QByteArray continued(const QByteArray& keyword, int length)
+{
+    QByteArray lines;
+    for (int left = length; left > 0; left -= 200)
+        lines += keyword + '=' + QByteArray(std::min(left, 200), 'x') + '\n';
+    return lines;
+}
+
 } // namespace
 
 TEST(Entry, ReadsCommentsContinuedKeywordsAndEscapes)
@@ -43,7 +52,8 @@ TEST(Entry, ReadsCommentsContinuedKeywordsAndEscapes)
     EXPECT_EQ(e.discIds, (QStringList{QStringLiteral("1f02e004"), QStringLiteral("abcdef01")}));
     EXPECT_EQ(e.dtitle, QStringLiteral("Queen / Greatest Hits"));
     EXPECT_EQ(e.dyear, QStringLiteral("1981"));
-    EXPECT_EQ(e.ttitles, (QStringList{QStringLiteral("Tab\there"), QStringLiteral("Line\nbreak \\ back\\slash")}));
+    // A tab or a line break is kept as a blank.
+    EXPECT_EQ(e.ttitles, (QStringList{QStringLiteral("Tab here"), QStringLiteral("Line break \\ back\\slash")}));
     EXPECT_EQ(e.extts, (QStringList{QString(), QStringLiteral("note")}));
 }
 
@@ -72,9 +82,46 @@ TEST(Entry, DamagedEntriesAreRefused)
         "# xmcd\n# Track frame offsets:\n#\t300\n#\t150\n#\nDTITLE=A / B\nTTITLE0=a\nTTITLE1=b\n", // falling offsets
         "# xmcd\n# Track frame offsets:\n#\t150\n#\nDTITLE=A / B\nTTITLE0=a\nTTITLE1=b\n", // more titles than tracks
         "# xmcd\nDTITLE=A / B\nTTITLE0=" + QByteArray(260, 'x') + "\n", // a line over 256 characters
+        "# xmcd\nTTITLE0=one\n" + continued("DTITLE", 32768),  // a value longer than a text box holds
+        "# xmcd\nDTITLE=A / B\n" + continued("TTITLE0", 840000),
+        "# xmcd\nDTITLE=A / B\nTTITLE0=one\n" + continued("EXTD", 32768),
     };
     for (const QByteArray& entry : cases)
-        EXPECT_EQ(errorOf([&] { ParseEntry(AnswerLines(entry)); }), CorruptEntryError) << entry.constData();
+        EXPECT_EQ(errorOf([&] { ParseEntry(AnswerLines(entry)); }), CorruptEntryError) << entry.left(80).constData();
+    EXPECT_EQ(ParseEntry(AnswerLines("# xmcd\nTTITLE0=one\n" + continued("DTITLE", 32767))).dtitle.size(), 32767);
+}
+
+// Whatever a server sends, what the component keeps of it holds no NUL, control or format
+// character, the same for every field and for the titles of a query's candidates.
+TEST(Entry, ServerTextKeepsNoControlCharacters)
+{
+    struct Case {
+        QString sent;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ba") + QChar(0) + QStringLiteral("nd"), QStringLiteral("Band")},
+        {QStringLiteral("\x1b[31mRed\x07 Alert\x7f"), QStringLiteral("[31mRed Alert")},
+        {QStringLiteral("Tab\tline\rfeed\x0b\x0c\u2028end"), QStringLiteral("Tab line feed   end")},
+        {QStringLiteral("\u202Egnos\u202C \u200Fx\u2066y\u2069 \uFEFFz\u00AD"), QStringLiteral("gnos xy z")},
+        {QStringLiteral("Latin-1\u0085C1\u009b"), QStringLiteral("Latin-1 C1")},
+        {QStringLiteral("Tag \U000E0001\U0001F469\u200D\U0001F467 \u0928\u094D\u200C"),
+         QStringLiteral("Tag \U0001F469\u200D\U0001F467 \u0928\u094D\u200C")},
+        {QStringLiteral("Björk — 明日 ✓"), QStringLiteral("Björk — 明日 ✓")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        const QByteArray value = c.sent.toUtf8();
+        const XmcdEntry e = ParseEntry(AnswerLines("# xmcd\n# Submitted via: " + value + "\nDTITLE=" + value +
+                                                   "\nDYEAR=" + value + "\nDGENRE=" + value + "\nTTITLE0=" + value +
+                                                   "\nEXTD=" + value + "\nEXTT0=" + value + "\nPLAYORDER=" + value +
+                                                   "\n"));
+        for (const QString& field : {e.dtitle, e.dyear, e.dgenre, e.ttitles.value(0), e.extd, e.extts.value(0), e.playorder})
+            EXPECT_EQ(field, c.kept);
+        EXPECT_EQ(e.submittedVia, c.kept.trimmed());
+        const QueryAnswer a = ParseQueryAnswer("211 close matches\r\nrock 1f02e004 " + value + "\r\n.\r\n");
+        EXPECT_EQ(a.candidates.value(0).dtitle, c.kept.trimmed());
+    }
 }
 
 TEST(Entry, WrittenEntryReadsBackWithShortLines)
@@ -94,7 +141,10 @@ TEST(Entry, WrittenEntryReadsBackWithShortLines)
     const QByteArray written = WriteEntry(e);
     for (const QByteArray& line : written.split('\n'))
         EXPECT_LE(line.size(), 256) << line.constData();
-    EXPECT_EQ(ParseEntry(AnswerLines(written)), e);
+    XmcdEntry read = e; // a tab or a line break reads back as a blank
+    read.ttitles[0] = QStringLiteral("A / Tab here");
+    read.extd = QStringLiteral("Line one Line two");
+    EXPECT_EQ(ParseEntry(AnswerLines(written)), read);
 }
 
 TEST(ServerAnswer, QueryAnswers)

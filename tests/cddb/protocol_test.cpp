@@ -1,4 +1,5 @@
 // The CDDB protocol against a fake server: lookups, reads, submissions, proxy and failures.
+#include "platform/cddb/cddbtexts.h"
 #include "platform/cddb/genres.h"
 #include "platform/cddb/serveranswer.h"
 #include "platform/cddb/toc.h"
@@ -110,6 +111,32 @@ TEST_F(Protocol, InexactNoneAndCollidingMatches)
     server.answer(QStringLiteral("cddb read rock 1f02e004"), HomogenicEntry());
     EXPECT_EQ(control->LookupByToc(threeTracks, 0), LookupNone);
     EXPECT_FALSE(control->GetLookupResult().disc);
+}
+
+// A candidate of a close (211) answer is another disc when its entry has another number of
+// tracks, as an exact match would be.
+TEST_F(Protocol, AChosenCandidateWithAnotherNumberOfTracksIsRefused)
+{
+    QByteArray entry = "210 misc 1f02e004 CD database entry follows\r\n# xmcd\r\n# Track frame offsets:\r\n";
+    QByteArray titles;
+    for (int i = 0; i < 99; ++i) {
+        entry += "#\t" + QByteArray::number(150 + 1000 * i) + "\r\n";
+        titles += "TTITLE" + QByteArray::number(i) + "=Track " + QByteArray::number(i + 1) + "\r\n";
+    }
+    entry += "#\r\n# Disc length: 1400 seconds\r\nDISCID=1f02e004\r\nDTITLE=Many / Tracks\r\n" + titles + ".\r\n";
+    server.answer(QStringLiteral("cddb query"), "211 close matches found\r\nmisc 1f02e004 Many / Tracks\r\n.\r\n");
+    server.answer(QStringLiteral("cddb read misc 1f02e004"), entry);
+    ASSERT_EQ(control->LookupByToc(homogenicToc, 0), LookupSeveral);
+    int number = 0;
+    QString description;
+    try {
+        control->FetchFullDisc(control->GetMatchList()->Item(1), 0);
+    } catch (const CddbError& e) {
+        number = e.number();
+        description = e.description();
+    }
+    EXPECT_EQ(number, ServerAnswerError);
+    EXPECT_EQ(description, Text("EntryOtherTrackCount", LanguageEnglish).arg(99).arg(4));
 }
 
 TEST_F(Protocol, NonsenseAnswersAndBadTocsRaiseClearErrors)

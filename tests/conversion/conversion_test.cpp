@@ -506,6 +506,42 @@ TEST_F(ConversionTest, RefusedRowRollsBackEveryEarlierTable)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+// Another program adds an artist and a track of theirs to the old file after the artists were
+// counted: the copy is the file as it was counted, every row of it, never one with the artist
+// left out and the track naming it.
+TEST_F(ConversionTest, RowsAnotherProgramAddsDuringTheConversionNeverLeaveRowsOut)
+{
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        const QString path = oldPath(QStringLiteral("%1/Roridur3.qvl").arg(QLatin1String(journal)));
+        MakeOldCatalogue(path, Generation::Third);
+        ExecOn(path, QStringLiteral("pragma journal_mode = %1").arg(QLatin1String(journal)));
+        const QString asCounted = path + QStringLiteral(".counted");
+        ASSERT_TRUE(QFile::copy(path, asCounted));
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        int written = -1;
+        frmAutoUpdateUtility* w = open();
+        WhenLogShows write(w, QStringLiteral("Found 3 artists"), [&] {
+            written = sqlite3_exec(other,
+                                   "insert into Artiesten values (1, 'Nieuw');"
+                                   "insert into Tracks values (1, 1, 'Nieuw lied', NULL, NULL)",
+                                   nullptr, nullptr, nullptr);
+        });
+        start(w, path);
+        sqlite3_close(other);
+
+        ASSERT_TRUE(write.fired);
+        EXPECT_EQ(LogLines(*w).back(), QStringLiteral("Ready at t"));
+        // Written to a snapshot's file, or kept out until the copy ended.
+        EXPECT_EQ(written, QLatin1String(journal) == QLatin1String("wal") ? SQLITE_OK : SQLITE_BUSY);
+        expectSameRows(asCounted, DiscTables());
+        expectSameRows(asCounted, Mp3Tables());
+        emptyCatalogue();
+    }
+}
+
 TEST_F(ConversionTest, BrowseTakesTheNewerFileOfAFolder)
 {
     const QString both = oldPath(QStringLiteral("beide/x"));

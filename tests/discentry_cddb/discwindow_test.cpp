@@ -1,6 +1,7 @@
 // The CDDB disc window: reading the CD image, the lookup's three outcomes, display, edit, submit.
 #include "discentry/frmdiscinfocddb.h"
 #include "listview/rowscopectl.h"
+#include "platform/cddb/cddbtexts.h"
 #include "platform/cddb/genres.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
@@ -306,6 +307,24 @@ TEST_F(DiscWindow, SeveralCandidatesAreChosenInTheComponentsDialog)
     EXPECT_EQ(shownData().mid(0, 2), (QStringList{"Abba", "Gold"}));
     EXPECT_EQ(trackRows().value(1), QStringLiteral("2|Waterloo|%1|1992").arg(cddb::GenreName("misc", cddb::LanguageEnglish)))
         << "the whole disc was fetched";
+}
+
+TEST_F(DiscWindow, AChosenCandidateForAnotherNumberOfTracksIsNotShown)
+{
+    server.answer(QStringLiteral("cddb query 10000c03"), "211 close matches found\r\nmisc 10000c03 Abba / Gold\r\n.\r\n");
+    server.answer(QStringLiteral("cddb read misc 10000c03"),
+                  ImageEntry(QStringLiteral("misc"), QStringLiteral("Abba / Gold"), {"SOS", "Waterloo", "Fernando", "Extra"},
+                             QStringLiteral("1992"))
+                      .replace("#\t675\r\n", "#\t675\r\n#\t800\r\n"));
+    runDialog = [](QDialog& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("lstMatches"))->setCurrentRow(0);
+        dialog.accept();
+        return dialog.result();
+    };
+    window->cmdDownload_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{cddb::Text("EntryOtherTrackCount", cddb::LanguageEnglish).arg(4).arg(3)});
+    EXPECT_EQ(window->txtTitle->text(), QString());
+    EXPECT_FALSE(actionsEnabled());
 }
 
 TEST_F(DiscWindow, AChosenCandidateIsSentUnderTheDiscInTheDrive)

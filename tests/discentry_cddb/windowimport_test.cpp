@@ -63,6 +63,20 @@ TEST_F(WindowImport, ImportedAlbumRefreshesTheCatalogueWindowThenSaysSo)
     EXPECT_EQ(catalogueList->refreshed, 1);
 }
 
+// What a server sends reaches the catalogue without NULs and control characters, which other
+// tools would cut or show as they are.
+TEST_F(WindowImport, TextsFromTheServerAreStoredWithoutControlCharacters)
+{
+    const QString nul(QChar(0));
+    serveDisc(QStringLiteral("Ba") + nul + QStringLiteral("nd\x1b / \u202ESongs\x07"),
+              {QStringLiteral("One\ttwo"), QStringLiteral("T") + nul + QStringLiteral("wo\u2066"), QStringLiteral("Three\\n")});
+    window->cmdDownload_Click();
+    window->cmdImport_Click();
+    EXPECT_EQ(titles(), QStringLiteral("1 Songs E Band 3"));
+    EXPECT_EQ(conn().Scalar(QStringLiteral("select group_concat(titel, '|') from (select titel from Tracks order by id)")),
+              QStringLiteral("One two|Two|Three"));
+}
+
 TEST_F(WindowImport, UnusableDiscNumbersStopBeforeAnyWrite)
 {
     serveDisc(QStringLiteral("Heroes / Songs"), {"One", "Two", "Three"});

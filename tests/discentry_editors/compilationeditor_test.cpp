@@ -75,6 +75,49 @@ TEST_F(EditorTest, StoredTitleShowsATabPerDiscAndDiscOne)
     EXPECT_EQ(row(2).Title(), "Song 1.2");
 }
 
+// A title with more discs than the strip holds tabs: a window of tabs around the shown disc,
+// moved by selecting a tab at its edge; every disc can be reached and shown, and added to.
+TEST_F(EditorTest, TitleWithManyDiscsShowsAWindowOfTabsThatReachesEveryDisc)
+{
+    addTitle(5, "V", "Box", 450, 1);
+    CdTitleEditor& e = open(false, "U", 5);
+    const auto window = [&] { return tabs().first() + " .. " + tabs().last(); };
+    ASSERT_EQ(tabs().size(), DiscTabBar::MaxTabs);
+    EXPECT_EQ(window(), "Disc &1 .. Disc &200");
+    EXPECT_EQ(e.DiscsTab->CurrentDisc(), 0);
+    EXPECT_EQ(row(1).Title(), "Song 1.1");
+
+    struct Step {
+        int tab;             // selected in the window as it stands
+        const char* shown;   // the disc's track then shown
+        const char* window;  // the window afterwards
+        int currentTab;
+    };
+    const Step steps[] = {
+        {150, "Song 151.1", "Disc &1 .. Disc &200", 150},   // inside the window: it stays
+        {199, "Song 200.1", "Disc &100 .. Disc &299", 100}, // the last tab: the window moves on
+        {199, "Song 299.1", "Disc &199 .. Disc &398", 100},
+        {199, "Song 398.1", "Disc &251 .. Disc &450", 147}, // up to the last disc
+        {199, "Song 450.1", "Disc &251 .. Disc &450", 199},
+        {0, "Song 251.1", "Disc &151 .. Disc &350", 100},   // the first tab: back
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        e.DiscsTab->setCurrentIndex(step.tab);
+        EXPECT_EQ(row(1).Title(), step.shown);
+        EXPECT_EQ(window(), step.window);
+        EXPECT_EQ(e.DiscsTab->currentIndex(), step.currentTab);
+        EXPECT_EQ(tabs().size(), DiscTabBar::MaxTabs);
+    }
+
+    e.AddDisc();
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(e.DiscsTab->DiscCount(), 451);
+    EXPECT_EQ(e.DiscsTab->CurrentDisc(), 450);
+    EXPECT_EQ(window(), "Disc &252 .. Disc &451");
+    EXPECT_EQ(disk().DiskNo(), 451);
+}
+
 TEST_F(EditorTest, BadModeOrMissingIdClosesTheWindow)
 {
     struct Case {

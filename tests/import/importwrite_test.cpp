@@ -67,6 +67,21 @@ TEST_F(ImportWrite, CompilationFileGoesIntoTheCatalogueWithTheReadIds)
     EXPECT_EQ(conn().TransactionLevel(), 0);
 }
 
+// Ids kept at the top of the range by a conversion: the import takes the lowest free ones.
+TEST_F(ImportWrite, IdsAtTheTopOfTheRangeLeaveTheLowestFreeIds)
+{
+    exec("insert into CDTitels (id, titel) values (9223372036854775807, 'Top'), (2, 'Two');"
+         "insert into CompactDiscs (id) values (9223372036854775806), (2)");
+    auto rows = readFile(ReadVerzamelGenest, compilations);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(WriteImport(conn(), *rows, true).outcome, Outcome::Written);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_EQ(table("select id, titel from CDTitels order by id"),
+              (QStringList{"1|Summer Hits", "2|Two", "3|Winter Hits", "9223372036854775807|Top"}));
+    EXPECT_EQ(table("select id, cdtitels_id from CompactDiscs where cdtitels_id is not null order by id"),
+              (QStringList{"1|1", "3|1", "4|3", "9223372036854775807|1"}));
+}
+
 TEST_F(ImportWrite, AlbumFileStoresTheAlbumArtist)
 {
     auto rows = readFile(ReadEnkelPlat, {"Band One", "Greatest Songs", "First Song*Pop*1999", "Second Song**"});

@@ -250,6 +250,10 @@ TEST_F(TagEditor, CddbMatchFromCandidatesAsksForTheTrack)
         dialog.accept();
         return dialog.result();
     };
+    // The folder holds as many files as the entry has tracks: an entry of another number of
+    // tracks belongs to another disc.
+    for (const char* other : {"1.mp3", "2.mp3", "3.mp3"})
+        mp3(QString::fromLatin1(other));
     EditMP3Tags* editor = open(mp3(QStringLiteral("unknown.mp3")));
     AnswerWindow(QStringLiteral("frmTracks"), [](QWidget* w) {
         auto* tracks = static_cast<frmTracks*>(w);

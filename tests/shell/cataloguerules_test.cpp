@@ -5,6 +5,7 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 TEST_F(CatalogueTest, NextFreeIdCountsUpInsideOneTransaction)
@@ -16,6 +17,53 @@ TEST_F(CatalogueTest, NextFreeIdCountsUpInsideOneTransaction)
     EXPECT_EQ(NextFreeId(conn(), "Artiesten"), 3);
     conn().CommitTrans();
     EXPECT_THROW(NextFreeId(conn(), "Artiesten; drop table Tracks"), db::DbError);
+}
+
+// A file another program wrote may hold the largest id there is: a new id then never overflows
+// but takes the lowest id that no row holds or names.
+TEST_F(CatalogueTest, NextFreeIdPastTheTopOfTheRangeTakesTheLowestFreeId)
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* rows;
+        const char* table;
+        QList<qint64> ids; // handed out one after another, as the text import fixes them
+    };
+    const Case cases[] = {
+        {"", "Artiesten", {1, 2}},
+        {"insert into Artiesten (id) values (9223372036854775806)", "Artiesten", {top, 1, 2}},
+        {"insert into Artiesten (id) values (9223372036854775807)", "Artiesten", {1, 2}},
+        {"insert into Artiesten (id) values (-5), (9223372036854775807)", "Artiesten", {1, 2}},
+        {"insert into Artiesten (id) values (1), (2), (4), (9223372036854775807)", "Artiesten", {3, 5, 6}},
+        // Ids that rows of another table still name are not free either.
+        {"insert into CDTitels (id) values (1), (9223372036854775807);"
+         "insert into CompactDiscs (id, cdtitels_id) values (1, 2), (2, 3), (3, 5)",
+         "CDTitels", {4, 6}},
+        {"insert into Tracks (id, artiest_id) values (1, 9223372036854775807)", "Artiesten", {1, 2}},
+        {"insert into MP3Collections (id) values (9223372036854775807);"
+         "insert into MP3Files (id, collectionid) values (1, 1)",
+         "MP3Collections", {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        exec(c.rows);
+        EXPECT_EQ(NextFreeId(conn(), c.table), c.ids.first());
+        FreeIds ids(conn(), c.table);
+        QList<qint64> handedOut;
+        for (qsizetype i = 0; i < c.ids.size(); ++i)
+            handedOut << ids.Next();
+        EXPECT_EQ(handedOut, c.ids);
+        for (const char* table : {"Artiesten", "CDTitels", "Tracks", "CompactDiscs", "MP3Collections", "MP3Files"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    }
+
+    // Every add goes on working.
+    exec("insert into Artiesten (id, naam) values (9223372036854775807, 'Top')");
+    conn().BeginTrans();
+    EXPECT_EQ(FindOrAddArtist(conn(), "A"), 1);
+    EXPECT_EQ(FindOrAddArtist(conn(), "B"), 2);
+    EXPECT_EQ(FindOrAddTrack(conn(), 1, "a", {}, {}).id, 1);
+    conn().CommitTrans();
 }
 
 TEST_F(CatalogueTest, FindOrAddArtistReusesOnlyASingleMatch)
