@@ -215,15 +215,13 @@ void ApplyToId3v1(QByteArray& block, const Id3TagObject& wanted, const QList<Tag
             block.replace(93, 4, wanted.TrackYear.left(4).toLatin1());
     }
     if (changed.contains(&Id3TagObject::TrackPosition)) {
-        // The track number takes the last two bytes of the comment (ID3v1.1).
+        // The track number takes the last byte of the comment, after a zero byte (ID3v1.1). A
+        // comment that reaches that zero byte (ID3v1.0) leaves no room for a track.
         bool number = false;
         const QString text = wanted.TrackPosition.section(u'/', 0, 0).trimmed();
         const uint track = text.isEmpty() ? 0 : text.toUInt(&number);
-        if (text.isEmpty() || (number && track <= 255)) {
-            if (track > 0)
-                block[125] = '\0';
+        if (block[125] == '\0' && (text.isEmpty() || (number && track <= 255)))
             block[126] = char(track);
-        }
     }
     if (changed.contains(&Id3TagObject::Comments)) {
         const bool withTrack = block[125] == '\0' && block[126] != '\0';

@@ -573,3 +573,46 @@ TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
     EXPECT_EQ(now.st_ino, was.st_ino);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.mp3")});
 }
+
+// An ID3v1.0 tag whose comment reaches its last bytes has no room for a track: a new or emptied
+// track leaves every byte of it as it was, and a shorter comment still takes one.
+TEST_F(TagSave, AFullId3v10CommentIsNeverCutForATrack)
+{
+    struct Case {
+        const char* name;
+        QByteArray comment; // the 30 bytes
+        const char* trackRead;
+        const char* trackWanted;
+        QByteArray commentAfter;
+    };
+    const QByteArray full("123456789012345678901234567890");
+    const QByteArray of29 = QByteArray("12345678901234567890123456789") + '\0';
+    const QByteArray of28 = QByteArray("1234567890123456789012345678") + QByteArray(2, '\0');
+    const QList<Case> cases{
+        {"30 characters, a track set", full, "", "7", full},
+        {"30 characters, the track emptied", full, "5", "", full},
+        {"29 characters, a track set", of29, "", "7", of29},
+        {"28 characters, a track set", of28, "", "7", of28.left(29) + '\x07'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("v10 %1.mp3").arg(QString::fromLatin1(c.name)));
+        WriteMp3(path, 20);
+        const QByteArray tag = QByteArray("TAG") + QByteArray("Title").leftJustified(30, '\0')
+                               + QByteArray(60, '\0') + "1999" + c.comment + '\x11';
+        ASSERT_EQ(tag.size(), 128);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(tag);
+        file.close();
+        Id3TagObject asRead;
+        asRead.TrackPosition = QString::fromLatin1(c.trackRead);
+        Id3TagObject wanted = asRead;
+        wanted.TrackPosition = QString::fromLatin1(c.trackWanted);
+        WriteId3Tag(wanted, path, asRead);
+        const QByteArray after = ReadAll(path).right(128);
+        EXPECT_EQ(after.left(97), tag.left(97));
+        EXPECT_EQ(after.mid(97, 30), c.commentAfter);
+        EXPECT_EQ(after[127], '\x11');
+    }
+}
