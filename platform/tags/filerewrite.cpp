@@ -167,6 +167,20 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
 {
     const QString shown = QDir::toNativeSeparators(path);
     const qint64 bodySize = before.bodyTo - before.bodyFrom;
+    struct stat was {};
+    if (::fstat(fd, &was) != 0)
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+    // Another program may have put a file of its own in the path's place since the file was read,
+    // or removed it: what was read is then no longer what the path holds, and a save into the file
+    // left open would be lost with it.
+    const QByteArray given = QFile::encodeName(path);
+    const auto ensureStillNamed = [&] {
+        struct stat named {};
+        if (::stat(given.constData(), &named) != 0 || named.st_dev != was.st_dev || named.st_ino != was.st_ino)
+            Raise(FileReplacedError, QStringLiteral("The file %1 was replaced or removed by another program after its "
+                                                    "tag was read; nothing was written.").arg(shown));
+    };
+    ensureStillNamed();
     if (head.size() == before.head.size() && tail.size() == before.tail.size()) {
         // Only the tags change, in the bytes they take now: a few pages written over, which the
         // system puts on the disk in its own time, as for any program that writes tags.
@@ -182,13 +196,8 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
                                    .arg(shown, QString::fromLocal8Bit(why)));
     }
 
-    struct stat was {};
-    if (::fstat(fd, &was) != 0)
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     // The new file is made beside the file the path leads to, so that it can take its place.
     const QByteArray name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
-    struct stat named {};
-    const bool sameFile = ::stat(name.constData(), &named) == 0 && named.st_dev == was.st_dev && named.st_ino == was.st_ino;
     const qsizetype slash = name.lastIndexOf('/');
     const QString folder = QFile::decodeName(slash > 0 ? name.left(slash) : QByteArray("/"));
     bool beside = true;
@@ -208,7 +217,8 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
         Raise(FileAccessError, QStringLiteral("The new tag of %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(errorText())));
 
-    if (beside && sameFile && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
+    ensureStillNamed(); // making the new file took a while
+    if (beside && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
         if (::rename(temp->name().constData(), name.constData()) != 0)
             Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2")
                                        .arg(shown, QString::fromLocal8Bit(errorText())));

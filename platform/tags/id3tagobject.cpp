@@ -137,8 +137,9 @@ private:
 Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
 {
     std::optional<Id3v2Frames> frames;
+    const bool version22 = tag.header()->majorVersion() == 2; // a render sets the header's version
     if (Id3v2TagSize(head) == head.size()) {
-        if (tag.header()->majorVersion() == 2) {
+        if (version22) {
             // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it.
             const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
             frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
@@ -147,8 +148,14 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         }
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
-    if (!frames || (tag.frameList().isEmpty() && holdsBytes) || tag.frameList().size() > uint(frames->frames.size()))
+    if (!frames || (tag.frameList().isEmpty() && holdsBytes))
         unreadableTag(shown);
+    if (tag.frameList().size() > uint(frames->frames.size())) {
+        if (version22)
+            Raise(UnconvertibleTagError, QStringLiteral("The tag of %1 holds frames a version 2.3 tag cannot carry; it is "
+                                                        "left as it is.").arg(shown));
+        unreadableTag(shown);
+    }
     return *frames;
 }
 

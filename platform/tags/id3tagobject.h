@@ -46,7 +46,9 @@ extern const char* const UniqueFileIdOwner;
 // attributes and other names (see ReplaceFileParts, filerewrite.h); memory does not grow with the
 // file's size. Raises FileAccessError for a file that is missing, read-only or cannot be written,
 // InvalidFileError for a file that is not an MP3 file or is truncated, UnreadableTagError for a tag
-// that has bytes but cannot be read, which is never overwritten.
+// that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
+// 2.2 tag that holds frames version 2.3 cannot carry, which is kept too, FileReplacedError for a file that
+// another program replaced or removed while it was saved.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
 // The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

@@ -143,15 +143,17 @@ const QList<Shape>& shapes()
     return all;
 }
 
-// An ID3v2.2 tag, which TagLib does not write: title, artist and a comment.
-QByteArray version22Tag()
+QByteArray frame22(const char* id, const QByteArray& data)
 {
-    const auto frame = [](const char* id, const QByteArray& data) {
-        const int size = int(data.size());
-        return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + data;
-    };
-    const QByteArray frames = frame("TT2", QByteArray("\0Old title", 10)) + frame("TP1", QByteArray("\0Old artist", 11))
-                              + frame("COM", QByteArray("\0eng\0Old note", 13));
+    const int size = int(data.size());
+    return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + data;
+}
+
+// An ID3v2.2 tag, which TagLib does not write: title, artist and a comment, and `more` frames.
+QByteArray version22Tag(const QByteArray& more = {})
+{
+    const QByteArray frames = frame22("TT2", QByteArray("\0Old title", 10)) + frame22("TP1", QByteArray("\0Old artist", 11))
+                              + frame22("COM", QByteArray("\0eng\0Old note", 13)) + more;
     const int size = int(frames.size()) + 100;
     return QByteArray("ID3\x02\x00\x00", 6) + char((size >> 21) & 0x7f) + char((size >> 14) & 0x7f)
            + char((size >> 7) & 0x7f) + char(size & 0x7f) + frames + QByteArray(100, '\0');
@@ -460,25 +462,37 @@ TEST_F(TagSave, DescribedCommentsAreNeitherShownNorChanged)
                                      QStringLiteral("=mine")}));
 }
 
-// A version 2.3 tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps
-// its frames' texts, written back plain.
+// A tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps its frames'
+// texts, written back plain. Version 2.3 counts the plain bytes in a frame's size, version 2.4 the
+// stuffed ones; some writers of 2.4 mark the tag only, not each frame.
 TEST_F(TagSave, AnUnsynchronisedTagKeepsItsTexts)
 {
-    const QByteArray artist = QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15);
-    const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
-    const QByteArray frames = artist + title + QByteArray(32, '\0');
-    const QString path = dir.filePath(QStringLiteral("unsynchronised.mp3"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("ID3\x03\x00\x80\0\0\0", 9) + char(frames.size()) + frames + Mp3Frames(20));
-    file.close();
-    const Id3TagObject asRead = loaded(path);
-    ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
-    Id3TagObject wanted = asRead;
-    wanted.Title = QStringLiteral("New");
-    control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
-    EXPECT_EQ(loaded(path), wanted);
-    EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
+    struct Case {
+        int version;
+        QByteArray artist;
+    };
+    const Case cases[] = {
+        {3, QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15)},
+        {4, QByteArray("TPE1\0\0\0\x05\0\0\0\xFF\0\xE0x", 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
+        const QByteArray frames = c.artist + title + QByteArray(32, '\0');
+        const QString path = dir.filePath(QStringLiteral("unsynchronised %1.mp3").arg(c.version));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("ID3", 3) + char(c.version) + QByteArray("\x00\x80\0\0\0", 5) + char(frames.size())
+                   + frames + Mp3Frames(20));
+        file.close();
+        const Id3TagObject asRead = loaded(path);
+        ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New");
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        EXPECT_EQ(loaded(path), wanted);
+        EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
+    }
 }
 
 TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
@@ -508,6 +522,35 @@ TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
         EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for is refused, saying
+// so, and left as it is.
+TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
+{
+    const QList<QByteArray> frames{frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)),
+                                   frame22("XYZ", QByteArray("\0private", 8))};
+    for (const QByteArray& more : frames) {
+        SCOPED_TRACE(more.left(3).toStdString());
+        const QString path = dir.filePath(QStringLiteral("v22 %1.mp3").arg(QString::fromLatin1(more.left(3))));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(version22Tag(more) + Mp3Frames(20));
+        file.close();
+        const QByteArray before = ReadAll(path);
+        const Id3TagObject asRead = loaded(path);
+        ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New title");
+        try {
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+            ADD_FAILURE() << "saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), UnconvertibleTagError) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
+        }
+        EXPECT_EQ(ReadAll(path), before);
+    }
 }
 
 TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
