@@ -1,5 +1,6 @@
 // Saving a tag changes what the user changed and nothing else: files tagged by other programs,
 // saved the way the tag editor and the tags processor save them, read back frame by frame.
+#include "platform/tags/filerewrite.h"
 #include "platform/tags/id3tagobject.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -657,5 +659,57 @@ TEST_F(TagSave, AFullId3v10CommentIsNeverCutForATrack)
         EXPECT_EQ(after.left(97), tag.left(97));
         EXPECT_EQ(after.mid(97, 30), c.commentAfter);
         EXPECT_EQ(after[127], '\x11');
+    }
+}
+
+// Another program replaces the file by a rename, or removes it, after its tag was read and before
+// the save writes: the save fails naming the file and writes nothing, neither into the file it
+// read (which no longer has the name) nor at the path.
+TEST_F(TagSave, AFileReplacedOrRemovedAfterItsReadIsNotWritten)
+{
+    struct Case {
+        const char* name;
+        bool removed;
+        int growth; // bytes the new tag adds: 0 writes in place, else a new file is made
+    };
+    const Case cases[] = {
+        {"replaced, in place", false, 0},
+        {"replaced, a new file", false, 4096},
+        {"removed, in place", true, 0},
+        {"removed, a new file", true, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)));
+        const QString other = dir.filePath(QStringLiteral("other.mp3"));
+        WriteMp3(path, 20);
+        WriteMp3(other, 3);
+        const QByteArray read = ReadAll(path), otherBytes = ReadAll(other);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        FileParts before;
+        before.head = read.left(64);
+        before.bodyFrom = 64;
+        before.bodyTo = read.size();
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(path));
+        else
+            ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        try {
+            ReplaceFileParts(fd, path, before, QByteArray(64 + c.growth, 'T'), {});
+            ADD_FAILURE() << "saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), FileReplacedError);
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+        }
+        QByteArray kept(read.size() + 1, '\0');
+        EXPECT_EQ(::pread(fd, kept.data(), size_t(kept.size()), 0), read.size());
+        EXPECT_EQ(kept.left(read.size()), read) << "the file that was read is untouched";
+        ::close(fd);
+        EXPECT_EQ(QFile::exists(path), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(ReadAll(path), otherBytes) << "the file now at the path is untouched";
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")), QStringList());
     }
 }
