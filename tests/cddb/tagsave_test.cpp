@@ -4,6 +4,7 @@
 #include "platform/tags/id3tagobject.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
+#include "tests/support/preloaded_child.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
@@ -591,6 +593,8 @@ TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
         GTEST_SKIP() << "the temporary folder takes no extended attributes";
 }
 
+// A folder the user may not write, as root (who may write every folder) sees none: the saves run
+// in a child process that takes an unprivileged user, who owns the file.
 TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
 {
     const QString folder = dir.filePath(QStringLiteral("locked"));
@@ -600,18 +604,45 @@ TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
     const QByteArray name = QFile::encodeName(path);
     struct stat was {};
     ASSERT_EQ(::stat(name.constData(), &was), 0);
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::getuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-        GTEST_SKIP() << "a read-only folder stays writable for this user";
+    const QString tagged = QStringLiteral("Long ").repeated(400);
+    const auto save = [&] {
+        for (const QString& title : {QStringLiteral("Short"), tagged}) {
+            const Id3TagObject asRead = loaded(path);
+            Id3TagObject wanted = asRead;
+            wanted.Title = title;
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        }
+    };
+    if (root) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool saved = false;
+            if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+                try {
+                    save();
+                    saved = true;
+                } catch (const CddbError& e) {
+                    std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+                }
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged user saved both titles";
+    } else {
+        ASSERT_NE(::access(QFile::encodeName(folder).constData(), W_OK), 0);
+        EXPECT_NO_THROW(save());
     }
-    for (const QString& title : {QStringLiteral("Short"), QStringLiteral("Long ").repeated(400)}) {
-        const Id3TagObject asRead = loaded(path);
-        Id3TagObject wanted = asRead;
-        wanted.Title = title;
-        EXPECT_NO_THROW(control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead));
-        EXPECT_EQ(loaded(path).Title, title);
-    }
+    EXPECT_EQ(loaded(path).Title, tagged);
     struct stat now {};
     ASSERT_EQ(::stat(name.constData(), &now), 0);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
@@ -711,5 +742,62 @@ TEST_F(TagSave, AFileReplacedOrRemovedAfterItsReadIsNotWritten)
             EXPECT_EQ(ReadAll(path), otherBytes) << "the file now at the path is untouched";
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")), QStringList());
+    }
+}
+
+// The disk fills up while a save writes the file's new bytes into it (the file has a second name,
+// so the new file does not take its place): the file gets its old bytes back; where even those
+// find no room, the error names the kept copy, which holds the whole tagged file. The save runs in
+// a child process into which a library that lets the file's disk fill up is preloaded.
+TEST_F(TagSave, ADiskThatFillsUpWhileTheFileIsWrittenLosesNothing)
+{
+    if (RanInPreloadedChild(FILLING_DISK))
+        return;
+    struct Case {
+        const char* name;
+        bool roomComesBack;
+    };
+    const Case cases[] = {{"room comes back", true}, {"no room at all", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)));
+        makeFile(path, shapes()[2]);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".2")).constData()), 0);
+        const QByteArray before = ReadAll(path);
+        const QByteArray audio = audioOf(path);
+        const Id3TagObject asRead = loaded(path);
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("Long ").repeated(400);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        qputenv("SONGVAULT_FILLING_FILE", QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)));
+        qputenv("SONGVAULT_FILLING_ROOM", QByteArray::number(before.size() / 2));
+        if (c.roomComesBack)
+            qputenv("SONGVAULT_FILLING_ONCE", "1");
+        QString error;
+        try {
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), FileAccessError);
+            error = e.description();
+        }
+        qunsetenv("SONGVAULT_FILLING_FILE");
+        qunsetenv("SONGVAULT_FILLING_ONCE");
+        ASSERT_FALSE(error.isEmpty()) << "saved";
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        const QString copyIntro = QStringLiteral("the tagged copy is ");
+        const QStringList temporary = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp"));
+        if (c.roomComesBack) {
+            EXPECT_EQ(ReadAll(path), before) << "the old bytes are back";
+            EXPECT_EQ(temporary, QStringList());
+            EXPECT_FALSE(error.contains(copyIntro)) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.contains(copyIntro)) << error.toStdString();
+        const QString copy = QDir::fromNativeSeparators(error.mid(error.indexOf(copyIntro) + copyIntro.size()).chopped(1));
+        EXPECT_EQ(temporary, QStringList{QFileInfo(copy).fileName()});
+        EXPECT_EQ(loaded(copy), wanted);
+        EXPECT_EQ(audioOf(copy), audio);
+        QFile::remove(copy);
     }
 }

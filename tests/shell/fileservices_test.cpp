@@ -1,9 +1,9 @@
 #include "shell/fileservices.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/preloaded_child.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -272,22 +272,8 @@ TEST_F(FileServices, MoveFileAnswersTrueWhenMovedAndSaysWhyItFailed)
 // run in a child process into which a library that refuses both is preloaded.
 TEST_F(FileServices, MovesWhereTheFileSystemRefusesLinks)
 {
-    if (qEnvironmentVariableIsEmpty("SONGVAULT_LINKS_REFUSED")) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SONGVAULT_LINKS_REFUSED", "1");
-        env.insert("LD_PRELOAD", LINK_REFUSING_FS);
-        // A sanitizer's runtime need not come first where a library is preloaded.
-        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QFile::symLinkTarget("/proc/self/exe"),
-                    {"--gtest_filter=FileServices.MovesWhereTheFileSystemRefusesLinks"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (RanInPreloadedChild(LINK_REFUSING_FS))
         return;
-    }
     write("a.mp3", "a");
     write("taken.mp3", "kept");
     ASSERT_NE(::link(QFile::encodeName(path("a.mp3")).constData(), QFile::encodeName(path("b.mp3")).constData()), 0)
