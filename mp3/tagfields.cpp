@@ -8,11 +8,12 @@
 
 const QStringList& TagFieldNames()
 {
-    static const QStringList names{
-        QStringLiteral("Album"),     QStringLiteral("LeadArtist"), QStringLiteral("Title"),
-        QStringLiteral("TrackPosition"), QStringLiteral("PartOfSet"), QStringLiteral("TrackYear"),
-        QStringLiteral("Genre"),     QStringLiteral("CopyrightHolder"), QStringLiteral("Label"),
-        QStringLiteral("Comments"),  QStringLiteral("ID")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const cddb::TagFieldInfo& field : cddb::TagFieldTable)
+            list << QString::fromLatin1(field.name);
+        return list;
+    }();
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/tags/filerewrite.h"
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/tagchanges.h"
+#include "platform/tags/tagfieldtable.h"
 #include "platform/tags/taglibtext.h"
 
 #include <QDir>
@@ -14,14 +15,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <taglib/commentsframe.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
-#include <taglib/uniquefileidentifierframe.h>
 
 namespace cddb {
 
@@ -34,54 +33,11 @@ constexpr qsizetype GrowthPadding = 1024;
 // How much of the audio the check of a new tag reads (beyond the first MPEG frame).
 constexpr qint64 CheckedAudio = 16 * 1024;
 
-QString frameText(const TagLib::ID3v2::FrameListMap& frames, const char* id)
+Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
 {
-    const auto it = frames.find(id);
-    return it == frames.end() || it->second.isEmpty() ? QString() : ToQString(it->second.front()->toString());
-}
-
-QString uniqueFileId(const TagLib::ID3v2::FrameListMap& frames)
-{
-    const auto it = frames.find("UFID");
-    if (it == frames.end())
-        return {};
-    for (TagLib::ID3v2::Frame* frame : it->second) {
-        auto* ufid = dynamic_cast<TagLib::ID3v2::UniqueFileIdentifierFrame*>(frame);
-        if (ufid && ufid->owner() == UniqueFileIdOwner)
-            return QString::fromUtf8(ufid->identifier().data(), int(ufid->identifier().size()));
-    }
-    return {};
-}
-
-// The comment is the first one without a description: those with one are players' own notes.
-QString undescribedComment(const TagLib::ID3v2::FrameListMap& frames)
-{
-    const auto it = frames.find("COMM");
-    if (it == frames.end())
-        return {};
-    for (TagLib::ID3v2::Frame* frame : it->second) {
-        auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
-        if (comment && comment->description().isEmpty())
-            return ToQString(comment->text());
-    }
-    return {};
-}
-
-Id3TagObject fieldsOf(TagLib::ID3v2::Tag& tag)
-{
-    const TagLib::ID3v2::FrameListMap& frames = tag.frameListMap();
     Id3TagObject t;
-    t.Album = frameText(frames, "TALB");
-    t.LeadArtist = frameText(frames, "TPE1");
-    t.Title = frameText(frames, "TIT2");
-    t.TrackPosition = frameText(frames, "TRCK");
-    t.PartOfSet = frameText(frames, "TPOS");
-    t.TrackYear = frameText(frames, "TDRC");
-    t.Genre = ToQString(tag.genre());
-    t.CopyrightHolder = frameText(frames, "TCOP");
-    t.Label = frameText(frames, "TPUB");
-    t.Comments = undescribedComment(frames);
-    t.ID = uniqueFileId(frames);
+    for (const TagFieldInfo& field : TagFieldTable)
+        t.*field.member = FieldOf(tag, field);
     return t;
 }
 
@@ -257,15 +213,6 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 }
 
 } // namespace
-
-const std::array<TagField, TagFieldCount>& TagFields()
-{
-    static constexpr std::array<TagField, TagFieldCount> fields{
-        &Id3TagObject::Album,     &Id3TagObject::LeadArtist, &Id3TagObject::Title, &Id3TagObject::TrackPosition,
-        &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,  &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
-        &Id3TagObject::Label,     &Id3TagObject::Comments,   &Id3TagObject::ID};
-    return fields;
-}
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 
 namespace cddb {
 
@@ -28,10 +27,8 @@ public:
     bool operator==(const Id3TagObject&) const = default;
 };
 
-// One of the eleven texts, and all of them in the order above.
+// One of the eleven texts; which frames hold each is in the table of tagfieldtable.h.
 using TagField = QString Id3TagObject::*;
-constexpr int TagFieldCount = 11;
-const std::array<TagField, TagFieldCount>& TagFields();
 
 // The owner of the unique file identifier frame that holds ID.
 extern const char* const UniqueFileIdOwner;
