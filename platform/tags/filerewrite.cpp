@@ -37,14 +37,23 @@ bool writeAt(int fd, qint64 offset, const QByteArray& bytes)
     return writeAt(fd, offset, bytes.constData(), bytes.size());
 }
 
+// Starts putting on the disk the bytes just written at `offset`, without waiting: every copy is
+// followed by an fsync, which then finds most of the work done while the copy went on.
+void startWriteBack(int fd, off_t offset, ssize_t size)
+{
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 // Copies `length` bytes between two files, in the kernel where it can, else through a buffer of
 // a fixed size: the memory a save takes does not grow with the file.
 bool copyRange(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 length)
 {
+    constexpr qint64 ChunkSize = 8 << 20;
     off_t in = off_t(fromOffset), out = off_t(toOffset);
     while (length > 0) {
-        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(length), 0);
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(std::min(length, ChunkSize)), 0);
         if (n > 0) {
+            startWriteBack(to, out - n, n);
             length -= n;
             continue;
         }
@@ -62,6 +71,7 @@ bool copyRange(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 leng
             continue;
         if (n <= 0 || !writeAt(to, out, buffer.constData(), n))
             return false;
+        startWriteBack(to, out, n);
         in += n;
         out += n;
         length -= n;
