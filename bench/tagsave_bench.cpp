@@ -1,6 +1,8 @@
 // Saving a changed title into a file of about 200 MB through WriteId3Tag, beside TagLib's own
-// save of the same change: once when the title fits the tag's padding, once when it outgrows it.
-// Also the peak memory each save adds to its process.
+// save of the same change: once when the title fits the tag's padding, once when it outgrows it,
+// and once more for a file with a second name. A save that rewrites the file puts it on the disk,
+// which TagLib's save leaves to the system: those are also set beside TagLib's save followed by an
+// fsync of the file. Also the peak memory each save adds to its process.
 #include "bench/catalogue_generator.h"
 #include "bench/mp3frames.h"
 #include "platform/tags/id3tagobject.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
 #include <taglib/id3v2tag.h>
@@ -63,6 +66,40 @@ void bareSave(const QString& path, const QString& title)
     TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
     mp3.ID3v2Tag(true)->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
     mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4);
+}
+
+// The bare save put on the disk, as the layer's save of a new file is: the fair measure for a save
+// that rewrites the file.
+void syncedBareSave(const QString& path, const QString& title)
+{
+    bareSave(path, title);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+struct BestThree {
+    double layer = 1e300, bare = 1e300, synced = 1e300;
+};
+
+// The best of `runs` of the layer's save, the bare save and the synced bare save, taken in turn.
+BestThree bestOfThreeMs(int runs, const std::function<void()>& layer, const std::function<void()>& bare,
+                        const std::function<void()>& synced)
+{
+    BestThree best;
+    for (int i = 0; i < runs; ++i) {
+        best.layer = std::min(best.layer, BestOfMs(1, layer));
+        best.bare = std::min(best.bare, BestOfMs(1, bare));
+        best.synced = std::min(best.synced, BestOfMs(1, synced));
+    }
+    return best;
+}
+
+void printRewrite(const char* what, const BestThree& t)
+{
+    std::printf("%s: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f; bare TagLib and fsync %.1f ms, ratio %.2f to the "
+                "synced bare save\n",
+                what, t.layer, t.bare, t.layer / t.bare, t.synced, t.layer / t.synced);
 }
 
 long peakKb()
@@ -135,11 +172,11 @@ int main(int argc, char** argv)
 
     // Each title is 4 KB longer than the one before, so every save outgrows the padding.
     int layerRun = 0, bareRun = 0;
-    const BestPair grows = BestOfBothMs(
-        5, [&] { editor.save(QStringLiteral("L").repeated(4096 * ++layerRun)); },
-        [&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); });
-    std::printf("Changed title outgrowing the padding, %lld MB file: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f\n",
-                FileSize >> 20, grows.first, grows.second, grows.ratio());
+    const auto growLayer = [&] { editor.save(QStringLiteral("L").repeated(4096 * ++layerRun)); };
+    const auto growBare = [&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); };
+    const auto growSynced = [&] { syncedBareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); };
+    printRewrite(qPrintable(QStringLiteral("Changed title outgrowing the padding, %1 MB file").arg(FileSize >> 20)),
+                 bestOfThreeMs(5, growLayer, growBare, growSynced));
     // The longer titles are counted here: the saves run in child processes.
     const QString layerTitle = QStringLiteral("L").repeated(4096 * ++layerRun);
     const QString bareTitle = QStringLiteral("L").repeated(4096 * ++bareRun);
@@ -151,11 +188,7 @@ int main(int argc, char** argv)
     // A file with a second name cannot be replaced: the new file made beside it is written over it.
     const QString secondName = dir.filePath(QStringLiteral("second name.mp3"));
     ::link(QFile::encodeName(layerFile).constData(), QFile::encodeName(secondName).constData());
-    const BestPair linked = BestOfBothMs(
-        5, [&] { editor.save(QStringLiteral("L").repeated(4096 * ++layerRun)); },
-        [&] { bareSave(bareFile, QStringLiteral("L").repeated(4096 * ++bareRun)); });
-    std::printf("The same, file with a second name: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f\n", linked.first,
-                linked.second, linked.ratio());
+    printRewrite("The same, file with a second name", bestOfThreeMs(5, growLayer, growBare, growSynced));
     const QString linkedTitle = QStringLiteral("L").repeated(4096 * ++layerRun);
     const double linkedLayerMb = addedPeakMb([&] { editor.save(linkedTitle); });
     std::printf("  peak memory added: layer %.1f MB\n", linkedLayerMb);

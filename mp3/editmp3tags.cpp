@@ -285,8 +285,8 @@ void EditMP3Tags::SaveTag()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("TagCannotBeSavedFileAccess"), dialogs::Icon::Critical);
-            else if (e.number() == cddb::UnreadableTagError)
-                dialogs::MsgBox(UnreadableTagText(filename_), dialogs::Icon::Critical);
+            else if (const QString refused = TagRefusedText(e.number(), filename_); !refused.isEmpty())
+                dialogs::MsgBox(refused, dialogs::Icon::Critical);
             else
                 dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
         }

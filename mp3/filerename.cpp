@@ -3,9 +3,9 @@
 #include "mp3/filelist.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/text/numbertext.h"
-#include "shell/fileservices.h"
 #include "shell/uitext.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace mp3 {
@@ -61,24 +61,43 @@ RenameOutcome RenameFromTags(const QString& folder, const RenameRow& row)
     if (newPath.isEmpty())
         return {};
     ExistingTarget existing = ExistingTarget::Keep;
-    if (FileExists(newPath)) {
+    // A link of the new name counts as itself, also one that leads nowhere: a move would replace it.
+    if (EntryExists(newPath)) {
         if (dialogs::MsgBox(newRelative + QStringLiteral(": ") + UIText(QStringLiteral("FileAlreadyExists")),
                             Icon::Question, dialogs::Buttons::YesNo)
             != dialogs::Answer::Yes)
             return {};
         existing = ExistingTarget::Replace;
     }
-    if (MoveFile(oldPath, newPath, existing))
-        return {};
+    MoveFailure why{};
+    if (!MoveFile(oldPath, newPath, existing, &why))
+        return {{}, false, why};
     return {newRelative};
 }
 
-void ReportTracksNotPlain(int skipped)
+void RenameReport::Add(const RenameRow& row, const RenameOutcome& outcome)
 {
-    if (skipped > 0)
-        dialogs::MsgBox(UIText(QStringLiteral("RenameTrackNotPlainPart1")) + QString::number(skipped)
+    trackNotPlain_ += outcome.trackNotPlain ? 1 : 0;
+    if (!outcome.moveFailed)
+        return;
+    static const QHash<MoveFailure, QString> reasons{
+        {MoveFailure::NameTaken, QStringLiteral("RenameFailedNameTaken")},
+        {MoveFailure::NameTooLong, QStringLiteral("RenameFailedNameTooLong")},
+        {MoveFailure::NotAllowed, QStringLiteral("RenameFailedNotAllowed")},
+        {MoveFailure::Other, QStringLiteral("RenameFailedOther")}};
+    failedMoves_ << row.relativeName + QStringLiteral(": ") + UIText(reasons.value(*outcome.moveFailed));
+}
+
+void RenameReport::Show() const
+{
+    if (trackNotPlain_ > 0)
+        dialogs::MsgBox(UIText(QStringLiteral("RenameTrackNotPlainPart1")) + QString::number(trackNotPlain_)
                             + UIText(QStringLiteral("RenameTrackNotPlainPart2")),
                         dialogs::Icon::Information);
+    if (!failedMoves_.isEmpty())
+        dialogs::MsgBox(UIText(QStringLiteral("RenameFailedPart1")) + QString::number(failedMoves_.size())
+                            + QStringLiteral(".\r") + failedMoves_.join(u'\r'),
+                        dialogs::Icon::Exclamation);
 }
 
 } // namespace mp3

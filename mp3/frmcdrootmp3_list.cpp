@@ -397,7 +397,7 @@ void frmCDRootMP3::RenameSelectedFiles()
 {
     auto& items = TheMP3Collection->ListItems();
     const int count = items.Count();
-    int trackNotPlain = 0;
+    mp3::RenameReport report;
     for (int i = 1; i <= count; ++i) {
         rowscope::ListItem* item = items.Item(i);
         if (!item->Selected())
@@ -409,7 +409,7 @@ void frmCDRootMP3::RenameSelectedFiles()
             const forms::HourglassGuard hourglass(this);
             outcome = mp3::RenameFromTags(txtFolder->text(), row);
         }
-        trackNotPlain += outcome.trackNotPlain ? 1 : 0;
+        report.Add(row, outcome);
         const QString& renamed = outcome.newRelativeName;
         if (renamed.isEmpty())
             continue;
@@ -423,8 +423,8 @@ void frmCDRootMP3::RenameSelectedFiles()
         if (fileListRs_->RecordCount() > 0)
             fileListRs_->MoveFirst();
     }
-    // Files kept for their track text are told once, not one box each.
-    mp3::ReportTracksNotPlain(trackNotPlain);
+    // Files that kept their names are told once, not one box each.
+    report.Show();
 }
 
 void frmCDRootMP3::cmdImportAsCD_Click()

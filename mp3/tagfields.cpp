@@ -1,15 +1,19 @@
 #include "mp3/tagfields.h"
 
+#include "platform/cddb/cddberror.h"
 #include "platform/tags/id3tagobject.h"
 #include "shell/uitext.h"
 
+#include <QHash>
+
 const QStringList& TagFieldNames()
 {
-    static const QStringList names{
-        QStringLiteral("Album"),     QStringLiteral("LeadArtist"), QStringLiteral("Title"),
-        QStringLiteral("TrackPosition"), QStringLiteral("PartOfSet"), QStringLiteral("TrackYear"),
-        QStringLiteral("Genre"),     QStringLiteral("CopyrightHolder"), QStringLiteral("Label"),
-        QStringLiteral("Comments"),  QStringLiteral("ID")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const cddb::TagFieldInfo& field : cddb::TagFieldTable)
+            list << QString::fromLatin1(field.name);
+        return list;
+    }();
     return names;
 }
 
@@ -27,9 +31,13 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
         tag.*cddb::TagFields()[i] = values.value(i);
 }
 
-QString UnreadableTagText(const QString& path)
+QString TagRefusedText(int errorNumber, const QString& path)
 {
-    return UIText("TagUnreadablePart1") + path + UIText("TagUnreadablePart2");
+    static const QHash<int, QString> texts{{cddb::UnreadableTagError, QStringLiteral("TagUnreadable")},
+                                           {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
+                                           {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")}};
+    const QString key = texts.value(errorNumber);
+    return key.isEmpty() ? QString() : UIText(key + QStringLiteral("Part1")) + path + UIText(key + QStringLiteral("Part2"));
 }
 
 QString ShortenedPath(const QString& path)

@@ -1,25 +1,27 @@
 #pragma once
 
 #include "platform/tags/id3tagobject.h"
+#include "platform/tags/tagfieldtable.h"
 
 #include <QString>
 #include <QStringList>
 
 // The eleven fields of an ID3v2 tag in the order the tag windows show them, which is the order of
-// cddb::TagFields(): album, lead artist, track title, track position, part of set, year, genre,
+// cddb::TagFieldTable: album, lead artist, track title, track position, part of set, year, genre,
 // copyright holder, label, comments, unique file id.
 using cddb::TagFieldCount;
-constexpr int TagFieldComments = 9; // the one field of several lines
-constexpr int TagFieldId = 10; // the unique file id, never edited by the user
+constexpr int TagFieldComments = cddb::TagFieldIndex(&cddb::Id3TagObject::Comments); // the one field of several lines
+constexpr int TagFieldId = cddb::TagFieldIndex(&cddb::Id3TagObject::ID); // the unique file id, never edited by the user
 
-// The fields' names as the collection's file list calls its columns: Album, LeadArtist, Title,
-// TrackPosition, PartOfSet, TrackYear, Genre, CopyrightHolder, Label, Comments, ID.
+// The fields' names as the collection's file list calls its columns, in the table's order.
 const QStringList& TagFieldNames();
 QStringList TagFieldValues(const cddb::Id3TagObject& tag);
 void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 
-// The message of a save refused because the file's tag cannot be read.
-QString UnreadableTagText(const QString& path);
+// The message of a save refused with the file left as it was, for the errors that have one: a
+// tag that cannot be read, a version 2.2 tag holding frames 2.3 cannot carry, a file another
+// program replaced or removed after it was read. Empty for other errors.
+QString TagRefusedText(int errorNumber, const QString& path);
 
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35
 // characters, "..." and its last 35.

@@ -160,21 +160,55 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
+bool entryExists(const QByteArray& name)
+{
+    struct stat entry {};
+    return ::lstat(name.constData(), &entry) == 0;
+}
+
 // A rename that never replaces an entry of the target name. A file system that cannot be asked
 // for that (EINVAL; ENOSYS from an old kernel) gets a new link, which fails on an existing name
-// as well, and then loses the old one. Where even links are refused the file keeps its name.
+// as well, and then loses the old one. Where links are refused too (FUSE mounts, FAT), the name is
+// tested first and then taken: only a file made in between could be replaced.
 bool moveKeepingTarget(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return true;
+        const int why = errno;
+        ::unlink(to.constData()); // the old name stays, so the new one goes again
+        errno = why;
         return false;
-    if (::unlink(from.constData()) == 0)
-        return true;
-    ::unlink(to.constData()); // the old name stays, so the new one goes again
-    return false;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    if (entryExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+MoveFailure moveFailure(int error)
+{
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+        return MoveFailure::NameTaken;
+    case ENAMETOOLONG:
+        return MoveFailure::NameTooLong;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return MoveFailure::NotAllowed;
+    default:
+        return MoveFailure::Other;
+    }
 }
 
 // Windows listed a folder's entries sorted by name without regard to case; keep that order.
@@ -244,11 +278,11 @@ void findFiles(QString folder, const QString& pattern, QStringList* found, QSet<
 
 bool FileExists(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    struct stat entry {};
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
+
+bool EntryExists(const QString& path) { return !path.isEmpty() && entryExists(QFile::encodeName(path)); }
 
 bool FolderExists(const QString& path)
 {
@@ -313,23 +347,30 @@ bool CloseFile(int fileNumber)
     return true;
 }
 
-bool MoveFile(const QString& source, const QString& target, ExistingTarget existing)
+bool MoveFile(const QString& source, const QString& target, ExistingTarget existing, MoveFailure* why)
 {
-    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile() || QFileInfo(target).isDir())
-        return true;
+    const auto failed = [why](MoveFailure failure) {
+        if (why)
+            *why = failure;
+        return false;
+    };
+    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
+        return failed(MoveFailure::Other);
+    if (QFileInfo(target).isDir())
+        return failed(MoveFailure::NameTaken);
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     // Each way is one step, so a failure leaves both files as they were.
     const bool moved = existing == ExistingTarget::Replace ? std::rename(from.constData(), to.constData()) == 0
                                                             : moveKeepingTarget(from, to);
     if (!moved)
-        return true;
+        return failed(moveFailure(errno));
     const QString fromFolder = QFileInfo(source).absolutePath();
     const QString toFolder = QFileInfo(target).absolutePath();
     syncFolder(toFolder);
     if (fromFolder != toFolder)
         syncFolder(fromFolder);
-    return false;
+    return true;
 }
 
 QStringList ScanFolder(const QString& folder, const QString& pattern, QStringList* namesNotText)

@@ -6,10 +6,14 @@
 // The file and folder services the windows use. They show their own message boxes where a
 // failure is worth telling, so that callers only test the result.
 
-// True when the file system holds an entry of exactly this name: a file, a folder, or a link
-// (also one that leads nowhere). * ? and [ ] are letters of the name like any other, so a name
+// True when the path names an existing file or folder; a link counts as what it leads to, so one
+// that leads nowhere is not there. * ? and [ ] are letters of the name like any other, so a name
 // that holds them is found only when that very name exists. False for the empty text.
 bool FileExists(const QString& path);
+
+// True when the file system holds an entry of exactly this name, a link counted as itself (also
+// one that leads nowhere): what a move to this name would replace. False for the empty text.
+bool EntryExists(const QString& path);
 
 // True when the path, blanks around it and one trailing "/" left out, names an existing folder.
 // False for an empty or blank path.
@@ -45,11 +49,20 @@ enum class ExistingTarget {
     Replace, // the moved file takes its place (only when the user chose so)
 };
 
+// Why a move failed.
+enum class MoveFailure {
+    NameTaken,   // an entry of the target name is kept
+    NameTooLong, // the file system takes no name this long
+    NotAllowed,  // the folder or the file system does not allow it
+    Other,       // the source is gone, the target folder is missing, or another error
+};
+
 // Moves or renames a file and returns once the move is on the disk. An entry of the target name
-// is kept unless `existing` says Replace; the test and the move are one step, so a file that
-// appears meanwhile is kept too. The result is True when the move FAILED; a failed move leaves
-// both files as they were and shows nothing.
-bool MoveFile(const QString& source, const QString& target, ExistingTarget existing = ExistingTarget::Keep);
+// is kept unless `existing` says Replace; where the file system can, the test and the move are
+// one step, so a file that appears meanwhile is kept too. The result is True when the file was
+// moved; a failed move leaves both files as they were, shows nothing and sets `why` when given.
+bool MoveFile(const QString& source, const QString& target, ExistingTarget existing = ExistingTarget::Keep,
+              MoveFailure* why = nullptr);
 
 // The full path of every regular file matching the pattern (letter case ignored, "*" and "?")
 // in the folder and its subfolders, depth first: a folder's own files, in name order, before

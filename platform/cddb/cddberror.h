@@ -25,6 +25,10 @@ constexpr int FileAccessError = int(0x82FC100Cu);
 constexpr int InvalidFileError = int(0x82FC1010u);
 // An ID3v2 tag that has bytes but cannot be read, so it is not overwritten.
 constexpr int UnreadableTagError = int(0x82FC1014u);
+// A file that another program replaced or removed between the read of its tag and the save.
+constexpr int FileReplacedError = int(0x82FC1018u);
+// A version 2.2 tag holding frames that version 2.3, which a save writes, has no form for.
+constexpr int UnconvertibleTagError = int(0x82FC101Cu);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

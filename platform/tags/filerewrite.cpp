@@ -37,14 +37,23 @@ bool writeAt(int fd, qint64 offset, const QByteArray& bytes)
     return writeAt(fd, offset, bytes.constData(), bytes.size());
 }
 
+// Starts putting on the disk the bytes just written at `offset`, without waiting: every copy is
+// followed by an fsync, which then finds most of the work done while the copy went on.
+void startWriteBack(int fd, off_t offset, ssize_t size)
+{
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 // Copies `length` bytes between two files, in the kernel where it can, else through a buffer of
 // a fixed size: the memory a save takes does not grow with the file.
 bool copyRange(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 length)
 {
+    constexpr qint64 ChunkSize = 8 << 20;
     off_t in = off_t(fromOffset), out = off_t(toOffset);
     while (length > 0) {
-        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(length), 0);
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(std::min(length, ChunkSize)), 0);
         if (n > 0) {
+            startWriteBack(to, out - n, n);
             length -= n;
             continue;
         }
@@ -62,6 +71,7 @@ bool copyRange(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 leng
             continue;
         if (n <= 0 || !writeAt(to, out, buffer.constData(), n))
             return false;
+        startWriteBack(to, out, n);
         in += n;
         out += n;
         length -= n;
@@ -167,6 +177,20 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
 {
     const QString shown = QDir::toNativeSeparators(path);
     const qint64 bodySize = before.bodyTo - before.bodyFrom;
+    struct stat was {};
+    if (::fstat(fd, &was) != 0)
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+    // Another program may have put a file of its own in the path's place since the file was read,
+    // or removed it: what was read is then no longer what the path holds, and a save into the file
+    // left open would be lost with it.
+    const QByteArray given = QFile::encodeName(path);
+    const auto ensureStillNamed = [&] {
+        struct stat named {};
+        if (::stat(given.constData(), &named) != 0 || named.st_dev != was.st_dev || named.st_ino != was.st_ino)
+            Raise(FileReplacedError, QStringLiteral("The file %1 was replaced or removed by another program after its "
+                                                    "tag was read; nothing was written.").arg(shown));
+    };
+    ensureStillNamed();
     if (head.size() == before.head.size() && tail.size() == before.tail.size()) {
         // Only the tags change, in the bytes they take now: a few pages written over, which the
         // system puts on the disk in its own time, as for any program that writes tags.
@@ -182,13 +206,8 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
                                    .arg(shown, QString::fromLocal8Bit(why)));
     }
 
-    struct stat was {};
-    if (::fstat(fd, &was) != 0)
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     // The new file is made beside the file the path leads to, so that it can take its place.
     const QByteArray name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
-    struct stat named {};
-    const bool sameFile = ::stat(name.constData(), &named) == 0 && named.st_dev == was.st_dev && named.st_ino == was.st_ino;
     const qsizetype slash = name.lastIndexOf('/');
     const QString folder = QFile::decodeName(slash > 0 ? name.left(slash) : QByteArray("/"));
     bool beside = true;
@@ -208,7 +227,8 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
         Raise(FileAccessError, QStringLiteral("The new tag of %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(errorText())));
 
-    if (beside && sameFile && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
+    ensureStillNamed(); // making the new file took a while
+    if (beside && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
         if (::rename(temp->name().constData(), name.constData()) != 0)
             Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2")
                                        .arg(shown, QString::fromLocal8Bit(errorText())));

@@ -24,7 +24,9 @@ struct FileParts {
 //   one step where it can carry everything the old one had (one name, same owner and group, the
 //   attributes copied); else its bytes are written over the old file's.
 // A failure while the old file is written puts its old bytes back; when even that fails, the new
-// file is kept and named in the error. Raises FileAccessError.
+// file is kept and named in the error. Raises FileAccessError; FileReplacedError, with nothing
+// written, when the path no longer leads to the open file (another program put a file in its place
+// or removed it).
 void ReplaceFileParts(int fd, const QString& path, const FileParts& before, const QByteArray& head,
                       const QByteArray& tail);
 

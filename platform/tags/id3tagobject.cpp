@@ -6,6 +6,7 @@
 #include "platform/tags/framefactory.h"
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/tagchanges.h"
+#include "platform/tags/tagfieldtable.h"
 #include "platform/tags/taglibtext.h"
 
 #include <QDir>
@@ -15,13 +16,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <taglib/commentsframe.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
-#include <taglib/uniquefileidentifierframe.h>
 
 namespace cddb {
 
@@ -34,54 +33,11 @@ constexpr qsizetype GrowthPadding = 1024;
 // How much of the audio the check of a new tag reads (beyond the first MPEG frame).
 constexpr qint64 CheckedAudio = 16 * 1024;
 
-QString frameText(const TagLib::ID3v2::FrameListMap& frames, const char* id)
+Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
 {
-    const auto it = frames.find(id);
-    return it == frames.end() || it->second.isEmpty() ? QString() : ToQString(it->second.front()->toString());
-}
-
-QString uniqueFileId(const TagLib::ID3v2::FrameListMap& frames)
-{
-    const auto it = frames.find("UFID");
-    if (it == frames.end())
-        return {};
-    for (TagLib::ID3v2::Frame* frame : it->second) {
-        auto* ufid = dynamic_cast<TagLib::ID3v2::UniqueFileIdentifierFrame*>(frame);
-        if (ufid && ufid->owner() == UniqueFileIdOwner)
-            return QString::fromUtf8(ufid->identifier().data(), int(ufid->identifier().size()));
-    }
-    return {};
-}
-
-// The comment is the first one without a description: those with one are players' own notes.
-QString undescribedComment(const TagLib::ID3v2::FrameListMap& frames)
-{
-    const auto it = frames.find("COMM");
-    if (it == frames.end())
-        return {};
-    for (TagLib::ID3v2::Frame* frame : it->second) {
-        auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
-        if (comment && comment->description().isEmpty())
-            return ToQString(comment->text());
-    }
-    return {};
-}
-
-Id3TagObject fieldsOf(TagLib::ID3v2::Tag& tag)
-{
-    const TagLib::ID3v2::FrameListMap& frames = tag.frameListMap();
     Id3TagObject t;
-    t.Album = frameText(frames, "TALB");
-    t.LeadArtist = frameText(frames, "TPE1");
-    t.Title = frameText(frames, "TIT2");
-    t.TrackPosition = frameText(frames, "TRCK");
-    t.PartOfSet = frameText(frames, "TPOS");
-    t.TrackYear = frameText(frames, "TDRC");
-    t.Genre = ToQString(tag.genre());
-    t.CopyrightHolder = frameText(frames, "TCOP");
-    t.Label = frameText(frames, "TPUB");
-    t.Comments = undescribedComment(frames);
-    t.ID = uniqueFileId(frames);
+    for (const TagFieldInfo& field : TagFieldTable)
+        t.*field.member = FieldOf(tag, field);
     return t;
 }
 
@@ -137,8 +93,9 @@ private:
 Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
 {
     std::optional<Id3v2Frames> frames;
+    const bool version22 = tag.header()->majorVersion() == 2; // a render sets the header's version
     if (Id3v2TagSize(head) == head.size()) {
-        if (tag.header()->majorVersion() == 2) {
+        if (version22) {
             // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it.
             const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
             frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
@@ -147,8 +104,14 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         }
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
-    if (!frames || (tag.frameList().isEmpty() && holdsBytes) || tag.frameList().size() > uint(frames->frames.size()))
+    if (!frames || (tag.frameList().isEmpty() && holdsBytes))
         unreadableTag(shown);
+    if (tag.frameList().size() > uint(frames->frames.size())) {
+        if (version22)
+            Raise(UnconvertibleTagError, QStringLiteral("The tag of %1 holds frames a version 2.3 tag cannot carry; it is "
+                                                        "left as it is.").arg(shown));
+        unreadableTag(shown);
+    }
     return *frames;
 }
 
@@ -250,15 +213,6 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 }
 
 } // namespace
-
-const std::array<TagField, TagFieldCount>& TagFields()
-{
-    static constexpr std::array<TagField, TagFieldCount> fields{
-        &Id3TagObject::Album,     &Id3TagObject::LeadArtist, &Id3TagObject::Title, &Id3TagObject::TrackPosition,
-        &Id3TagObject::PartOfSet, &Id3TagObject::TrackYear,  &Id3TagObject::Genre, &Id3TagObject::CopyrightHolder,
-        &Id3TagObject::Label,     &Id3TagObject::Comments,   &Id3TagObject::ID};
-    return fields;
-}
 
 void Id3TagObject::LoadFromFile(const QString& path, int)
 {

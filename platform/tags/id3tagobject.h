@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 
 namespace cddb {
 
@@ -28,10 +27,8 @@ public:
     bool operator==(const Id3TagObject&) const = default;
 };
 
-// One of the eleven texts, and all of them in the order above.
+// One of the eleven texts; which frames hold each is in the table of tagfieldtable.h.
 using TagField = QString Id3TagObject::*;
-constexpr int TagFieldCount = 11;
-const std::array<TagField, TagFieldCount>& TagFields();
 
 // The owner of the unique file identifier frame that holds ID.
 extern const char* const UniqueFileIdOwner;
@@ -46,7 +43,9 @@ extern const char* const UniqueFileIdOwner;
 // attributes and other names (see ReplaceFileParts, filerewrite.h); memory does not grow with the
 // file's size. Raises FileAccessError for a file that is missing, read-only or cannot be written,
 // InvalidFileError for a file that is not an MP3 file or is truncated, UnreadableTagError for a tag
-// that has bytes but cannot be read, which is never overwritten.
+// that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
+// 2.2 tag that holds frames version 2.3 cannot carry, which is kept too, FileReplacedError for a file that
+// another program replaced or removed while it was saved.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
 // The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

@@ -70,6 +70,18 @@ QByteArray withoutUnsynchronisation(const QByteArray& bytes)
     return plainBytes;
 }
 
+// A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
+// bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
+// tag that is not unsynchronised.
+QByteArray plainFrame24(const QByteArray& frame)
+{
+    const QByteArray data = withoutUnsynchronisation(frame.mid(HeaderSize));
+    QByteArray header = frame.left(HeaderSize);
+    header.replace(4, 4, toSynchsafe(quint32(data.size())));
+    header[9] = char(quint8(header[9]) & ~0x02);
+    return header + data;
+}
+
 } // namespace
 
 qsizetype Id3v2TagSize(const QByteArray& header)
@@ -114,6 +126,9 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
         result.frames.append({body.mid(at, 4), body.mid(at, HeaderSize + frameSize)});
         at += HeaderSize + frameSize;
     }
+    if (result.version == 4 && (flags & 0x80))
+        for (Id3v2Frames::Frame& frame : result.frames)
+            frame.bytes = plainFrame24(frame.bytes);
     return result;
 }
 

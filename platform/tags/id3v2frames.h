@@ -23,8 +23,8 @@ struct Id3v2Frames {
 };
 
 // The frames of the complete tag `tag` (header first), up to the first bytes that do not make a
-// frame, which readers take for padding. A tag of version 2.3 made unsynchronised as a whole is
-// read back to its plain bytes; an extended header is passed over. None for a tag of another
+// frame, which readers take for padding. A tag made unsynchronised as a whole is read back to its
+// plain bytes (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
 // version or one shorter than its header says.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
 

@@ -2,10 +2,10 @@
 
 #include "platform/tags/framefactory.h"
 #include "platform/tags/id3v2frames.h"
+#include "platform/tags/tagfieldtable.h"
 #include "platform/tags/taglibtext.h"
 
 #include <QRegularExpression>
-#include <array>
 #include <memory>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1genres.h>
@@ -17,21 +17,6 @@
 namespace cddb {
 
 namespace {
-
-struct TextField {
-    TagField field;
-    const char* id;
-};
-constexpr std::array<TextField, 8> textFields{{
-    {&Id3TagObject::Album, "TALB"},
-    {&Id3TagObject::LeadArtist, "TPE1"},
-    {&Id3TagObject::Title, "TIT2"},
-    {&Id3TagObject::TrackPosition, "TRCK"},
-    {&Id3TagObject::PartOfSet, "TPOS"},
-    {&Id3TagObject::Genre, "TCON"},
-    {&Id3TagObject::CopyrightHolder, "TCOP"},
-    {&Id3TagObject::Label, "TPUB"},
-}};
 
 // The bytes of a new frame in a tag of `version`, as TagLib renders it there (which also picks its
 // text encoding).
@@ -54,12 +39,12 @@ Id3v2Frames::Frame textFrame(const char* id, const QString& text, int version)
 
 // The year frames of a version 2.3 tag, split the way TagLib writes a date into them: the year
 // frame holds four digits, the day and the time go into frames of their own.
-QList<Id3v2Frames::Frame> yearFrames(const QString& date)
+QList<Id3v2Frames::Frame> yearFrames(const char* yearId, const QString& date)
 {
     static const QRegularExpression dated(QStringLiteral("^\\d{4}[-T]"));
     if (!dated.match(date).hasMatch())
-        return {textFrame("TYER", date, 3)};
-    QList<Id3v2Frames::Frame> frames{textFrame("TYER", date.left(4), 3)};
+        return {textFrame(yearId, date, 3)};
+    QList<Id3v2Frames::Frame> frames{textFrame(yearId, date.left(4), 3)};
     if (date.size() >= 10 && date[4] == u'-' && date[7] == u'-') {
         frames << textFrame("TDAT", date.mid(8, 2) + date.mid(5, 2), 3);
         if (date.size() >= 16 && date[10] == u'T' && date[13] == u':')
@@ -76,25 +61,15 @@ std::unique_ptr<TagLib::ID3v2::Frame> parsed(const Id3v2Frames::Frame& frame, in
     return std::unique_ptr<TagLib::ID3v2::Frame>(TagFrameFactory::instance()->createFrame(bytes, &header));
 }
 
-std::unique_ptr<TagLib::ID3v2::CommentsFrame> undescribedComment(const Id3v2Frames::Frame& frame, int version)
+// Whether the frame of a tag of `version` holds `field`; the text kinds are known by their ids.
+bool holds(const Id3v2Frames::Frame& frame, const TagFieldInfo& field, int version)
 {
-    if (frame.id != "COMM")
-        return nullptr;
-    auto comment = parsed(frame, version);
-    if (auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(comment.get()); c && c->description().isEmpty()) {
-        comment.release();
-        return std::unique_ptr<TagLib::ID3v2::CommentsFrame>(c);
-    }
-    return nullptr;
-}
-
-bool isOwnFileId(const Id3v2Frames::Frame& frame, int version)
-{
-    if (frame.id != "UFID")
+    if (frame.id != (version == 4 ? field.frame24 : field.frame23))
         return false;
-    const auto ufid = parsed(frame, version);
-    auto* u = dynamic_cast<TagLib::ID3v2::UniqueFileIdentifierFrame*>(ufid.get());
-    return u && u->owner() == UniqueFileIdOwner;
+    if (field.kind != FrameKind::Comment && field.kind != FrameKind::FileId)
+        return true;
+    const auto read = parsed(frame, version);
+    return read && HoldsField(*read, field);
 }
 
 // Replaces the frames `matches` picks (at most `limit` of them) by `replacement`, which stands
@@ -149,90 +124,121 @@ QList<TagField> ChangedFields(const Id3TagObject& wanted, const Id3TagObject& as
 void ApplyToId3v2(Id3v2Frames& tag, const Id3TagObject& wanted, const QList<TagField>& changed)
 {
     const int version = tag.version;
-    for (const TextField& text : textFields) {
-        if (!changed.contains(text.field))
+    for (const TagFieldInfo& field : TagFieldTable) {
+        if (!changed.contains(field.member))
             continue;
-        const QString value = wanted.*text.field;
-        replace(tag, [&](const Id3v2Frames::Frame& f) { return f.id == text.id; },
-                value.isEmpty() ? QList<Id3v2Frames::Frame>{} : QList{textFrame(text.id, value, version)});
-    }
-    if (changed.contains(&Id3TagObject::TrackYear)) {
-        const QString& year = wanted.TrackYear;
-        if (version == 4)
-            replace(tag, [](const Id3v2Frames::Frame& f) { return f.id == "TDRC"; },
-                    year.isEmpty() ? QList<Id3v2Frames::Frame>{} : QList{textFrame("TDRC", year, 4)});
-        else
-            replace(tag,
-                    [](const Id3v2Frames::Frame& f) {
-                        return f.id == "TYER" || f.id == "TDAT" || f.id == "TIME" || f.id == "TDRC";
-                    },
-                    year.isEmpty() ? QList<Id3v2Frames::Frame>{} : yearFrames(year));
-    }
-    if (changed.contains(&Id3TagObject::Comments)) {
-        // The undescribed comment keeps its language; comments with a description (players'
-        // own notes) and further ones stay.
-        QByteArray language("eng");
-        for (const Id3v2Frames::Frame& f : tag.frames)
-            if (const auto old = undescribedComment(f, version)) {
-                if (old->language().size() == 3)
-                    language = QByteArray(old->language().data(), 3);
-                break;
+        const QString& value = wanted.*field.member;
+        const auto holdsIt = [&](const Id3v2Frames::Frame& f) { return holds(f, field, version); };
+        QList<Id3v2Frames::Frame> frames;
+        switch (field.kind) {
+        case FrameKind::Text:
+        case FrameKind::Genre:
+            if (!value.isEmpty())
+                frames << textFrame(version == 4 ? field.frame24 : field.frame23, value, version);
+            replace(tag, holdsIt, frames);
+            break;
+        case FrameKind::Date:
+            if (version == 4) {
+                if (!value.isEmpty())
+                    frames << textFrame(field.frame24, value, 4);
+                replace(tag, holdsIt, frames);
+            } else {
+                // The year, day and time frames hold the date together; a date frame of 2.4 that
+                // a writer left in a 2.3 tag goes with them.
+                if (!value.isEmpty())
+                    frames = yearFrames(field.frame23, value);
+                replace(tag,
+                        [&](const Id3v2Frames::Frame& f) {
+                            return f.id == field.frame23 || f.id == "TDAT" || f.id == "TIME" || f.id == field.frame24;
+                        },
+                        frames);
             }
-        QList<Id3v2Frames::Frame> comment;
-        if (!wanted.Comments.isEmpty()) {
-            auto* frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::Latin1);
-            frame->setLanguage(TagLib::ByteVector(language.constData(), 3));
-            frame->setText(ToTagLib(wanted.Comments));
-            comment << rendered(frame, version);
+            break;
+        case FrameKind::Comment: {
+            // The undescribed comment keeps its language; comments with a description (players'
+            // own notes) and further ones stay.
+            QByteArray language("eng");
+            for (const Id3v2Frames::Frame& f : tag.frames)
+                if (holdsIt(f)) {
+                    const auto old = parsed(f, version);
+                    const auto* comment = static_cast<const TagLib::ID3v2::CommentsFrame*>(old.get());
+                    if (comment->language().size() == 3)
+                        language = QByteArray(comment->language().data(), 3);
+                    break;
+                }
+            if (!value.isEmpty()) {
+                auto* frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::Latin1);
+                frame->setLanguage(TagLib::ByteVector(language.constData(), 3));
+                frame->setText(ToTagLib(value));
+                frames << rendered(frame, version);
+            }
+            replace(tag, holdsIt, frames, 1);
+            break;
         }
-        replace(tag, [&](const Id3v2Frames::Frame& f) { return undescribedComment(f, version) != nullptr; }, comment, 1);
-    }
-    if (changed.contains(&Id3TagObject::ID)) {
-        QList<Id3v2Frames::Frame> ufid;
-        if (!wanted.ID.isEmpty()) {
-            const QByteArray id = wanted.ID.toUtf8();
-            ufid << rendered(new TagLib::ID3v2::UniqueFileIdentifierFrame(
-                                 UniqueFileIdOwner, TagLib::ByteVector(id.constData(), uint(id.size()))),
-                             version);
+        case FrameKind::FileId:
+            if (!value.isEmpty()) {
+                const QByteArray id = value.toUtf8();
+                frames << rendered(new TagLib::ID3v2::UniqueFileIdentifierFrame(
+                                       UniqueFileIdOwner, TagLib::ByteVector(id.constData(), uint(id.size()))),
+                                   version);
+            }
+            replace(tag, holdsIt, frames);
+            break;
         }
-        replace(tag, [&](const Id3v2Frames::Frame& f) { return isOwnFileId(f, version); }, ufid);
     }
 }
 
+// The track goes in before the comment, whose width depends on whether the tag holds one.
+static_assert(TagFieldIndex(&Id3TagObject::TrackPosition) < TagFieldIndex(&Id3TagObject::Comments));
+
 void ApplyToId3v1(QByteArray& block, const Id3TagObject& wanted, const QList<TagField>& changed)
 {
-    if (changed.contains(&Id3TagObject::Title))
-        putText(block, 3, 30, wanted.Title);
-    if (changed.contains(&Id3TagObject::LeadArtist))
-        putText(block, 33, 30, wanted.LeadArtist);
-    if (changed.contains(&Id3TagObject::Album))
-        putText(block, 63, 30, wanted.Album);
-    if (changed.contains(&Id3TagObject::TrackYear)) {
-        static const QRegularExpression year(QStringLiteral("^\\d{4}"));
-        if (wanted.TrackYear.isEmpty())
-            block.replace(93, 4, QByteArray(4, '\0'));
-        else if (year.match(wanted.TrackYear).hasMatch())
-            block.replace(93, 4, wanted.TrackYear.left(4).toLatin1());
-    }
-    if (changed.contains(&Id3TagObject::TrackPosition)) {
-        // The track number takes the last two bytes of the comment (ID3v1.1).
-        bool number = false;
-        const QString text = wanted.TrackPosition.section(u'/', 0, 0).trimmed();
-        const uint track = text.isEmpty() ? 0 : text.toUInt(&number);
-        if (text.isEmpty() || (number && track <= 255)) {
-            if (track > 0)
-                block[125] = '\0';
-            block[126] = char(track);
+    for (const TagFieldInfo& field : TagFieldTable) {
+        if (!changed.contains(field.member))
+            continue;
+        const QString& value = wanted.*field.member;
+        switch (field.id3v1) {
+        case Id3v1Slot::None:
+            break;
+        case Id3v1Slot::Title:
+            putText(block, 3, 30, value);
+            break;
+        case Id3v1Slot::Artist:
+            putText(block, 33, 30, value);
+            break;
+        case Id3v1Slot::Album:
+            putText(block, 63, 30, value);
+            break;
+        case Id3v1Slot::Year: {
+            static const QRegularExpression year(QStringLiteral("^\\d{4}"));
+            if (value.isEmpty())
+                block.replace(93, 4, QByteArray(4, '\0'));
+            else if (year.match(value).hasMatch())
+                block.replace(93, 4, value.left(4).toLatin1());
+            break;
         }
-    }
-    if (changed.contains(&Id3TagObject::Comments)) {
-        const bool withTrack = block[125] == '\0' && block[126] != '\0';
-        putText(block, 97, withTrack ? 28 : 30, wanted.Comments);
-    }
-    if (changed.contains(&Id3TagObject::Genre)) {
-        const int genre = wanted.Genre.isEmpty() ? 255 : TagLib::ID3v1::genreIndex(ToTagLib(wanted.Genre));
-        if (wanted.Genre.isEmpty() || genre != 255)
-            block[127] = char(genre);
+        case Id3v1Slot::Track: {
+            // The track number takes the last byte of the comment, after a zero byte (ID3v1.1). A
+            // comment that reaches that zero byte (ID3v1.0) leaves no room for a track.
+            bool number = false;
+            const QString text = value.section(u'/', 0, 0).trimmed();
+            const uint track = text.isEmpty() ? 0 : text.toUInt(&number);
+            if (block[125] == '\0' && (text.isEmpty() || (number && track <= 255)))
+                block[126] = char(track);
+            break;
+        }
+        case Id3v1Slot::Comment: {
+            const bool withTrack = block[125] == '\0' && block[126] != '\0';
+            putText(block, 97, withTrack ? 28 : 30, value);
+            break;
+        }
+        case Id3v1Slot::Genre: {
+            const int genre = value.isEmpty() ? 255 : TagLib::ID3v1::genreIndex(ToTagLib(value));
+            if (value.isEmpty() || genre != 255)
+                block[127] = char(genre);
+            break;
+        }
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // ID3v2 tags of MP3 files, and finding a file's disc again.
 #include "platform/cddb/discmapping.h"
 #include "platform/tags/id3tagobject.h"
+#include "platform/tags/id3v2frames.h"
+#include "platform/tags/tagfieldtable.h"
 #include "platform/cddb/toc.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/mpegfile.h>
 #include <unistd.h>
 
@@ -161,6 +165,44 @@ TEST_F(Tags, LinkedFilesAreTaggedWhereTheyAreAndStayLinked)
         << "no temporary file left behind";
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("list"))).entryList(all),
               (QStringList{QStringLiteral("hard.mp3"), QStringLiteral("link.mp3")}));
+}
+
+// Each field goes into the frame the field table gives for the tag's version, and only there, and
+// is read back from it.
+TEST_F(Tags, EachFieldIsWrittenToTheFrameOfItsVersionAndReadBackFromIt)
+{
+    const Id3TagObject values = [] {
+        Id3TagObject t = fullTag();
+        t.TrackYear = QStringLiteral("2004");
+        t.Genre = QStringLiteral("Pop");
+        return t;
+    }();
+    for (const int version : {3, 4}) {
+        for (const TagFieldInfo& field : TagFieldTable) {
+            SCOPED_TRACE(std::string(field.name) + " in version 2." + std::to_string(version));
+            const QString path = file(QStringLiteral("%1 %2.mp3").arg(QString::fromLatin1(field.name)).arg(version));
+            {
+                TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+                auto* other = new TagLib::ID3v2::TextIdentificationFrame("TCOM", TagLib::String::Latin1);
+                other->setText("Composer");
+                mp3.ID3v2Tag(true)->addFrame(other);
+                ASSERT_TRUE(mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers,
+                                     version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3));
+            }
+            const Id3TagObject asRead = loaded(path);
+            Id3TagObject wanted = asRead;
+            wanted.*field.member = values.*field.member;
+            WriteId3Tag(wanted, path, asRead);
+
+            EXPECT_EQ(loaded(path), wanted);
+            const std::optional<Id3v2Frames> frames = ParseId3v2Frames(ReadAll(path));
+            ASSERT_TRUE(frames.has_value());
+            QList<QByteArray> ids;
+            for (const Id3v2Frames::Frame& frame : frames->frames)
+                ids << frame.id;
+            EXPECT_EQ(ids, (QList<QByteArray>{"TCOM", version == 4 ? field.frame24 : field.frame23}));
+        }
+    }
 }
 
 TEST_F(Tags, AnIdThreeVersionOneTagGetsTheNewTexts)

@@ -1,17 +1,21 @@
 // Saving a tag changes what the user changed and nothing else: files tagged by other programs,
 // saved the way the tag editor and the tags processor save them, read back frame by frame.
+#include "platform/tags/filerewrite.h"
 #include "platform/tags/id3tagobject.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
+#include "tests/support/preloaded_child.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
@@ -143,15 +147,17 @@ const QList<Shape>& shapes()
     return all;
 }
 
-// An ID3v2.2 tag, which TagLib does not write: title, artist and a comment.
-QByteArray version22Tag()
+QByteArray frame22(const char* id, const QByteArray& data)
 {
-    const auto frame = [](const char* id, const QByteArray& data) {
-        const int size = int(data.size());
-        return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + data;
-    };
-    const QByteArray frames = frame("TT2", QByteArray("\0Old title", 10)) + frame("TP1", QByteArray("\0Old artist", 11))
-                              + frame("COM", QByteArray("\0eng\0Old note", 13));
+    const int size = int(data.size());
+    return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + data;
+}
+
+// An ID3v2.2 tag, which TagLib does not write: title, artist and a comment, and `more` frames.
+QByteArray version22Tag(const QByteArray& more = {})
+{
+    const QByteArray frames = frame22("TT2", QByteArray("\0Old title", 10)) + frame22("TP1", QByteArray("\0Old artist", 11))
+                              + frame22("COM", QByteArray("\0eng\0Old note", 13)) + more;
     const int size = int(frames.size()) + 100;
     return QByteArray("ID3\x02\x00\x00", 6) + char((size >> 21) & 0x7f) + char((size >> 14) & 0x7f)
            + char((size >> 7) & 0x7f) + char(size & 0x7f) + frames + QByteArray(100, '\0');
@@ -460,25 +466,37 @@ TEST_F(TagSave, DescribedCommentsAreNeitherShownNorChanged)
                                      QStringLiteral("=mine")}));
 }
 
-// A version 2.3 tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps
-// its frames' texts, written back plain.
+// A tag made unsynchronised as a whole (0xFF followed by a stuffed zero byte) keeps its frames'
+// texts, written back plain. Version 2.3 counts the plain bytes in a frame's size, version 2.4 the
+// stuffed ones; some writers of 2.4 mark the tag only, not each frame.
 TEST_F(TagSave, AnUnsynchronisedTagKeepsItsTexts)
 {
-    const QByteArray artist = QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15);
-    const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
-    const QByteArray frames = artist + title + QByteArray(32, '\0');
-    const QString path = dir.filePath(QStringLiteral("unsynchronised.mp3"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("ID3\x03\x00\x80\0\0\0", 9) + char(frames.size()) + frames + Mp3Frames(20));
-    file.close();
-    const Id3TagObject asRead = loaded(path);
-    ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
-    Id3TagObject wanted = asRead;
-    wanted.Title = QStringLiteral("New");
-    control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
-    EXPECT_EQ(loaded(path), wanted);
-    EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
+    struct Case {
+        int version;
+        QByteArray artist;
+    };
+    const Case cases[] = {
+        {3, QByteArray("TPE1\0\0\0\x04\0\0\0\xFF\0\xE0x", 15)},
+        {4, QByteArray("TPE1\0\0\0\x05\0\0\0\xFF\0\xE0x", 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0\0Old", 14);
+        const QByteArray frames = c.artist + title + QByteArray(32, '\0');
+        const QString path = dir.filePath(QStringLiteral("unsynchronised %1.mp3").arg(c.version));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("ID3", 3) + char(c.version) + QByteArray("\x00\x80\0\0\0", 5) + char(frames.size())
+                   + frames + Mp3Frames(20));
+        file.close();
+        const Id3TagObject asRead = loaded(path);
+        ASSERT_EQ(asRead.LeadArtist, QStringLiteral("\u00FF\u00E0x"));
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New");
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        EXPECT_EQ(loaded(path), wanted);
+        EXPECT_EQ(ReadAll(path)[5], '\0') << "no longer marked unsynchronised";
+    }
 }
 
 TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
@@ -508,6 +526,35 @@ TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
         EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for is refused, saying
+// so, and left as it is.
+TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
+{
+    const QList<QByteArray> frames{frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)),
+                                   frame22("XYZ", QByteArray("\0private", 8))};
+    for (const QByteArray& more : frames) {
+        SCOPED_TRACE(more.left(3).toStdString());
+        const QString path = dir.filePath(QStringLiteral("v22 %1.mp3").arg(QString::fromLatin1(more.left(3))));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(version22Tag(more) + Mp3Frames(20));
+        file.close();
+        const QByteArray before = ReadAll(path);
+        const Id3TagObject asRead = loaded(path);
+        ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New title");
+        try {
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+            ADD_FAILURE() << "saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), UnconvertibleTagError) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
+        }
+        EXPECT_EQ(ReadAll(path), before);
+    }
 }
 
 TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
@@ -546,6 +593,8 @@ TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
         GTEST_SKIP() << "the temporary folder takes no extended attributes";
 }
 
+// A folder the user may not write, as root (who may write every folder) sees none: the saves run
+// in a child process that takes an unprivileged user, who owns the file.
 TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
 {
     const QString folder = dir.filePath(QStringLiteral("locked"));
@@ -555,21 +604,200 @@ TEST_F(TagSave, AWritableFileInAReadOnlyFolderIsSavedInPlace)
     const QByteArray name = QFile::encodeName(path);
     struct stat was {};
     ASSERT_EQ(::stat(name.constData(), &was), 0);
+    constexpr uid_t Nobody = 65534;
+    const bool root = ::getuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-        GTEST_SKIP() << "a read-only folder stays writable for this user";
+    const QString tagged = QStringLiteral("Long ").repeated(400);
+    const auto save = [&] {
+        for (const QString& title : {QStringLiteral("Short"), tagged}) {
+            const Id3TagObject asRead = loaded(path);
+            Id3TagObject wanted = asRead;
+            wanted.Title = title;
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        }
+    };
+    if (root) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool saved = false;
+            if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+                try {
+                    save();
+                    saved = true;
+                } catch (const CddbError& e) {
+                    std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+                }
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged user saved both titles";
+    } else {
+        ASSERT_NE(::access(QFile::encodeName(folder).constData(), W_OK), 0);
+        EXPECT_NO_THROW(save());
     }
-    for (const QString& title : {QStringLiteral("Short"), QStringLiteral("Long ").repeated(400)}) {
-        const Id3TagObject asRead = loaded(path);
-        Id3TagObject wanted = asRead;
-        wanted.Title = title;
-        EXPECT_NO_THROW(control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead));
-        EXPECT_EQ(loaded(path).Title, title);
-    }
+    EXPECT_EQ(loaded(path).Title, tagged);
     struct stat now {};
     ASSERT_EQ(::stat(name.constData(), &now), 0);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(now.st_ino, was.st_ino);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.mp3")});
+}
+
+// An ID3v1.0 tag whose comment reaches its last bytes has no room for a track: a new or emptied
+// track leaves every byte of it as it was, and a shorter comment still takes one.
+TEST_F(TagSave, AFullId3v10CommentIsNeverCutForATrack)
+{
+    struct Case {
+        const char* name;
+        QByteArray comment; // the 30 bytes
+        const char* trackRead;
+        const char* trackWanted;
+        QByteArray commentAfter;
+    };
+    const QByteArray full("123456789012345678901234567890");
+    const QByteArray of29 = QByteArray("12345678901234567890123456789") + '\0';
+    const QByteArray of28 = QByteArray("1234567890123456789012345678") + QByteArray(2, '\0');
+    const QList<Case> cases{
+        {"30 characters, a track set", full, "", "7", full},
+        {"30 characters, the track emptied", full, "5", "", full},
+        {"29 characters, a track set", of29, "", "7", of29},
+        {"28 characters, a track set", of28, "", "7", of28.left(29) + '\x07'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("v10 %1.mp3").arg(QString::fromLatin1(c.name)));
+        WriteMp3(path, 20);
+        const QByteArray tag = QByteArray("TAG") + QByteArray("Title").leftJustified(30, '\0')
+                               + QByteArray(60, '\0') + "1999" + c.comment + '\x11';
+        ASSERT_EQ(tag.size(), 128);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(tag);
+        file.close();
+        Id3TagObject asRead;
+        asRead.TrackPosition = QString::fromLatin1(c.trackRead);
+        Id3TagObject wanted = asRead;
+        wanted.TrackPosition = QString::fromLatin1(c.trackWanted);
+        WriteId3Tag(wanted, path, asRead);
+        const QByteArray after = ReadAll(path).right(128);
+        EXPECT_EQ(after.left(97), tag.left(97));
+        EXPECT_EQ(after.mid(97, 30), c.commentAfter);
+        EXPECT_EQ(after[127], '\x11');
+    }
+}
+
+// Another program replaces the file by a rename, or removes it, after its tag was read and before
+// the save writes: the save fails naming the file and writes nothing, neither into the file it
+// read (which no longer has the name) nor at the path.
+TEST_F(TagSave, AFileReplacedOrRemovedAfterItsReadIsNotWritten)
+{
+    struct Case {
+        const char* name;
+        bool removed;
+        int growth; // bytes the new tag adds: 0 writes in place, else a new file is made
+    };
+    const Case cases[] = {
+        {"replaced, in place", false, 0},
+        {"replaced, a new file", false, 4096},
+        {"removed, in place", true, 0},
+        {"removed, a new file", true, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)));
+        const QString other = dir.filePath(QStringLiteral("other.mp3"));
+        WriteMp3(path, 20);
+        WriteMp3(other, 3);
+        const QByteArray read = ReadAll(path), otherBytes = ReadAll(other);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        FileParts before;
+        before.head = read.left(64);
+        before.bodyFrom = 64;
+        before.bodyTo = read.size();
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(path));
+        else
+            ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        try {
+            ReplaceFileParts(fd, path, before, QByteArray(64 + c.growth, 'T'), {});
+            ADD_FAILURE() << "saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), FileReplacedError);
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+        }
+        QByteArray kept(read.size() + 1, '\0');
+        EXPECT_EQ(::pread(fd, kept.data(), size_t(kept.size()), 0), read.size());
+        EXPECT_EQ(kept.left(read.size()), read) << "the file that was read is untouched";
+        ::close(fd);
+        EXPECT_EQ(QFile::exists(path), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(ReadAll(path), otherBytes) << "the file now at the path is untouched";
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")), QStringList());
+    }
+}
+
+// The disk fills up while a save writes the file's new bytes into it (the file has a second name,
+// so the new file does not take its place): the file gets its old bytes back; where even those
+// find no room, the error names the kept copy, which holds the whole tagged file. The save runs in
+// a child process into which a library that lets the file's disk fill up is preloaded.
+TEST_F(TagSave, ADiskThatFillsUpWhileTheFileIsWrittenLosesNothing)
+{
+    if (RanInPreloadedChild(FILLING_DISK))
+        return;
+    struct Case {
+        const char* name;
+        bool roomComesBack;
+    };
+    const Case cases[] = {{"room comes back", true}, {"no room at all", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)));
+        makeFile(path, shapes()[2]);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".2")).constData()), 0);
+        const QByteArray before = ReadAll(path);
+        const QByteArray audio = audioOf(path);
+        const Id3TagObject asRead = loaded(path);
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("Long ").repeated(400);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        qputenv("SONGVAULT_FILLING_FILE", QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)));
+        qputenv("SONGVAULT_FILLING_ROOM", QByteArray::number(before.size() / 2));
+        if (c.roomComesBack)
+            qputenv("SONGVAULT_FILLING_ONCE", "1");
+        QString error;
+        try {
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), FileAccessError);
+            error = e.description();
+        }
+        qunsetenv("SONGVAULT_FILLING_FILE");
+        qunsetenv("SONGVAULT_FILLING_ONCE");
+        ASSERT_FALSE(error.isEmpty()) << "saved";
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        const QString copyIntro = QStringLiteral("the tagged copy is ");
+        const QStringList temporary = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp"));
+        if (c.roomComesBack) {
+            EXPECT_EQ(ReadAll(path), before) << "the old bytes are back";
+            EXPECT_EQ(temporary, QStringList());
+            EXPECT_FALSE(error.contains(copyIntro)) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.contains(copyIntro)) << error.toStdString();
+        const QString copy = QDir::fromNativeSeparators(error.mid(error.indexOf(copyIntro) + copyIntro.size()).chopped(1));
+        EXPECT_EQ(temporary, QStringList{QFileInfo(copy).fileName()});
+        EXPECT_EQ(loaded(copy), wanted);
+        EXPECT_EQ(audioOf(copy), audio);
+        QFile::remove(copy);
+    }
 }

@@ -475,6 +475,41 @@ TEST_F(CollectionWindowTest, FilesKeptForTheirTrackTextAreCountedInOneMessage)
               "Niet hernoemde bestanden: 3.\rHun tracknummer is geen gewoon getal (zoals 1/12).");
 }
 
+// A move that fails (here: a name longer than the file system takes) keeps the file's name, and
+// the files it kept are named once, at the end, with the reason.
+TEST_F(CollectionWindowTest, FilesWhoseNewNameCannotBeMadeAreNamedInOneMessage)
+{
+    const QString longTitle(260, u'x');
+    const QStringList names = {"a.mp3", "b.mp3", "c.mp3"};
+    mp3(names[0], {"Band", longTitle, "1"});
+    mp3(names[1], {"Band", "Song", "2"});
+    mp3(names[2], {"Band", longTitle, "3"});
+    frmCDRootMP3* w = open(storeCollection(music(), "Name", names));
+    struct Case {
+        int language;
+        QList<int> rows;
+        QString text;
+    };
+    const Case cases[] = {
+        {LanguageEnglish, {1, 2},
+         "Files that kept their names: 1.\ra.mp3: the new name is too long for the file system"},
+        {LanguageDutch, {1, 3},
+         "Bestanden die hun naam hielden: 2.\ra.mp3: de nieuwe naam is te lang voor het bestandssysteem"
+         "\rc.mp3: de nieuwe naam is te lang voor het bestandssysteem"},
+    };
+    for (const Case& c : cases) {
+        Messages().shown.clear();
+        SetLanguageCode(c.language);
+        select(w, c.rows);
+        w->cmdRename_Click();
+        SetLanguageCode(LanguageEnglish);
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, c.text);
+    }
+    EXPECT_EQ(listed(w), (QStringList{"a.mp3", "02-Band-Song.mp3", "c.mp3"}));
+    EXPECT_TRUE(QFile::exists(music() + "/a.mp3"));
+}
+
 TEST_F(CollectionWindowTest, WildcardLettersInANewNameAreLettersAndAnExistingFileIsNeverReplacedUnasked)
 {
     struct Case {

@@ -74,19 +74,47 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << "the editor is unloaded when it closes";
 }
 
-TEST_F(TagEditor, ATagThatCannotBeReadIsNotOverwritten)
+// A tag that cannot be read, and a version 2.2 tag holding a frame version 2.3 cannot carry, are
+// left as they are, and the message says which of the two.
+TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
 {
-    const QString path = unreadableMp3(QStringLiteral("extended.mp3"));
-    const QByteArray before = ReadAll(path);
-    EditMP3Tags* editor = open(path);
-    EXPECT_EQ(editor->BoxTexts(), QStringList(TagFieldCount, QString()));
-    editor->txtTrackTitle->setText(QStringLiteral("New title"));
-    editor->cmdSaveTag_Click();
-    EXPECT_EQ(ShownTexts(), QStringList{UnreadableTagText(path)});
-    EXPECT_EQ(ReadAll(path), before);
-    EXPECT_FALSE(TagsSaved());
-    EXPECT_TRUE(editor->TagInfoChanged()) << "the edit still counts as unsaved";
-    editor->cmdCancel_Click();
+    const QByteArray crm("CRM\0\0\x0downer\0note\0\x01\x02", 19);
+    const QByteArray title("TT2\0\0\x0a\0Old title", 16);
+    const QByteArray version22 = QByteArray("ID3\x02\0\0\0\0\0", 9) + char(title.size() + crm.size()) + title + crm;
+    struct Case {
+        QString name;
+        QByteArray tag; // empty: a tag TagLib reads no frames from
+        int error;
+        QString english;
+    };
+    const Case cases[] = {
+        {QStringLiteral("extended.mp3"), {}, cddb::UnreadableTagError, QString()},
+        {QStringLiteral("v22.mp3"), version22, cddb::UnconvertibleTagError,
+         QStringLiteral(" holds frames that an ID3v2.3 tag cannot carry, so it is not overwritten.\r"
+                        "The file has not been changed.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString path = unreadableMp3(c.name);
+        if (!c.tag.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.tag + Mp3Frames(20));
+        }
+        const QByteArray before = ReadAll(path);
+        EditMP3Tags* editor = open(path);
+        editor->txtTrackTitle->setText(QStringLiteral("New title"));
+        Messages().shown.clear();
+        editor->cmdSaveTag_Click();
+        EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(c.error, path)});
+        if (!c.english.isEmpty()) {
+            EXPECT_EQ(TagRefusedText(c.error, path), QStringLiteral("The tag of the file ") + path + c.english);
+        }
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(TagsSaved());
+        EXPECT_TRUE(editor->TagInfoChanged()) << "the edit still counts as unsaved";
+        editor->cmdCancel_Click();
+    }
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.

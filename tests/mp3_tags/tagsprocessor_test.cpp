@@ -131,7 +131,7 @@ TEST_F(TagsProcessor, SaveWritesOnlyWhatDiffersFromTheHandedOverValues)
     for (int i = 1; i <= 2; ++i)
         window->TheFileList->ListItems().Item(i)->SetSubItems(4, QStringLiteral("Matched"));
     window->cmdSaveTags_Click();
-    EXPECT_EQ(ShownTexts(), QStringList{UnreadableTagText(b)});
+    EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(cddb::UnreadableTagError, b)});
     cddb::Id3TagObject expected = fullTag(QStringLiteral("A"));
     expected.Title = QStringLiteral("Matched");
     EXPECT_EQ(tagOf(a), expected);

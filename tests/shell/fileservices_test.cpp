@@ -1,6 +1,7 @@
 #include "shell/fileservices.h"
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/preloaded_child.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +283,7 @@ TEST_F(FileServices, ExistenceTests)
     write("folder/0[1]-a*b?.mp3", "x");
     const QString folder = path("folder");
     QFile::link(folder + "/nowhere", folder + "/dangling");
+    QFile::link(folder + "/song.mp3", folder + "/linked");
     struct Case {
         QString path;
         bool file;
@@ -301,7 +303,8 @@ TEST_F(FileServices, ExistenceTests)
         {folder + "/0[1]-a*b?.mp3", true, false},
         {folder + "/01-aXb?.mp3", false, false},
         {folder + "/0[1]-a*b*", false, false},
-        {folder + "/dangling", true, false}, // a link that leads nowhere still holds the name
+        {folder + "/linked", true, false},
+        {folder + "/dangling", false, false}, // a link that leads nowhere leads to no file
         {folder + "/missing", false, false},
         {"/", true, true},
     };
@@ -309,31 +312,74 @@ TEST_F(FileServices, ExistenceTests)
         EXPECT_EQ(FileExists(c.path), c.file) << "FileExists " << qPrintable(c.path);
         EXPECT_EQ(FolderExists(c.path), c.folder) << "FolderExists " << qPrintable(c.path);
     }
+    // What a move would replace: the link itself.
+    EXPECT_TRUE(EntryExists(folder + "/dangling"));
+    EXPECT_TRUE(EntryExists(folder + "/song.mp3"));
+    EXPECT_FALSE(EntryExists(folder + "/missing"));
+    EXPECT_FALSE(EntryExists(""));
 }
 
-TEST_F(FileServices, MoveFileAnswersTrueOnFailureAndLeavesBothFiles)
+TEST_F(FileServices, MoveFileAnswersTrueWhenMovedAndSaysWhyItFailed)
 {
     write("old.mp3", "new content");
     write("taken.mp3", "old content");
+    MoveFailure why{};
     // An existing target is kept unless the caller says to replace it.
-    EXPECT_TRUE(MoveFile(path("old.mp3"), path("taken.mp3")));
-    EXPECT_TRUE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Keep));
+    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3")));
+    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Keep, &why));
+    EXPECT_EQ(why, MoveFailure::NameTaken);
     EXPECT_EQ(read("old.mp3"), "new content");
     EXPECT_EQ(read("taken.mp3"), "old content");
-    EXPECT_FALSE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Replace));
+    EXPECT_TRUE(MoveFile(path("old.mp3"), path("taken.mp3"), ExistingTarget::Replace));
     EXPECT_FALSE(QFile::exists(path("old.mp3")));
     EXPECT_EQ(read("taken.mp3"), "new content");
     // A free name is taken either way.
-    EXPECT_FALSE(MoveFile(path("taken.mp3"), path("free.mp3")));
-    EXPECT_FALSE(MoveFile(path("free.mp3"), path("taken.mp3"), ExistingTarget::Replace));
+    EXPECT_TRUE(MoveFile(path("taken.mp3"), path("free.mp3")));
+    EXPECT_TRUE(MoveFile(path("free.mp3"), path("taken.mp3"), ExistingTarget::Replace));
 
-    EXPECT_TRUE(MoveFile(path("gone.mp3"), path("taken.mp3")));
-    EXPECT_TRUE(MoveFile(path("taken.mp3"), path("nofolder/x.mp3")));
+    struct Case {
+        QString source, target;
+        MoveFailure why;
+    };
     QDir().mkpath(path("adir"));
-    EXPECT_TRUE(MoveFile(path("taken.mp3"), path("adir")));
+    const Case cases[] = {
+        {path("gone.mp3"), path("free.mp3"), MoveFailure::Other},
+        {path("taken.mp3"), path("nofolder/x.mp3"), MoveFailure::Other},
+        {path("taken.mp3"), path("adir"), MoveFailure::NameTaken},
+        {path("taken.mp3"), path(QString(300, u'n') + ".mp3"), MoveFailure::NameTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        why = MoveFailure::NameTaken == c.why ? MoveFailure::Other : MoveFailure::NameTaken;
+        EXPECT_FALSE(MoveFile(c.source, c.target, ExistingTarget::Keep, &why));
+        EXPECT_EQ(why, c.why);
+    }
     EXPECT_EQ(read("taken.mp3"), "new content");
     EXPECT_TRUE(QFileInfo(path("adir")).isDir());
     EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+// Where the file system refuses both a rename that keeps the target and hard links (FUSE mounts
+// such as exfat-fuse or sshfs), a free name is still taken and a taken one still kept. The moves
+// run in a child process into which a library that refuses both is preloaded.
+TEST_F(FileServices, MovesWhereTheFileSystemRefusesLinks)
+{
+    if (RanInPreloadedChild(LINK_REFUSING_FS))
+        return;
+    write("a.mp3", "a");
+    write("taken.mp3", "kept");
+    ASSERT_NE(::link(QFile::encodeName(path("a.mp3")).constData(), QFile::encodeName(path("b.mp3")).constData()), 0)
+        << "links are refused here";
+    MoveFailure why{};
+    EXPECT_TRUE(MoveFile(path("a.mp3"), path("free.mp3"), ExistingTarget::Keep, &why));
+    EXPECT_EQ(read("free.mp3"), "a");
+    EXPECT_FALSE(MoveFile(path("free.mp3"), path("taken.mp3"), ExistingTarget::Keep, &why));
+    EXPECT_EQ(why, MoveFailure::NameTaken);
+    EXPECT_EQ(read("free.mp3"), "a");
+    EXPECT_EQ(read("taken.mp3"), "kept");
+    EXPECT_FALSE(MoveFile(path("free.mp3"), path(QString(300, u'n') + ".mp3"), ExistingTarget::Keep, &why));
+    EXPECT_EQ(why, MoveFailure::NameTooLong);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"free.mp3", "taken.mp3"}));
 }
 
 TEST_F(FileServices, BrowseForFolderGoesThroughTheDialogService)
