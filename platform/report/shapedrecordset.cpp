@@ -90,17 +90,39 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
 
     ShapedRecordset shaped;
     shaped.chapterAlias = chapterAlias;
-    for (int c = 0; c < groupBy.size(); ++c)
-        shaped.parent.Append(groupBy[c], inner.Type(innerColumns[size_t(c)]));
-    shaped.chapters.reserve(members.size());
+    shaped.groupBy = groupBy;
+    std::vector<int> grouped;
+    grouped.reserve(size_t(inner.RecordCount()));
+    shaped.groupEnds.reserve(members.size());
     for (int g : order) {
-        shaped.parent.AddNew();
-        for (size_t c = 0; c < width; ++c)
-            shaped.parent.SetValue(int(c), values[size_t(g) * width + c]);
-        shaped.chapters.push_back(inner.Rows(std::move(members[size_t(g)])));
+        grouped.insert(grouped.end(), members[size_t(g)].begin(), members[size_t(g)].end());
+        shaped.groupEnds.push_back(int(grouped.size()));
     }
-    shaped.parent.MoveFirst();
+    shaped.rows = inner.Rows(std::move(grouped));
     return shaped;
+}
+
+db::Recordset ShapedRecordset::Chapter(int group) const
+{
+    std::vector<int> chapter(size_t(groupEnds.at(size_t(group)) - (group > 0 ? groupEnds[size_t(group - 1)] : 0)));
+    std::iota(chapter.begin(), chapter.end(), group > 0 ? groupEnds[size_t(group - 1)] : 0);
+    return rows.Rows(std::move(chapter));
+}
+
+db::Recordset ShapedRecordset::Parent() const
+{
+    db::Recordset parent;
+    const std::vector<int> columns = columnIndexes(rows, groupBy);
+    for (int c = 0; c < groupBy.size(); ++c)
+        parent.Append(groupBy[c], rows.Type(columns[size_t(c)]));
+    for (int g = 0; g < GroupCount(); ++g) {
+        parent.AddNew();
+        for (size_t c = 0; c < columns.size(); ++c)
+            parent.SetValue(int(c), rows.ValueAt(g > 0 ? groupEnds[size_t(g - 1)] : 0, columns[c]));
+    }
+    if (parent.RecordCount() > 0)
+        parent.MoveFirst();
+    return parent;
 }
 
 } // namespace report

@@ -22,14 +22,14 @@ namespace {
 QStringList Describe(const report::ShapedRecordset& shaped)
 {
     QStringList groups;
-    db::Recordset parent = shaped.parent;
+    db::Recordset parent = shaped.Parent();
     int g = 0;
     for (parent.MoveFirst(); !parent.IsEOF(); parent.MoveNext(), ++g) {
         QStringList keys;
         for (int f = 0; f < parent.FieldCount(); ++f)
             keys << parent.Value(f).toString();
         QStringList rows;
-        const db::Recordset& chapter = shaped.chapters.at(g);
+        const db::Recordset chapter = shaped.Chapter(g);
         for (int r = 0; r < chapter.RecordCount(); ++r) {
             QStringList fields;
             for (int f = 0; f < chapter.FieldCount(); ++f)
@@ -111,12 +111,13 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
         const report::ShapedRecordset shaped = OpenCatalogueReport(conn(), c.tab);
         EXPECT_EQ(shaped.chapterAlias, QLatin1String(c.alias));
         QStringList fields;
-        for (int f = 0; f < shaped.parent.FieldCount(); ++f)
-            fields << shaped.parent.FieldName(f);
+        const db::Recordset parent = shaped.Parent();
+        for (int f = 0; f < parent.FieldCount(); ++f)
+            fields << parent.FieldName(f);
         EXPECT_EQ(fields, c.parentFields);
         EXPECT_EQ(Describe(shaped), c.groups);
     }
-    EXPECT_EQ(OpenCatalogueReport(conn(), 3).chapters.size(), 0u);
+    EXPECT_EQ(OpenCatalogueReport(conn(), 3).GroupCount(), 0);
 }
 
 // A command whose rows do not come in group order: each row still joins its group, the groups
