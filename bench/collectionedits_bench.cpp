@@ -37,7 +37,12 @@ double Ms(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-qint64 HeapBytes() { return qint64(mallinfo2().uordblks); }
+// Bytes in use: small blocks from the heap, large ones mapped on their own.
+qint64 HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
 
 // A folder of `count` small MP3 files without tags.
 QString WriteFolder(const QString& parent, int count)
@@ -152,7 +157,7 @@ SelectionCosts MeasureSelection(int rows)
     for (int row = 1; row < rows; row += 2)
         ranges.append(QItemSelectionRange(model.index(row, 0), model.index(row, 2)));
     const BestPair times = BestOfBothMs(
-        5,
+        9,
         [&] {
             list.ListView()->ChangeSelection(Change::Select, even);
             list.ListView()->ChangeSelection(Change::Deselect, even);
@@ -201,10 +206,10 @@ int main(int argc, char** argv)
     std::printf("Memory a move keeps: %+.0f bytes a row at %d files, %+.0f at %d\n", a.moveBytesPerRow, small / 2,
                 b.moveBytesPerRow, large / 2);
 
-    const SelectionCosts s = MeasureSelection(small * 10), l = MeasureSelection(large * 10);
+    const SelectionCosts s = MeasureSelection(small * 4), l = MeasureSelection(large * 4);
     std::printf("Select and deselect every other row: component %.0f ns a row at %d rows, %.0f at %d, ratio %.2f; "
                 "plain QTreeView %.0f and %.0f ns; component / plain %.2f\n",
-                s.component, small * 10, l.component, large * 10, l.component / s.component, s.plain, l.plain,
+                s.component, small * 4, l.component, large * 4, l.component / s.component, s.plain, l.plain,
                 l.component / l.plain);
     DbConnection().Close();
     return 0;

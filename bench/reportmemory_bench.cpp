@@ -18,7 +18,12 @@
 
 namespace {
 
-qint64 HeapBytes() { return qint64(mallinfo2().uordblks); }
+// Bytes in use: small blocks from the heap, large ones mapped on their own.
+qint64 HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
 
 // The records report's query, its texts held as plainly as Qt holds texts.
 std::vector<QStringList> BareLines(const QString& path)

@@ -185,22 +185,23 @@ void InnerListView::ChangeSelection(SelectionChange change, const std::function<
 {
     const int count = Count();
     std::vector<bool> wanted(static_cast<size_t>(count));
-    int lastChosen = -1;
+    int lastChosen = -1, selected = 0;
     bool differs = false;
     for (int row = 0; row < count; ++row) {
         const ListItem& item = *Item(row);
         const bool named = chosen(item);
         lastChosen = named ? row : lastChosen;
+        selected += item.selected_ ? 1 : 0;
         wanted[size_t(row)] = change == SelectionChange::SelectOnly ? named
                               : change == SelectionChange::Select ? item.selected_ || named
                                                                   : item.selected_ && !named;
+        differs = differs || wanted[size_t(row)] != item.selected_;
     }
     if (!MultiSelect() && change != SelectionChange::Deselect && lastChosen >= 0) {
+        differs = selected != 1 || !Item(lastChosen)->selected_;
         std::fill(wanted.begin(), wanted.end(), false);
         wanted[size_t(lastChosen)] = true;
     }
-    for (int row = 0; row < count && !differs; ++row)
-        differs = wanted[size_t(row)] != Item(row)->selected_;
     const int lastColumn = model_->columnCount() - 1;
     if (!differs || lastColumn < 0)
         return;
