@@ -161,6 +161,20 @@ TEST_F(ReportsTest, StartReportShowsTheCatalogueAtTheMomentOfTheClick)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+TEST_F(ReportsTest, AClosedReportLetsItsRowsGoAndShowsTheCatalogueAgainWhenAskedFor)
+{
+    QWidget window;
+    ShowCatalogueReport(2, &window);
+    report::DataReport* records = CatalogueReport(2);
+    ASSERT_EQ(records->Pages().LineCount(), 6);
+    records->close();
+    EXPECT_EQ(records->Pages().LineCount(), 0);
+    EXPECT_EQ(records->DataSource().rows.RecordCount(), 0);
+    ShowCatalogueReport(2, &window);
+    EXPECT_EQ(records->Pages().LineCount(), 6);
+    EXPECT_EQ(records->Pages().Line(5), QStringList({"Émile", "Ça va"}));
+}
+
 TEST_F(ReportsTest, AFailingCommandIsReportedAndThePointerReturns)
 {
     exec("drop table Tracks");
