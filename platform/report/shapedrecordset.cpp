@@ -102,27 +102,4 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
     return shaped;
 }
 
-db::Recordset ShapedRecordset::Chapter(int group) const
-{
-    std::vector<int> chapter(size_t(groupEnds.at(size_t(group)) - (group > 0 ? groupEnds[size_t(group - 1)] : 0)));
-    std::iota(chapter.begin(), chapter.end(), group > 0 ? groupEnds[size_t(group - 1)] : 0);
-    return rows.Rows(std::move(chapter));
-}
-
-db::Recordset ShapedRecordset::Parent() const
-{
-    db::Recordset parent;
-    const std::vector<int> columns = columnIndexes(rows, groupBy);
-    for (int c = 0; c < groupBy.size(); ++c)
-        parent.Append(groupBy[c], rows.Type(columns[size_t(c)]));
-    for (int g = 0; g < GroupCount(); ++g) {
-        parent.AddNew();
-        for (size_t c = 0; c < columns.size(); ++c)
-            parent.SetValue(int(c), rows.ValueAt(g > 0 ? groupEnds[size_t(g - 1)] : 0, columns[c]));
-    }
-    if (parent.RecordCount() > 0)
-        parent.MoveFirst();
-    return parent;
-}
-
 } // namespace report

@@ -22,10 +22,6 @@ struct ShapedRecordset {
     std::vector<int> groupEnds; // for each group, the row after its last one
 
     int GroupCount() const { return int(groupEnds.size()); }
-    // A group's chapter as a set of its own, sharing the rows' values.
-    db::Recordset Chapter(int group) const;
-    // The grouping columns, one row per group, with the values of the group's first row.
-    db::Recordset Parent() const;
 };
 
 // Runs `innerSql` and groups its rows by `groupBy` (columns of the inner query): the groups come

@@ -18,25 +18,24 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-// Groups and rows of a shaped set as text: "group key|...: row; row".
+// Groups and rows of a shaped set as text: "group key|...: row; row", the key being the grouping
+// values of the group's first row.
 QStringList Describe(const report::ShapedRecordset& shaped)
 {
+    const db::Recordset& rows = shaped.rows;
     QStringList groups;
-    db::Recordset parent = shaped.Parent();
-    int g = 0;
-    for (parent.MoveFirst(); !parent.IsEOF(); parent.MoveNext(), ++g) {
+    for (int g = 0, first = 0; g < shaped.GroupCount(); first = shaped.groupEnds[size_t(g++)]) {
         QStringList keys;
-        for (int f = 0; f < parent.FieldCount(); ++f)
-            keys << parent.Value(f).toString();
-        QStringList rows;
-        const db::Recordset chapter = shaped.Chapter(g);
-        for (int r = 0; r < chapter.RecordCount(); ++r) {
+        for (const QString& column : shaped.groupBy)
+            keys << rows.ValueAt(first, rows.FieldIndex(column)).toString();
+        QStringList texts;
+        for (int r = first; r < shaped.groupEnds[size_t(g)]; ++r) {
             QStringList fields;
-            for (int f = 0; f < chapter.FieldCount(); ++f)
-                fields << chapter.ValueAt(r, f).toString();
-            rows << fields.join(u'/');
+            for (int f = 0; f < rows.FieldCount(); ++f)
+                fields << rows.ValueAt(r, f).toString();
+            texts << fields.join(u'/');
         }
-        groups << keys.join(u'|') + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
+        groups << keys.join(u'|') + QStringLiteral(": ") + texts.join(QStringLiteral("; "));
     }
     return groups;
 }
@@ -89,7 +88,7 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
     struct Case {
         int tab;
         const char* alias;
-        QStringList parentFields;
+        QStringList groupBy;
         QStringList groups;
     };
     const Case cases[] = {
@@ -110,11 +109,7 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
         SCOPED_TRACE(c.tab);
         const report::ShapedRecordset shaped = OpenCatalogueReport(conn(), c.tab);
         EXPECT_EQ(shaped.chapterAlias, QLatin1String(c.alias));
-        QStringList fields;
-        const db::Recordset parent = shaped.Parent();
-        for (int f = 0; f < parent.FieldCount(); ++f)
-            fields << parent.FieldName(f);
-        EXPECT_EQ(fields, c.parentFields);
+        EXPECT_EQ(shaped.groupBy, c.groupBy);
         EXPECT_EQ(Describe(shaped), c.groups);
     }
     EXPECT_EQ(OpenCatalogueReport(conn(), 3).GroupCount(), 0);
