@@ -97,8 +97,8 @@ int main(int argc, char** argv)
     const double query = BestOfMs(3, [&] { shaped = OpenCatalogueReport(conn, 2); });
     report::DataReport* records = CatalogueReport(2);
     const double layout = BestOfMs(3, [&] { records->SetDataSource(shaped); });
-    std::printf("records report: %zu groups, %d lines, %d pages; rows %.1f ms, pages %.1f ms, total %.1f ms\n",
-                shaped.chapters.size(), records->Pages().LineCount(), records->Pages().PageCount(), query, layout,
+    std::printf("records report: %d groups, %d lines, %d pages; rows %.1f ms, pages %.1f ms, total %.1f ms\n",
+                shaped.GroupCount(), records->Pages().LineCount(), records->Pages().PageCount(), query, layout,
                 query + layout);
     QString error;
     const BestPair pdf = BestOfBothMs(

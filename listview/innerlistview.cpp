@@ -174,8 +174,52 @@ ListItem* InnerListView::SelectedItem() const
     const QModelIndex current = currentIndex();
     if (current.isValid() && Item(current.row())->selected_)
         return Item(current.row());
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : Item(rows.first().row());
+    // The rows' own marks: the selection model would test each row against every range.
+    for (int row = 0; row < Count(); ++row)
+        if (Item(row)->selected_)
+            return Item(row);
+    return nullptr;
+}
+
+void InnerListView::ChangeSelection(SelectionChange change, const std::function<bool(const ListItem&)>& chosen)
+{
+    const int count = Count();
+    std::vector<bool> wanted(static_cast<size_t>(count));
+    int lastChosen = -1, selected = 0;
+    bool differs = false;
+    for (int row = 0; row < count; ++row) {
+        const ListItem& item = *Item(row);
+        const bool named = chosen(item);
+        lastChosen = named ? row : lastChosen;
+        selected += item.selected_ ? 1 : 0;
+        wanted[size_t(row)] = change == SelectionChange::SelectOnly ? named
+                              : change == SelectionChange::Select ? item.selected_ || named
+                                                                  : item.selected_ && !named;
+        differs = differs || wanted[size_t(row)] != item.selected_;
+    }
+    if (!MultiSelect() && change != SelectionChange::Deselect && lastChosen >= 0) {
+        differs = selected != 1 || !Item(lastChosen)->selected_;
+        std::fill(wanted.begin(), wanted.end(), false);
+        wanted[size_t(lastChosen)] = true;
+    }
+    const int lastColumn = model_->columnCount() - 1;
+    if (!differs || lastColumn < 0)
+        return;
+    // Each run of wanted rows is one range.
+    QItemSelection selection;
+    for (int top = 0; top < count; ++top) {
+        if (!wanted[size_t(top)])
+            continue;
+        int bottom = top;
+        while (bottom + 1 < count && wanted[size_t(bottom + 1)])
+            ++bottom;
+        selection.append(QItemSelectionRange(model_->index(top, 0), model_->index(bottom, lastColumn)));
+        top = bottom;
+    }
+    // Cleared first: the selection model compares the old selection with the new one range by
+    // range, which costs the product of their sizes unless one of them is empty.
+    selectionModel()->clearSelection();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void InnerListView::SetSelectedItem(ListItem* item)

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     QModelIndex IndexOf(const ListItem* item, int column = 0) const;
     ListItem* SelectedItem() const;
     void SetSelectedItem(ListItem* item);
+    // The selection of many rows changed in one step, at a cost that grows with the rows alone:
+    // Select adds the rows `chosen` holds for, Deselect takes them away, SelectOnly makes them
+    // the whole selection. A list without multiple selection keeps the last chosen row at most.
+    enum class SelectionChange { Select, Deselect, SelectOnly };
+    void ChangeSelection(SelectionChange change, const std::function<bool(const ListItem&)>& chosen);
     void SetDropHighlight(ListItem* item);
     bool IsDropHighlight(const QModelIndex& index) const;
     ListItem* HitTest(float x, float y) const;

@@ -5,37 +5,21 @@
 #include "platform/tags/id3tagobject.h"
 #include "shell/fileservices.h"
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace mp3 {
 
 namespace {
 
-using Row = std::vector<QVariant>;
-
-std::vector<Row> takeRows(db::Recordset& list)
+// Keeps the rows in this order (0-based, as they stand now), numbered 1 to n.
+void keepInOrder(db::Recordset& list, std::vector<int> rows)
 {
-    std::vector<Row> rows;
-    list.MoveFirst();
-    while (!list.IsEOF()) {
-        Row row;
-        for (int i = 0; i < list.FieldCount(); ++i)
-            row.push_back(list.Value(i));
-        rows.push_back(std::move(row));
-        list.Delete();
-    }
-    return rows;
-}
-
-// Puts the rows back in this order, numbered 1 to n.
-void putRows(db::Recordset& list, const std::vector<Row>& rows)
-{
-    int number = 0;
-    for (const Row& row : rows) {
-        list.AddNew();
-        for (int i = 0; i < int(row.size()); ++i)
-            list.SetValue(i, row[i]);
-        list.SetValue(0, ++number);
+    list.KeepRows(std::move(rows));
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        list.SetAbsolutePosition(row + 1);
+        list.SetValue(0, row + 1);
     }
     if (list.RecordCount() > 0)
         list.MoveFirst();
@@ -97,24 +81,33 @@ QString FullPath(const QString& folder, const QString& relativeName)
     return withSeparator(folder) + relativeName;
 }
 
-void DeleteRow(db::Recordset& list, int number)
+void DeleteRows(db::Recordset& list, const std::vector<int>& numbers)
 {
-    std::vector<Row> rows = takeRows(list);
-    if (number >= 1 && number <= int(rows.size()))
-        rows.erase(rows.begin() + (number - 1));
-    putRows(list, rows);
+    const int count = list.RecordCount();
+    std::vector<bool> deleted(static_cast<size_t>(count));
+    for (const int number : numbers)
+        if (number >= 1 && number <= count)
+            deleted[size_t(number - 1)] = true;
+    std::vector<int> kept;
+    kept.reserve(size_t(count));
+    for (int row = 0; row < count; ++row)
+        if (!deleted[size_t(row)])
+            kept.push_back(row);
+    keepInOrder(list, std::move(kept));
 }
 
 void MoveRow(db::Recordset& list, int source, int target)
 {
-    std::vector<Row> rows = takeRows(list);
-    const int count = int(rows.size());
-    if (source >= 1 && source <= count && target >= 1 && target <= count && source != target) {
-        Row moved = rows[size_t(source - 1)];
-        rows.erase(rows.begin() + (source - 1));
-        rows.insert(rows.begin() + (target - 1), std::move(moved));
+    const int count = list.RecordCount();
+    std::vector<int> rows(static_cast<size_t>(count));
+    std::iota(rows.begin(), rows.end(), 0);
+    if (source >= 1 && source <= count && target >= 1 && target <= count) {
+        if (source < target)
+            std::rotate(rows.begin() + (source - 1), rows.begin() + source, rows.begin() + target);
+        else
+            std::rotate(rows.begin() + (target - 1), rows.begin() + (source - 1), rows.begin() + source);
     }
-    putRows(list, rows);
+    keepInOrder(list, std::move(rows));
 }
 
 bool HasRecordSetChanged(const db::Recordset& list, const db::Recordset& snapshot)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The editor's in-memory list of one collection's files: one record per file, numbered 1 to n
 // in record order, with the tag texts the last tag pass read.
@@ -31,8 +32,9 @@ QString RelativeName(const QString& folder, const QString& fullPath);
 // out of the folder (an absolute name or a ".." part), so that such a name is never reached.
 QString FullPath(const QString& folder, const QString& relativeName);
 
-// Removes the row numbered `number`; the rows behind it move up one number.
-void DeleteRow(db::Recordset& list, int number);
+// Removes the rows of the given numbers in one pass; the rows left are numbered 1 to n again in
+// their order.
+void DeleteRows(db::Recordset& list, const std::vector<int>& numbers);
 // Moves row `source` to position `target`: it takes the target's number and the rows that stood
 // from there on follow it in their order.
 void MoveRow(db::Recordset& list, int source, int target);

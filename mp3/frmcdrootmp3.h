@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -110,6 +111,7 @@ private:
     void UpdateSelectionButtons();
     void SelectOnlyCurrent();
     void RestoreSelection();
+    void selectOnly(const std::function<bool(const rowscope::ListItem&)>& chosen); // one step, the rest deselected
     void RenameSelectedFiles();
     void MoveDraggedRow(int source, int target);
     void SetButtons(bool list, bool add, bool updateId3, bool tagWizard, bool importAsCd, bool deleteRefresh,

@@ -110,10 +110,10 @@ void frmCDRootMP3::UpdateSelectionButtons()
     selectedCount_ = 0;
     auto& items = TheMP3Collection->ListItems();
     const int count = items.Count();
+    if (justAdded_)
+        selectOnly([&](const rowscope::ListItem& item) { return item.Index() > count - addedCount_; });
     for (int i = 1; i <= count; ++i) {
         rowscope::ListItem* item = items.Item(i);
-        if (justAdded_)
-            item->SetSelected(i > count - addedCount_);
         if (item->Selected()) {
             ++selectedCount_;
             item->EnsureVisible();
@@ -132,9 +132,7 @@ void frmCDRootMP3::SelectOnlyCurrent()
     if (!current)
         return;
     const QString number = current->Text();
-    auto& items = TheMP3Collection->ListItems();
-    for (int i = 1; i <= items.Count(); ++i)
-        items.Item(i)->SetSelected(items.Item(i)->Text() == number);
+    selectOnly([&](const rowscope::ListItem& item) { return item.Text() == number; });
 }
 
 void frmCDRootMP3::RestoreSelection()
@@ -144,17 +142,20 @@ void frmCDRootMP3::RestoreSelection()
     if (rowCount_ == 0 || items.Count() == 0)
         return;
     if (selectedIndex_ > items.Count()) {
-        for (int i = 1; i <= items.Count(); ++i)
-            items.Item(i)->SetSelected(i == items.Count());
-        items.Item(items.Count())->EnsureVisible();
+        const int last = items.Count();
+        selectOnly([&](const rowscope::ListItem& item) { return item.Index() == last; });
+        items.Item(last)->EnsureVisible();
         selectedIndex_ = rowCount_;
         return;
     }
-    for (int i = 1; i <= items.Count(); ++i) {
-        items.Item(i)->SetSelected(i == selectedIndex_);
-        if (i == selectedIndex_)
-            items.Item(i)->EnsureVisible();
-    }
+    selectOnly([&](const rowscope::ListItem& item) { return item.Index() == selectedIndex_; });
+    if (selectedIndex_ >= 1)
+        items.Item(selectedIndex_)->EnsureVisible();
+}
+
+void frmCDRootMP3::selectOnly(const std::function<bool(const rowscope::ListItem&)>& chosen)
+{
+    TheMP3Collection->ListView()->ChangeSelection(rowscope::InnerListView::SelectionChange::SelectOnly, chosen);
 }
 
 void frmCDRootMP3::TheMP3Collection_Click()
@@ -296,14 +297,12 @@ void frmCDRootMP3::DeleteSelectedFiles()
 {
     if (!cmdDelete->isEnabled())
         return;
-    // By number, from the last selected row up, so that the numbers still to come stay valid.
     auto& items = TheMP3Collection->ListItems();
-    QList<int> numbers;
+    std::vector<int> numbers;
     for (int i = 1; i <= items.Count(); ++i)
         if (items.Item(i)->Selected())
-            numbers.prepend(items.Item(i)->Text().toInt());
-    for (const int number : numbers)
-        mp3::DeleteRow(*fileListRs_, number);
+            numbers.push_back(items.Item(i)->Text().toInt());
+    mp3::DeleteRows(*fileListRs_, numbers);
     RefreshAndHandleButtons();
     if (TheMP3Collection->Enabled()) {
         UpdateSelectionButtons();
@@ -327,9 +326,7 @@ void frmCDRootMP3::TheMP3Collection_MouseDown(int Button, int, float X, float Y)
 {
     if (Button != 2)
         return;
-    auto& items = TheMP3Collection->ListItems();
-    for (int i = 1; i <= items.Count(); ++i)
-        items.Item(i)->SetSelected(false);
+    selectOnly([](const rowscope::ListItem&) { return false; });
     rowscope::ListItem* pressed = TheMP3Collection->HitTest(X, Y);
     dropRow_ = pressed ? pressed->Index() : 0;
     if (!pressed)

@@ -148,9 +148,8 @@ cddb::FileTagHelper& frmTagWizardPg1::tagHelper()
 
 void frmTagWizardPg1::TheFileList_Click()
 {
-    rowscope::ListItems& rows = TheFileList->ListItems();
-    for (int i = 1; i <= rows.Count(); ++i)
-        rows.Item(i)->SetSelected(rows.Item(i)->Checked());
+    TheFileList->ListView()->ChangeSelection(rowscope::InnerListView::SelectionChange::SelectOnly,
+                                             [](const rowscope::ListItem& row) { return row.Checked(); });
 }
 
 void frmTagWizardPg1::cmdSaveTags_Click()

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace db {
 
@@ -153,6 +154,56 @@ void Recordset::Delete()
 {
     checkCurrent();
     rows_.erase(rows_.begin() + pos_);
+    dropUnheldRows();
+}
+
+void Recordset::KeepRows(std::vector<int> rows)
+{
+    rows_ = storedRows(std::move(rows));
+    pos_ = 0;
+    dropUnheldRows();
+}
+
+std::vector<int> Recordset::storedRows(std::vector<int> rows) const
+{
+    for (int& row : rows)
+        row = rows_.at(size_t(row));
+    return rows;
+}
+
+void Recordset::dropUnheldRows()
+{
+    // A row that leaves the set leaves only its order; its cells, texts and values stay in the
+    // store, shared with any copy. An editor that drops and reorders rows many times over would
+    // keep every old row, so the held rows move to a store of their own once they are fewer than
+    // half the stored ones: the memory then follows the rows, at a cost paid for by the drops.
+    const size_t cells = width();
+    if (!store_ || store_->rowCount(cells) <= 2 * rows_.size())
+        return;
+    const Store& from = *store_;
+    auto held = std::make_shared<Store>();
+    held->cells.reserve(rows_.size() * cells);
+    std::unordered_map<quint64, quint64> textAt; // a text two cells share stays shared
+    for (int& row : rows_) {
+        const Cell* cell = from.row(size_t(row), cells);
+        row = int(held->rowCount(cells));
+        for (size_t i = 0; i < cells; ++i) {
+            Cell c = cell[i];
+            if (c.kind == Cell::Kind::Text && c.size == 0) {
+                c.at = 0;
+            } else if (c.kind == Cell::Kind::Text) {
+                const auto [at, added] = textAt.try_emplace(c.at, quint64(held->text.size()));
+                if (added)
+                    held->text.append(from.text.constData() + c.at, qsizetype(c.size));
+                c.at = at->second;
+            } else if (c.kind == Cell::Kind::Variant) {
+                held->variants.push_back(from.variants[c.at]);
+                c.at = held->variants.size() - 1;
+            }
+            held->cells.push_back(c);
+        }
+    }
+    store_ = std::move(held);
 }
 
 int Recordset::FieldIndex(const QString& name) const
@@ -259,9 +310,7 @@ Recordset Recordset::Rows(std::vector<int> rows) const
     subset.names_ = names_;
     subset.types_ = types_;
     subset.store_ = store_;
-    for (int& row : rows)
-        row = rows_.at(size_t(row));
-    subset.rows_ = std::move(rows);
+    subset.rows_ = storedRows(std::move(rows));
     return subset;
 }
 

@@ -39,6 +39,9 @@ public:
     void Append(const QString& name, FieldType type);
     void AddNew();           // appends a row of NULLs and makes it current
     void Delete();           // removes the current row; the cursor stays on the next row (or EOF)
+    // Keeps only the given rows (0-based, in this set's order), in the order given; the cursor
+    // goes to the first row.
+    void KeepRows(std::vector<int> rows);
 
     // Fields (names compared without regard to case).
     int FieldCount() const { return int(names_.size()); }
@@ -116,6 +119,9 @@ private:
         const Cell* row(size_t stored, size_t width) const { return cells.data() + stored * width; }
     };
 
+    std::vector<int> storedRows(std::vector<int> rows) const; // the stored row of each given row
+    // Once most stored rows are no longer held, the held ones move to a store of their own.
+    void dropUnheldRows();
     int checkedIndex(const QString& name) const;
     void checkCurrent() const;
     void checkField(int index) const; // std::out_of_range outside 0..FieldCount-1

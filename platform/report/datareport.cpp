@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -191,6 +192,13 @@ void DataReport::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updatePageView();
+}
+
+void DataReport::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) // a minimized window still shows its report
+        SetDataSource({});
 }
 
 void DataReport::updateNavigation()

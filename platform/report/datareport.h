@@ -38,7 +38,8 @@ struct PreviewTexts {
 
 // A report designer at run time: it shows its grouped record set in a preview window whose
 // pages are drawn exactly as they print, prints them, and saves them as a PDF file. The window
-// has no owner; closing it only hides it, so the designer keeps its record set.
+// has no owner; closing it only hides it, and lets its rows and pages go: a report of the whole
+// catalogue is large, and the next showing brings its own rows.
 class DataReport : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -75,6 +76,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class PageView;

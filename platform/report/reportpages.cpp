@@ -21,21 +21,28 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTwipsPerPoint = 20.0;
 
-// The detail lines of a grouped record set: for each group in order, its chapter's rows, each
-// as the texts of the detail text boxes (a field the chapter lacks shows nothing).
+// The detail lines of a grouped record set: its rows group after group, each as the texts of the
+// detail text boxes (a field the rows lack shows nothing). A text equal to the one above it is
+// that text again, not a copy: consecutive lines repeat an artist.
 std::vector<QStringList> detailLines(const ReportDesign& design, const ShapedRecordset& data)
 {
+    const db::Recordset& rows = data.rows;
+    std::vector<int> columns;
+    for (const TextBox& box : design.detail)
+        columns.push_back(rows.FieldIndex(box.dataField));
     std::vector<QStringList> lines;
-    for (const db::Recordset& chapter : data.chapters) {
-        std::vector<int> columns;
-        for (const TextBox& box : design.detail)
-            columns.push_back(chapter.FieldIndex(box.dataField));
-        for (int row = 0; row < chapter.RecordCount(); ++row) {
-            QStringList texts;
-            for (int column : columns)
-                texts << (column < 0 ? QString() : chapter.ValueAt(row, column).toString());
-            lines.push_back(std::move(texts));
+    lines.reserve(size_t(rows.RecordCount()));
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        QStringList texts;
+        texts.reserve(qsizetype(columns.size()));
+        for (size_t box = 0; box < columns.size(); ++box) {
+            const int column = columns[box];
+            if (column >= 0 && row > 0 && rows.SameValue(row, row - 1, column))
+                texts << lines.back().at(qsizetype(box));
+            else
+                texts << (column < 0 ? QString() : rows.ValueAt(row, column).toString());
         }
+        lines.push_back(std::move(texts));
     }
     return lines;
 }

@@ -90,16 +90,15 @@ ShapedRecordset OpenShaped(db::Connection& connection, const QString& innerSql, 
 
     ShapedRecordset shaped;
     shaped.chapterAlias = chapterAlias;
-    for (int c = 0; c < groupBy.size(); ++c)
-        shaped.parent.Append(groupBy[c], inner.Type(innerColumns[size_t(c)]));
-    shaped.chapters.reserve(members.size());
+    shaped.groupBy = groupBy;
+    std::vector<int> grouped;
+    grouped.reserve(size_t(inner.RecordCount()));
+    shaped.groupEnds.reserve(members.size());
     for (int g : order) {
-        shaped.parent.AddNew();
-        for (size_t c = 0; c < width; ++c)
-            shaped.parent.SetValue(int(c), values[size_t(g) * width + c]);
-        shaped.chapters.push_back(inner.Rows(std::move(members[size_t(g)])));
+        grouped.insert(grouped.end(), members[size_t(g)].begin(), members[size_t(g)].end());
+        shaped.groupEnds.push_back(int(grouped.size()));
     }
-    shaped.parent.MoveFirst();
+    shaped.rows = inner.Rows(std::move(grouped));
     return shaped;
 }
 

@@ -13,9 +13,8 @@ QStringList ReportTitles(db::Connection& connection)
 {
     const report::ShapedRecordset shaped = OpenCatalogueReport(connection, 0);
     QStringList titles;
-    for (const db::Recordset& chapter : shaped.chapters)
-        for (int row = 0; row < chapter.RecordCount(); ++row)
-            titles << chapter.ValueAt(row, chapter.FieldIndex(QStringLiteral("titel"))).toString();
+    for (int row = 0; row < shaped.rows.RecordCount(); ++row)
+        titles << shaped.rows.ValueAt(row, shaped.rows.FieldIndex(QStringLiteral("titel"))).toString();
     return titles;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/catalogue_fixture.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 #include <thread>
 
 TEST(Recordset, BuiltInMemoryEditedAndSorted)
@@ -137,6 +138,61 @@ TEST_F(CatalogueTest, LargeSetsKeepEveryRowWhateverMemoryTheyReuse)
     for (const int row : {0, 1023, 1024, 2499})
         for (int field = 1; field < 3; ++field)
             EXPECT_FALSE(empty.ValueAt(row, field).isValid()) << row << field;
+}
+
+// Rows left out leave the store once most are gone; the rows kept, and copies made before, keep
+// every value: texts shared between cells, empty texts, NULLs, numbers and values set since.
+TEST_F(CatalogueTest, RowsLeftOutLeaveTheStoreWithTheirValues)
+{
+    db::Recordset rs = conn().OpenRecordset(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+        "select i, 'same' as s, 'own ' || i as o, case when i % 3 = 0 then '' end as e, i / 2.0 as r from n");
+    for (int row = 0; row < 40; row += 4) {
+        rs.SetAbsolutePosition(row + 1);
+        rs.SetValue("o", QStringLiteral("set %1").arg(row + 1));
+    }
+    auto expected = [](int i, int field) -> QVariant {
+        switch (field) {
+        case 0: return qlonglong(i);
+        case 1: return QStringLiteral("same");
+        case 2: return (i - 1) % 4 == 0 ? QStringLiteral("set %1").arg(i) : QStringLiteral("own %1").arg(i);
+        case 3: return i % 3 == 0 ? QVariant(QString("")) : QVariant();
+        default: return i / 2.0;
+        }
+    };
+    auto check = [&](const db::Recordset& set, const std::vector<int>& numbers, const char* which) {
+        ASSERT_EQ(set.RecordCount(), int(numbers.size())) << which;
+        for (int row = 0; row < set.RecordCount(); ++row)
+            for (int field = 0; field < set.FieldCount(); ++field) {
+                const QVariant value = set.ValueAt(row, field), want = expected(numbers[size_t(row)], field);
+                EXPECT_TRUE(value.isValid() == want.isValid() && value == want) << which << " row " << row << " field " << field;
+            }
+    };
+    std::vector<int> all(40);
+    std::iota(all.begin(), all.end(), 1);
+    const db::Recordset copy = rs;
+    const db::Recordset subset = rs.Rows({39, 0});
+
+    rs.KeepRows({38, 5, 6, 0, 17}); // 5 of 40 rows: the store keeps only these
+    check(rs, {39, 6, 7, 1, 18}, "kept");
+    EXPECT_TRUE(rs.SameValue(0, 4, 1)) << "a shared text is still the same text";
+    rs.SetAbsolutePosition(2);
+    rs.Delete();
+    rs.Delete();
+    check(rs, {39, 1, 18}, "after deletes");
+    rs.AddNew();
+    rs.SetValue("i", 99);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.ValueAt(3, 0).toInt(), 99);
+    EXPECT_FALSE(rs.ValueAt(3, 1).isValid());
+    check(copy, all, "copy");
+    check(subset, {40, 1}, "subset");
+    while (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        rs.Delete();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+    check(copy, all, "copy after all gone");
 }
 
 // Record sets live on the UI thread, so nothing guards their values: a set let go of on another

@@ -1,6 +1,7 @@
 #include "tests/listview/listfixture.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 using rowscope::ListItem;
 using rowscope::RowscopeCTL;
@@ -35,6 +36,44 @@ TEST_F(RowsTest, SingleSelectionKeepsOneRowMultiSelectionKeepsSeveral)
     EXPECT_EQ(list->SelectedItem(), items.Item(2));
     items.Item(3)->SetSelected(false);
     EXPECT_FALSE(items.Item(3)->Selected());
+}
+
+TEST_F(RowsTest, ManyRowsChangeTheirSelectionInOneStep)
+{
+    using Change = rowscope::InnerListView::SelectionChange;
+    struct Case {
+        bool multi;
+        Change change;
+        QList<int> before, chosen, after;
+    } cases[] = {
+        {true, Change::Select, {1}, {2, 4, 5}, {1, 2, 4, 5}},
+        {true, Change::Deselect, {1, 2, 3, 5}, {2, 5, 6}, {1, 3}},
+        {true, Change::SelectOnly, {1, 2}, {3, 5, 6}, {3, 5, 6}},
+        {true, Change::SelectOnly, {2, 4}, {}, {}},
+        // Without multiple selection the last chosen row is the one selected, as one row at a time.
+        {false, Change::Select, {1}, {2, 4}, {4}},
+        {false, Change::SelectOnly, {3}, {}, {}},
+        {false, Change::Deselect, {3}, {3}, {}},
+    };
+    for (const Case& c : cases) {
+        Fill({"id"}, {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}});
+        list->SetMultiSelect(c.multi);
+        auto& items = list->ListItems();
+        for (int row : c.before)
+            items.Item(row)->SetSelected(true);
+        list->ListView()->ChangeSelection(c.change, [&](const ListItem& item) { return c.chosen.contains(item.Index()); });
+        QList<int> marked, inModel;
+        for (int i = 1; i <= items.Count(); ++i)
+            if (items.Item(i)->Selected())
+                marked << i;
+        for (const QModelIndex& index : list->ListView()->selectionModel()->selectedRows())
+            inModel << index.row() + 1;
+        std::sort(inModel.begin(), inModel.end());
+        const auto where = QStringLiteral("multi %1, change %2").arg(c.multi).arg(int(c.change)).toStdString();
+        EXPECT_EQ(marked, c.after) << where;
+        EXPECT_EQ(inModel, c.after) << where;
+        EXPECT_EQ(list->SelectedItem(), c.after.isEmpty() ? nullptr : items.Item(c.after.first())) << where;
+    }
 }
 
 TEST_F(RowsTest, CheckMarksOnlyWithCheckboxes)

@@ -136,6 +136,37 @@ TEST_F(CollectionListTest, KeysAndClicksKeepTheSelectionRules)
     EXPECT_NEAR(w->TheMP3Collection->ColumnHeaders().Item(13)->Width(), 900, 15);
 }
 
+TEST_F(CollectionListTest, ADownKeyKeepsOneRowAndADeleteTakesEverySelectedRowAtOnce)
+{
+    QStringList names;
+    for (const char* n : {"a", "b", "c", "d", "e", "f"})
+        mp3(QString("%1.mp3").arg(n), {"A", n}), names << QString("%1.mp3").arg(n);
+    frmCDRootMP3* w = shown(storeCollection(music(), "Name", names));
+    auto numbers = [&] {
+        QStringList texts;
+        for (int i = 1; i <= w->TheMP3Collection->ListItems().Count(); ++i)
+            texts << w->TheMP3Collection->ListItems().Item(i)->Text();
+        return texts;
+    };
+
+    select(w, {1, 3, 4});
+    auto* view = w->TheMP3Collection->ListView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(selected(w), (QStringList{"b.mp3"}));
+    EXPECT_EQ(w->SelectedCount(), 1);
+
+    select(w, {2, 4, 5});
+    w->cmdDelete_Click();
+    EXPECT_EQ(listed(w), (QStringList{"a.mp3", "c.mp3", "f.mp3"}));
+    EXPECT_EQ(numbers(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(w->FileListRs().RecordCount(), 3);
+    select(w, {1, 2, 3});
+    w->cmdDelete_Click();
+    EXPECT_TRUE(listed(w).isEmpty());
+    EXPECT_EQ(w->FileListRs().RecordCount(), 0);
+}
+
 TEST_F(CollectionListTest, RowNumbersAreNotEditedInPlace)
 {
     // An edited number would no longer be the row's place in the file list, and the commands

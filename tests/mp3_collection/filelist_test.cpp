@@ -41,11 +41,10 @@ TEST(FileList, MoveRowPutsTheRowAtTheTargetAndKeepsNumbersWithoutGaps)
     }
 }
 
-TEST(FileList, DeleteRowRenumbersTheRowsBehind)
+TEST(FileList, DeleteRowsRenumbersTheRowsBehind)
 {
     db::Recordset list = listOf({"a", "b", "c", "d", "e"});
-    mp3::DeleteRow(list, 4);
-    mp3::DeleteRow(list, 2);
+    mp3::DeleteRows(list, {4, 2});
     EXPECT_EQ(namesOf(list), (QStringList{"a", "c", "e"}));
 }
 
@@ -77,7 +76,7 @@ TEST(FileList, OnlyNumbersAndNamesCountAsAChange)
     mp3::MoveRow(list, 2, 1);
     EXPECT_TRUE(mp3::HasRecordSetChanged(list, snapshot));
     db::Recordset readded = snapshot;
-    mp3::DeleteRow(readded, 1);
+    mp3::DeleteRows(readded, {1});
     mp3::AppendFile(readded, "a");
     EXPECT_TRUE(mp3::HasRecordSetChanged(readded, snapshot));
     EXPECT_TRUE(mp3::HasRecordSetChanged(listOf({"a"}), snapshot));

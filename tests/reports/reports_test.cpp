@@ -18,25 +18,24 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-// Groups and rows of a shaped set as text: "group key|...: row; row".
+// Groups and rows of a shaped set as text: "group key|...: row; row", the key being the grouping
+// values of the group's first row.
 QStringList Describe(const report::ShapedRecordset& shaped)
 {
+    const db::Recordset& rows = shaped.rows;
     QStringList groups;
-    db::Recordset parent = shaped.parent;
-    int g = 0;
-    for (parent.MoveFirst(); !parent.IsEOF(); parent.MoveNext(), ++g) {
+    for (int g = 0, first = 0; g < shaped.GroupCount(); first = shaped.groupEnds[size_t(g++)]) {
         QStringList keys;
-        for (int f = 0; f < parent.FieldCount(); ++f)
-            keys << parent.Value(f).toString();
-        QStringList rows;
-        const db::Recordset& chapter = shaped.chapters.at(g);
-        for (int r = 0; r < chapter.RecordCount(); ++r) {
+        for (const QString& column : shaped.groupBy)
+            keys << rows.ValueAt(first, rows.FieldIndex(column)).toString();
+        QStringList texts;
+        for (int r = first; r < shaped.groupEnds[size_t(g)]; ++r) {
             QStringList fields;
-            for (int f = 0; f < chapter.FieldCount(); ++f)
-                fields << chapter.ValueAt(r, f).toString();
-            rows << fields.join(u'/');
+            for (int f = 0; f < rows.FieldCount(); ++f)
+                fields << rows.ValueAt(r, f).toString();
+            texts << fields.join(u'/');
         }
-        groups << keys.join(u'|') + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
+        groups << keys.join(u'|') + QStringLiteral(": ") + texts.join(QStringLiteral("; "));
     }
     return groups;
 }
@@ -89,7 +88,7 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
     struct Case {
         int tab;
         const char* alias;
-        QStringList parentFields;
+        QStringList groupBy;
         QStringList groups;
     };
     const Case cases[] = {
@@ -110,13 +109,10 @@ TEST_F(ReportsTest, EachReportGroupsItsRows)
         SCOPED_TRACE(c.tab);
         const report::ShapedRecordset shaped = OpenCatalogueReport(conn(), c.tab);
         EXPECT_EQ(shaped.chapterAlias, QLatin1String(c.alias));
-        QStringList fields;
-        for (int f = 0; f < shaped.parent.FieldCount(); ++f)
-            fields << shaped.parent.FieldName(f);
-        EXPECT_EQ(fields, c.parentFields);
+        EXPECT_EQ(shaped.groupBy, c.groupBy);
         EXPECT_EQ(Describe(shaped), c.groups);
     }
-    EXPECT_EQ(OpenCatalogueReport(conn(), 3).chapters.size(), 0u);
+    EXPECT_EQ(OpenCatalogueReport(conn(), 3).GroupCount(), 0);
 }
 
 // A command whose rows do not come in group order: each row still joins its group, the groups
@@ -158,6 +154,20 @@ TEST_F(ReportsTest, StartReportShowsTheCatalogueAtTheMomentOfTheClick)
     EXPECT_EQ(CatalogueReport(3), nullptr);
     ShowCatalogueReport(3, &window); // the MP3 tab has no report
     EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(ReportsTest, AClosedReportLetsItsRowsGoAndShowsTheCatalogueAgainWhenAskedFor)
+{
+    QWidget window;
+    ShowCatalogueReport(2, &window);
+    report::DataReport* records = CatalogueReport(2);
+    ASSERT_EQ(records->Pages().LineCount(), 6);
+    records->close();
+    EXPECT_EQ(records->Pages().LineCount(), 0);
+    EXPECT_EQ(records->DataSource().rows.RecordCount(), 0);
+    ShowCatalogueReport(2, &window);
+    EXPECT_EQ(records->Pages().LineCount(), 6);
+    EXPECT_EQ(records->Pages().Line(5), QStringList({"Émile", "Ça va"}));
 }
 
 TEST_F(ReportsTest, AFailingCommandIsReportedAndThePointerReturns)
