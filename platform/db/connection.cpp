@@ -1,6 +1,5 @@
 #include "platform/db/connection.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
@@ -63,14 +62,29 @@ QVariant column(sqlite3_stmt* stmt, int i)
     }
 }
 
-// The header's read and write versions are 2 for a file kept in write-ahead-log mode.
+// The first `size` bytes of the file, read through the engine's own descriptor of it (see the
+// rule beside Connection). Empty when the file is shorter or cannot be read.
+QByteArray readHeader(sqlite3* handle, int size)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return {};
+    QByteArray header(size, '\0');
+    if (file->pMethods->xRead(file, header.data(), size, 0) != SQLITE_OK)
+        return {};
+    return header;
+}
+
+// The header's read and write versions are 2 for a file kept in write-ahead-log mode. Read by a
+// handle of the engine's, which keeps its descriptor open while another connection of this
+// process holds locks on the file.
 bool InWriteAheadLogMode(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(20);
-    return header.size() == 20 && header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
+    sqlite3* probe = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const QByteArray header = rc == SQLITE_OK ? readHeader(probe, 20) : QByteArray();
+    sqlite3_close(probe);
+    return header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
 }
 
 FieldType declaredType(const char* decl)
@@ -290,6 +304,12 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
         fail(rc);
     rs.MoveFirst();
     return rs;
+}
+
+QByteArray Connection::FileHeader()
+{
+    requireOpen();
+    return readHeader(handle_, 100);
 }
 
 Connection::WriteMark Connection::OthersWriteMark()

@@ -20,6 +20,14 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 
 // One connection to a catalogue file. Every call that fails throws DbError; the error collection
 // then holds that failure until the next one replaces it.
+//
+// While any connection of this process has a file open, nothing else in the process opens that
+// file by a descriptor of its own, not even to read a byte: closing any descriptor of a file drops
+// every POSIX lock the process holds on it, the engine's included. Another process would then
+// take the file for unused, checkpoint and delete the write-ahead log under the connection, or
+// write in the middle of its transaction. What the program needs of the file it reads through a
+// connection (FileHeader, OthersWriteMark), or by path without opening it (stat, extended
+// attributes).
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
@@ -62,6 +70,10 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool IsReadOnly() const;
     QString Path() const { return path_; }
+    // The file's first 100 bytes (its header) as they are on disk, read through the connection's
+    // own descriptor; empty when they cannot be read. Changes still waiting in a write-ahead log
+    // are not in them.
+    QByteArray FileHeader();
     // Where the open file stands against other connections' writes: a fact learnt about the file
     // holds for as long as the mark stays equal to the one taken then. It names this opening,
     // told apart from every other opening of any connection in this run, SQLite's data version,
