@@ -1,8 +1,11 @@
 #include "platform/db/connection.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 namespace {
@@ -101,7 +104,29 @@ FieldType declaredType(const char* decl)
     return FieldType::Text;
 }
 
+// Every connection that has a file open in this process.
+QSet<const Connection*>& openConnections()
+{
+    static QSet<const Connection*> connections;
+    return connections;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat x {}, y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 } // namespace
+
+bool IsOpenByAConnection(const QString& path)
+{
+    for (const Connection* connection : openConnections())
+        if (sameFile(connection->Path(), path))
+            return true;
+    return false;
+}
 
 DbError::DbError(int number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description)
@@ -150,6 +175,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     static quint64 openings = 0;
     handle_ = handle;
     path_ = path;
+    openConnections().insert(this);
     opening_ = ++openings;
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, 30000);
@@ -183,6 +209,7 @@ void Connection::Close()
     statements_.clear();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
+    openConnections().remove(this);
     setLevel(0);
 }
 

@@ -27,7 +27,7 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 // take the file for unused, checkpoint and delete the write-ahead log under the connection, or
 // write in the middle of its transaction. What the program needs of the file it reads through a
 // connection (FileHeader, OthersWriteMark), or by path without opening it (stat, extended
-// attributes).
+// attributes). Files the user names for other uses are checked with IsOpenByAConnection.
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
@@ -113,6 +113,10 @@ private:
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     QList<Error> errors_;
 };
+
+// Whether a connection of this process has the file at `path` open (the same file under any name):
+// such a file is not to be opened by a descriptor of its own (see Connection).
+bool IsOpenByAConnection(const QString& path);
 
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented

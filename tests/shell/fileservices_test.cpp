@@ -1,4 +1,6 @@
+#include "platform/db/connection.h"
 #include "shell/fileservices.h"
+#include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>
@@ -141,7 +143,16 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         QString file;
         QString text;
     };
+    // A catalogue a connection has open, under another name too: reading it would drop the
+    // connection's locks, writing it would destroy it.
+    ASSERT_TRUE(CopyEmptyCatalogue(path("catalogue.qvl")));
+    ASSERT_TRUE(QFile::link(path("catalogue.qvl"), path("catalogue.txt")));
+    db::Connection catalogue;
+    catalogue.Open(path("catalogue.qvl"));
+    const QByteArray catalogueBytes = read("catalogue.qvl");
     const Case cases[] = {
+        {true, path("catalogue.qvl"), "70 : Permission denied"},
+        {false, path("catalogue.txt"), "70 : Permission denied"},
         {true, path("missing.txt"), "53 : File not found"},
         {true, path("nofolder/in.txt"), "76 : Path not found"},
         {true, dir.path(), "75 : Path/File access error"},
@@ -159,6 +170,7 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         EXPECT_EQ(Messages().shown[0].title, "");
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
+    EXPECT_EQ(read("catalogue.qvl"), catalogueBytes);
 }
 
 TEST_F(FileServices, WriteTextLineWritesUtf8WithCrLfIntoAnEmptiedFile)
