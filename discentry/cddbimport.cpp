@@ -210,22 +210,20 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
                 return CddbImportResult::Stopped;
             }
             const qint64 titleId = import.laterDiscTitle(
-                conn.OpenRecordset(QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title}),
+                CdTitlesNamed(conn, data.title, QStringLiteral("V")),
                 QStringLiteral("V"), chooseTitle);
             if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
             return import.writeTracks(titleId, 0);
         }
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
-                    .RecordCount() > 0 &&
+        if (CdTitlesNamed(conn, data.title, QStringLiteral("V")).RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameCompTitle")))
             return CddbImportResult::Stopped;
         const QVariant genre = textOrNull(data.genre);
         const QVariant year = yearOrNull(data.year);
         const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
         conn.BeginTrans();
-        conn.Execute(QStringLiteral("insert into CDTitels (id, titel, cd_type, genre, hitjaar) values (?, ?, 'V', ?, ?)"),
-                     {titleId, data.title, genre, year});
+        conn.Execute(InsertCdTitleSql(), {titleId, data.title, {}, QStringLiteral("V"), genre, year});
         return import.writeTracks(titleId, 0);
     });
 }
@@ -244,9 +242,7 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
             }
             const qint64 artistId = artists.Value(0).toLongLong();
             const qint64 titleId = import.laterDiscTitle(
-                conn.OpenRecordset(
-                    QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
-                    {artistId, data.title}),
+                CdTitlesNamed(conn, data.title, QStringLiteral("E"), artistId),
                 QStringLiteral("E"), chooseTitle);
             if (titleId == 0 || !import.beginLaterDisc(titleId))
                 return CddbImportResult::Stopped;
@@ -254,17 +250,14 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
         }
         conn.BeginTrans();
         const qint64 artistId = FindOrAddArtist(conn, data.albumArtist);
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
-                               {artistId, data.title})
-                    .RecordCount() > 0 &&
+        if (CdTitlesNamed(conn, data.title, QStringLiteral("E"), artistId).RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameAlbum"))) {
             conn.RollbackTrans();
             return CddbImportResult::Stopped;
         }
         const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
-        conn.Execute(QStringLiteral("insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar) "
-                                    "values (?, ?, ?, 'E', ?, ?)"),
-                     {titleId, data.title, artistId, textOrNull(data.genre), yearOrNull(data.year)});
+        conn.Execute(InsertCdTitleSql(),
+                     {titleId, data.title, artistId, QStringLiteral("E"), textOrNull(data.genre), yearOrNull(data.year)});
         return import.writeTracks(titleId, artistId);
     });
 }

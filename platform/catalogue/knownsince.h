@@ -29,7 +29,8 @@ private:
     db::Connection::WriteMark mark_; // matches no opening until something is learnt
 };
 
-// Every stored folded key (Artiesten.zoeknaam, Tracks.zoektitel) matches its name.
+// Every stored folded key (Artiesten.zoeknaam, Tracks.zoektitel, CDTitels.zoektitel) matches its
+// name.
 KnownSince& KeysKnownCurrent();
 // The tables the purge reads passed their integrity check.
 KnownSince& TablesKnownSound();

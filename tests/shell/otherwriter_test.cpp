@@ -17,6 +17,9 @@ namespace {
 
 const QString kRenamedArtist = QStringLiteral("Beatles");
 
+// The first id of the rows found, 0 for none.
+qint64 FirstId(const db::Recordset& found) { return found.RecordCount() > 0 ? found.Value(0).toLongLong() : 0; }
+
 } // namespace
 
 TEST_F(CatalogueTest, LookupsByNameFollowWhatAnotherProcessRenamed)
@@ -39,13 +42,21 @@ TEST_F(CatalogueTest, LookupsByNameFollowWhatAnotherProcessRenamed)
         // The typed title is never silently replaced by the title the track has now.
         {"track by its old title", "update Tracks set titel = 'Yesterday' where id = 1",
          [](db::Connection& c) { return FindOrAddTrack(c, 1, "Help", {}, {}).id; }, 3},
+        {"CD title by its new title", "update CDTitels set titel = 'Abbey Road' where id = 1",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "ABBEY ROAD", {}, 1)); }, 1},
+        {"CD title by its old title", "update CDTitels set titel = 'Abbey Road' where id = 1",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "Help!")); }, 0},
+        {"CD title added without a key", "insert into CDTitels (id, titel, cd_type) values (7, 'Rubber Soul', 'V')",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "rubber soul", "V")); }, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec("delete from Artiesten; delete from Tracks");
+        exec("delete from Artiesten; delete from Tracks; delete from CDTitels");
         PrepareCatalogue(conn());
         conn().BeginTrans();
         ASSERT_EQ(FindOrAddArtist(conn(), kRenamedArtist), 1);
+        conn().Execute(InsertCdTitleSql(), {1, "Help!", 1, "E", {}, {}});
+        ASSERT_EQ(FirstId(CdTitlesNamed(conn(), "HELP!", "E")), 1);
         ASSERT_EQ(FindOrAddArtist(conn(), "Stones"), 2);
         ASSERT_EQ(FindOrAddTrack(conn(), 1, "Help", {}, {}).id, 1);
         ASSERT_EQ(FindOrAddTrack(conn(), 2, "Angie", {}, {}).id, 2);
