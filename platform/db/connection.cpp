@@ -207,6 +207,7 @@ void Connection::Close()
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
     statements_.clear();
+    described_.clear();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
     openConnections().remove(this);
@@ -252,6 +253,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
             for (auto& [text, old] : statements_)
                 sqlite3_finalize(old);
             statements_.clear();
+            described_.clear();
         }
         statements_.emplace(sql, stmt);
     }
@@ -281,20 +283,25 @@ int Connection::RowsAffected() const { return rowsAffected_; }
 Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 {
     sqlite3_stmt* stmt = prepare(sql, params);
-    const int count = sqlite3_column_count(stmt);
-    QStringList names;
-    std::vector<FieldType> types;
-    for (int i = 0; i < count; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        types.push_back(declaredType(sqlite3_column_decltype(stmt, i)));
+    // The columns are described once per statement, again only when the engine prepared it anew
+    // (the schema changed): a writer's lookup repeated for every row would otherwise spend much of
+    // its time here.
+    const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    Columns& columns = described_[stmt];
+    if (columns.prepared != prepared || columns.names.size() != sqlite3_column_count(stmt)) {
+        columns = {prepared, {}, {}, {}};
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            columns.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            columns.types.push_back(declaredType(sqlite3_column_decltype(stmt, i)));
+            // Expressions have no declared type: the first value that is not NULL tells.
+            if (!sqlite3_column_decltype(stmt, i))
+                columns.untyped.push_back(i);
+        }
     }
+    const int count = int(columns.names.size());
     Recordset rs;
-    rs.setColumns(names, types);
-    // Expressions have no declared type: the first value that is not NULL tells.
-    std::vector<int> untyped;
-    for (int i = 0; i < count; ++i)
-        if (!sqlite3_column_decltype(stmt, i))
-            untyped.push_back(i);
+    rs.setColumns(columns.names, columns.types);
+    std::vector<int> untyped = columns.untyped;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         StoredCell* cells = rs.appendRow();
@@ -341,7 +348,15 @@ QByteArray Connection::FileHeader()
 
 Connection::WriteMark Connection::OthersWriteMark()
 {
-    return {opening_, Scalar(QStringLiteral("pragma data_version")).toLongLong(), rollbacks_};
+    // Inside this connection's write transaction no other connection can commit, so the version
+    // read first in it holds until it ends (or the engine ends it with a failure).
+    const bool writing = level_ > 0 && !IsReadOnly() && handle_ && !sqlite3_get_autocommit(handle_);
+    if (!writing || transactionVersion_ < 0)
+        transactionVersion_ = Scalar(QStringLiteral("pragma data_version")).toLongLong();
+    const qint64 version = transactionVersion_;
+    if (!writing)
+        transactionVersion_ = -1;
+    return {opening_, version, rollbacks_};
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params)
@@ -361,6 +376,8 @@ void Connection::setLevel(int level)
 {
     const bool was = level_ > 0;
     level_ = level;
+    if (level == 0)
+        transactionVersion_ = -1;
     if (was != (level > 0) && onOutermostTransaction_)
         onOutermostTransaction_(level > 0);
 }
@@ -371,6 +388,8 @@ void Connection::BeginTrans()
     Execute(level_ > 0       ? QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1)
             : IsReadOnly() ? QStringLiteral("BEGIN")
                            : QStringLiteral("BEGIN IMMEDIATE"));
+    changesAtLevel_.resize(size_t(level_) + 1);
+    changesAtLevel_[size_t(level_)] = sqlite3_total_changes64(handle_);
     setLevel(level_ + 1);
 }
 
@@ -389,9 +408,12 @@ void Connection::RollbackTrans()
     if (level_ == 0)
         failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
     // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
-    // itself; there is then nothing left to undo at any level.
-    ++rollbacks_;
-    if (sqlite3_get_autocommit(handle_)) {
+    // itself; there is then nothing left to undo at any level. A rollback that undoes no row
+    // written leaves every fact that rests on this connection's writes as it was.
+    const bool whole = sqlite3_get_autocommit(handle_) != 0;
+    if (sqlite3_total_changes64(handle_) != changesAtLevel_[whole ? 0 : size_t(level_) - 1])
+        ++rollbacks_;
+    if (whole) {
         setLevel(0);
         return;
     }

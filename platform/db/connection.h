@@ -78,7 +78,7 @@ public:
     // holds for as long as the mark stays equal to the one taken then. It names this opening,
     // told apart from every other opening of any connection in this run, SQLite's data version,
     // which moves when any other connection commits, and the number of this connection's
-    // rollbacks, which undo what it wrote (a fact that rests on its own writes holds only while
+    // rollbacks that undid rows it wrote (a fact that rests on its own writes holds only while
     // that number stays).
     struct WriteMark {
         quint64 opening = 0;
@@ -86,6 +86,7 @@ public:
         quint64 rollbacks = 0;
         bool operator==(const WriteMark&) const = default;
     };
+    // Reading the mark costs one statement, once per write transaction.
     WriteMark OthersWriteMark();
 
     // The error collection of the last failure.
@@ -109,8 +110,17 @@ private:
     void (*onOutermostTransaction_)(bool open) = nullptr;
     quint64 opening_ = 0;
     quint64 rollbacks_ = 0;
+    std::vector<qint64> changesAtLevel_; // the rows written in this opening when each level began
+    qint64 transactionVersion_ = -1; // the data version read first in the open write transaction
     int rowsAffected_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
+    struct Columns {
+        int prepared = -1; // the statement's count of new preparations when it was described
+        QStringList names;
+        std::vector<FieldType> types;
+        std::vector<int> untyped;
+    };
+    std::unordered_map<sqlite3_stmt*, Columns> described_;
     QList<Error> errors_;
 };
 

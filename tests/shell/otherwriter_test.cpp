@@ -2,6 +2,7 @@
 // while the program has it open: lookups, saves and the purge stay right.
 #include "platform/catalogue/catalogueform.h"
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/cataloguefile.h"
@@ -204,4 +205,40 @@ TEST_F(CatalogueTest, KeysMadeCurrentInASaveThatRolledBackAreMadeCurrentAgain)
     EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
     EXPECT_EQ(FindOrAddArtist(conn(), "Beatles"), 2);
     conn().CommitTrans();
+}
+
+// A rollback that undid no row written leaves the keys known current, so the next lookup reads
+// no key again; one that undid a write does not.
+TEST_F(CatalogueTest, ARollbackThatWroteNothingKeepsTheKeysKnownCurrent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> rolledBack; // inside the transaction that rolls back
+        bool stillKnown;
+    };
+    const Case cases[] = {
+        {"lookups only", [](db::Connection& c) { FindOrAddArtist(c, "Known"); }, true},
+        {"an inner level that wrote nothing, in a transaction that wrote",
+         [](db::Connection& c) {
+             c.CommitTrans(); // the test's outer level, written in below
+             c.BeginTrans();
+             FindOrAddArtist(c, "Written");
+             c.BeginTrans();
+             FindOrAddArtist(c, "Known");
+         },
+         true},
+        {"a row written", [](db::Connection& c) { FindOrAddArtist(c, "Written"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Artiesten; insert into Artiesten (id, naam, zoeknaam) values (1, 'Known', 'known')");
+        PrepareCatalogue(conn());
+        ASSERT_TRUE(KeysKnownCurrent().Holds(conn()));
+        conn().BeginTrans();
+        c.rolledBack(conn());
+        conn().RollbackTrans();
+        EXPECT_EQ(KeysKnownCurrent().Holds(conn()), c.stillKnown);
+        while (conn().TransactionLevel() > 0)
+            conn().CommitTrans();
+    }
 }
