@@ -104,11 +104,12 @@ FieldType declaredType(const char* decl)
     return FieldType::Text;
 }
 
-// Every connection that has a file open in this process.
+// Every connection that has a file open in this process. Never destroyed, so that a connection
+// that is itself a static can still close at exit.
 QSet<const Connection*>& openConnections()
 {
-    static QSet<const Connection*> connections;
-    return connections;
+    static auto* connections = new QSet<const Connection*>;
+    return *connections;
 }
 
 bool sameFile(const QString& a, const QString& b)
