@@ -1,7 +1,7 @@
 -- The installed empty catalogue. The program reads and writes rows only; ids are its own.
--- Plain SQLite throughout, so that any tool reads, checks and writes it: an artist by name and a
--- track by title are looked up through a folded key (zoeknaam, zoektitel) that the program stores
--- and keeps, under plain indexes; NOCASE here is SQLite's own.
+-- Plain SQLite throughout, so that any tool reads, checks and writes it: an artist by name, a
+-- track and a CD title by title are looked up through a folded key (zoeknaam, zoektitel) that the
+-- program stores and keeps, under plain indexes; NOCASE here is SQLite's own.
 CREATE TABLE Artiesten (
   id INTEGER PRIMARY KEY NOT NULL,
   naam TEXT(255) COLLATE NOCASE,
@@ -15,9 +15,11 @@ CREATE TABLE CDTitels (
   artiest_id INTEGER,
   cd_type TEXT(1) COLLATE NOCASE,
   genre TEXT(50) COLLATE NOCASE,
-  hitjaar INTEGER
+  hitjaar INTEGER,
+  zoektitel TEXT
 );
 CREATE INDEX CDTitels_artiest ON CDTitels (artiest_id);
+CREATE INDEX CDTitels_zoektitel ON CDTitels (zoektitel, artiest_id);
 
 CREATE TABLE Tracks (
   id INTEGER PRIMARY KEY NOT NULL,

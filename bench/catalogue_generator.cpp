@@ -70,7 +70,7 @@ bool GenerateCatalogue(const QString& path, const CatalogueSize& size, unsigned 
             artist.text(2, word(rng, 2) + u' ' + word(rng, 3) + u' ' + QString::number(i));
             ok = artist.done();
         }
-        Insert title(h, "insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar) values (?, ?, ?, ?, ?, ?)");
+        Insert title(h, InsertCdTitleSql().toUtf8().constData());
         Insert track(h, InsertTrackSql().toUtf8().constData());
         Insert place(h, "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (?, ?, ?, ?, ?)");
         const int perTitle = size.placements / size.titles;

@@ -37,32 +37,36 @@ int main(int argc, char** argv)
     for (; !pairs.IsEOF(); pairs.MoveNext())
         keys.emplace_back(pairs.Value(0).toLongLong(), pairs.Text("titel"));
 
-    // Both sides inside one transaction, as every writer of the program looks names up.
-    const double layer = BestOfMs(5, [&] {
-        conn.BeginTrans();
-        for (const auto& [artist, title] : keys)
-            FindOrAddTrack(conn, artist, title, QVariant(), QVariant());
-        conn.CommitTrans();
-    });
     sqlite3* bare = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
     // Bare: the folded key bound straight into the indexed lookup.
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(bare, "select id, genre, hitjaar from Tracks where artiest_id = ? and zoektitel = ?", -1, &stmt,
                        nullptr);
-    const double raw = BestOfMs(5, [&] {
-        sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-        for (const auto& [artist, title] : keys) {
-            const QByteArray t = db::FoldedKey(title).toUtf8();
-            sqlite3_bind_int64(stmt, 1, artist);
-            sqlite3_bind_text(stmt, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
+    // Both sides inside one transaction, as every writer of the program looks names up; run by
+    // turns, so that a busy machine weighs on both alike.
+    const BestPair lookups = BestOfBothMs(
+        7,
+        [&] {
+            conn.BeginTrans();
+            for (const auto& [artist, title] : keys)
+                FindOrAddTrack(conn, artist, title, QVariant(), QVariant());
+            conn.CommitTrans();
+        },
+        [&] {
+            sqlite3_exec(bare, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (const auto& [artist, title] : keys) {
+                const QByteArray t = db::FoldedKey(title).toUtf8();
+                sqlite3_bind_int64(stmt, 1, artist);
+                sqlite3_bind_text(stmt, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                }
+                sqlite3_reset(stmt);
             }
-            sqlite3_reset(stmt);
-        }
-        sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
-    });
+            sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
+        });
     sqlite3_finalize(stmt);
+    const double layer = lookups.first, raw = lookups.second;
     std::printf("FindOrAddTrack x%zu: layer %.1f ms, bare %.1f ms, ratio %.2f\n", keys.size(), layer, raw, layer / raw);
 
     // The exit step (purge, stamp, close) with something to remove: every 100th title's tracks

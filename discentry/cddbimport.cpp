@@ -76,11 +76,10 @@ public:
 
     // The title of a later disc: the one title of the type that `sameTitleSql` finds with exactly
     // this title, else the user's choice; no id when there is none.
-    LoadedTitle laterDiscTitle(const QString& sameTitleSql, const db::Params& params, const QString& cdType,
-                               const ChooseCdTitle& chooseTitle)
+    LoadedTitle laterDiscTitle(const QString& cdType, const QVariant& artistId, const ChooseCdTitle& chooseTitle)
     {
         const db::Connection::WriteMark listedAt = conn.OthersWriteMark();
-        const db::Recordset sameTitle = conn.OpenRecordset(sameTitleSql, params);
+        const db::Recordset sameTitle = CdTitlesNamed(conn, data.title, cdType, artistId);
         if (sameTitle.RecordCount() == 1)
             return LoadedTitle::Listed(cdType == QLatin1String("V") ? LoadedTitle::Of::Compilation
                                                                     : LoadedTitle::Of::Album,
@@ -216,23 +215,19 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
                 critical("MsgCDTypeNotInDatabase");
                 return CddbImportResult::Stopped;
             }
-            const LoadedTitle title = import.laterDiscTitle(
-                QStringLiteral("select id as N from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"),
-                {data.title}, QStringLiteral("V"), chooseTitle);
+            const LoadedTitle title = import.laterDiscTitle(QStringLiteral("V"), QVariant(), chooseTitle);
             if (title.Id() == 0 || !import.beginLaterDisc(title))
                 return CddbImportResult::Stopped;
             return import.writeTracks(title.Id(), 0);
         }
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'V' and titel = ? collate UNICASE"), {data.title})
-                    .RecordCount() > 0 &&
+        if (CdTitlesNamed(conn, data.title, QStringLiteral("V")).RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameCompTitle")))
             return CddbImportResult::Stopped;
         const QVariant genre = textOrNull(data.genre);
         const QVariant year = yearOrNull(data.year);
         const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
         conn.BeginTrans();
-        conn.Execute(QStringLiteral("insert into CDTitels (id, titel, cd_type, genre, hitjaar) values (?, ?, 'V', ?, ?)"),
-                     {titleId, data.title, genre, year});
+        conn.Execute(InsertCdTitleSql(), {titleId, data.title, {}, QStringLiteral("V"), genre, year});
         return import.writeTracks(titleId, 0);
     });
 }
@@ -250,26 +245,21 @@ CddbImportResult ImportCddbAlbum(db::Connection& connection, const CddbImportDat
                 return CddbImportResult::Stopped;
             }
             const qint64 artistId = artists.Value(0).toLongLong();
-            const LoadedTitle title = import.laterDiscTitle(
-                QStringLiteral("select id as N from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
-                {artistId, data.title}, QStringLiteral("E"), chooseTitle);
+            const LoadedTitle title = import.laterDiscTitle(QStringLiteral("E"), artistId, chooseTitle);
             if (title.Id() == 0 || !import.beginLaterDisc(title))
                 return CddbImportResult::Stopped;
             return import.writeTracks(title.Id(), artistId);
         }
         conn.BeginTrans();
         const qint64 artistId = FindOrAddArtist(conn, data.albumArtist);
-        if (conn.OpenRecordset(QStringLiteral("select '1' from CDTitels where cd_type = 'E' and artiest_id = ? and titel = ? collate UNICASE"),
-                               {artistId, data.title})
-                    .RecordCount() > 0 &&
+        if (CdTitlesNamed(conn, data.title, QStringLiteral("E"), artistId).RecordCount() > 0 &&
             !askYesNo(UIText("QuestImportSameAlbum"))) {
             conn.RollbackTrans();
             return CddbImportResult::Stopped;
         }
         const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
-        conn.Execute(QStringLiteral("insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar) "
-                                    "values (?, ?, ?, 'E', ?, ?)"),
-                     {titleId, data.title, artistId, textOrNull(data.genre), yearOrNull(data.year)});
+        conn.Execute(InsertCdTitleSql(),
+                     {titleId, data.title, artistId, QStringLiteral("E"), textOrNull(data.genre), yearOrNull(data.year)});
         return import.writeTracks(titleId, artistId);
     });
 }

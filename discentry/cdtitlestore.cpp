@@ -59,28 +59,26 @@ QVariant YearValue(const QString& year)
 
 void InsertCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header)
 {
-    connection.Execute(QStringLiteral("Insert into CDTitels(id,titel,cd_type,genre,hitjaar)  values (?,?, 'V',?,?)"),
-                       {cdId, header.title, GenreValue(header.genre), YearValue(header.year)});
+    connection.Execute(InsertCdTitleSql(),
+                       {cdId, header.title, {}, QStringLiteral("V"), GenreValue(header.genre), YearValue(header.year)});
 }
 
 void UpdateCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header)
 {
-    connection.Execute(QStringLiteral("Update CDTitels set titel = ?, genre = ?, hitjaar = ? where ID = ?"),
-                       {header.title, GenreValue(header.genre), YearValue(header.year), cdId});
+    connection.Execute(UpdateCdTitleSql(TitleArtist::Kept),
+                       {cdId, header.title, GenreValue(header.genre), YearValue(header.year)});
 }
 
 void InsertAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header)
 {
-    connection.Execute(
-        QStringLiteral("Insert into CDTitels(id,titel,artiest_id,cd_type,genre,hitjaar)  values (?,?, ?,'E',?,?)"),
-        {cdId, header.title, artistId, GenreValue(header.genre), YearValue(header.year)});
+    connection.Execute(InsertCdTitleSql(),
+                       {cdId, header.title, artistId, QStringLiteral("E"), GenreValue(header.genre), YearValue(header.year)});
 }
 
 void UpdateAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header)
 {
-    connection.Execute(
-        QStringLiteral(" Update CDTitels set artiest_id = ?, titel = ?, genre = ?, hitjaar = ? where ID = ?"),
-        {artistId, header.title, GenreValue(header.genre), YearValue(header.year), cdId});
+    connection.Execute(UpdateCdTitleSql(TitleArtist::Set),
+                       {cdId, header.title, GenreValue(header.genre), YearValue(header.year), artistId});
 }
 
 void RelinkAlbumTracks(db::Connection& connection, int cdId, qint64 artistId)

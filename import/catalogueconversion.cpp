@@ -133,7 +133,7 @@ const QList<ConversionStep>& ConversionSteps()
          QStringLiteral("% of tracks conversion completed"),
          false},
         {QStringLiteral("select * from cdtitels order by titel collate UNICASE"),
-         QStringLiteral("insert into cdtitels(id,titel,artiest_id,cd_type,genre,hitjaar) values (?,?,?,?,?,?)"),
+         InsertCdTitleSql(),
          {QStringLiteral("id"), QStringLiteral("titel"), QStringLiteral("artiest_id"), QStringLiteral("cd_type"),
           QStringLiteral("genre"), QStringLiteral("hitjaar")},
          QStringLiteral("select count(*) as aantal from cdtitels"),

@@ -41,11 +41,7 @@ dialogs::Answer askForCd(bool compilations, const QString& artist, const QString
 
 bool titleExists(db::Connection& connection, bool compilations, const QString& mainTitle, qint64 artistId)
 {
-    const db::Recordset rs = compilations
-        ? connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE"), {mainTitle})
-        : connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE and Artiest_ID = ?"),
-                                   {mainTitle, artistId});
-    return rs.RecordCount() > 0;
+    return CdTitlesNamed(connection, mainTitle, {}, compilations ? QVariant() : QVariant(artistId)).RecordCount() > 0;
 }
 
 QVariant yearValue(const QString& year)
@@ -110,13 +106,10 @@ ImportWriteResult WriteImport(db::Connection& connection, db::Recordset& rows, b
                 }
                 if (answer == dialogs::Answer::Yes) {
                     if (compilations)
-                        connection.Execute(
-                            QStringLiteral("Insert into CDTitels(ID,Titel,CD_Type) values (?, ?, 'V')"),
-                            {cdId, mainTitle});
+                        connection.Execute(InsertCdTitleSql(), {cdId, mainTitle, {}, QStringLiteral("V"), {}, {}});
                     else
-                        connection.Execute(
-                            QStringLiteral("Insert into CDTitels(ID,Titel,Artiest_ID,CD_Type) values (?, ?, ?, 'E')"),
-                            {cdId, mainTitle, artistId});
+                        connection.Execute(InsertCdTitleSql(),
+                                           {cdId, mainTitle, artistId, QStringLiteral("E"), {}, {}});
                 }
                 previousCdId = cdId;
             }

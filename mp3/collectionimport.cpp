@@ -145,8 +145,7 @@ ImportResult ImportAsCdTitle(db::Connection& connection, const QList<ImportRow>&
         qint64 titleId = 0;
         if (oneArtist) {
             const qint64 artistId = FindOrAddArtist(connection, previousArtist);
-            const db::Recordset duplicate = connection.OpenRecordset(
-                QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE and Artiest_ID = ?"), {title, artistId});
+            const db::Recordset duplicate = CdTitlesNamed(connection, title, {}, artistId);
             if (duplicate.RecordCount() > 0
                 && dialogs::MsgBox(UIText(QStringLiteral("QuestImpAlbPart1")) + previousArtist
                                        + UIText(QStringLiteral("QuestImpAlbPart2")) + title
@@ -158,13 +157,10 @@ ImportResult ImportAsCdTitle(db::Connection& connection, const QList<ImportRow>&
                 return ImportResult::Cancelled;
             }
             titleId = NextFreeId(connection, QStringLiteral("CDTitels"));
-            connection.Execute(
-                QStringLiteral("Insert into CDTitels(ID,Titel,Artiest_ID,CD_Type) values (?, ?, ?, 'E')"),
-                {titleId, title, artistId});
+            connection.Execute(InsertCdTitleSql(), {titleId, title, artistId, QStringLiteral("E"), {}, {}});
             writeTracks(connection, tracks, titleId, artistId);
         } else {
-            const db::Recordset duplicate =
-                connection.OpenRecordset(QStringLiteral("select '1' from CDTitels where Titel = ? collate UNICASE"), {title});
+            const db::Recordset duplicate = CdTitlesNamed(connection, title);
             if (duplicate.RecordCount() > 0
                 && dialogs::MsgBox(UIText(QStringLiteral("QuestImpMainTitlePart1")) + title
                                        + UIText(QStringLiteral("QuestImpMainTitlePart2")),
@@ -175,8 +171,7 @@ ImportResult ImportAsCdTitle(db::Connection& connection, const QList<ImportRow>&
                 return ImportResult::Cancelled;
             }
             titleId = NextFreeId(connection, QStringLiteral("CDTitels"));
-            connection.Execute(QStringLiteral("Insert into CDTitels(ID,Titel,CD_Type) values (?, ?, 'V')"),
-                               {titleId, title});
+            connection.Execute(InsertCdTitleSql(), {titleId, title, {}, QStringLiteral("V"), {}, {}});
             writeTracks(connection, tracks, titleId, 0);
         }
         connection.CommitTrans();

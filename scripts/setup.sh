@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev libtag1-dev
           libcdio-dev libsodium-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-          xvfb xauth poppler-utils fonts-dejavu-core qt6-translations-l10n python3-mutagen)
+          xvfb xauth poppler-utils fonts-dejavu-core qt6-translations-l10n python3-mutagen sqlite3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

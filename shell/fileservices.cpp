@@ -1,5 +1,6 @@
 #include "shell/fileservices.h"
 
+#include "platform/db/connection.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/files/regularfile.h"
@@ -97,6 +98,12 @@ bool openFile(const QString& fileName, bool input, int* fileNumber)
     const int number = freeFileNumber();
     if (number == 0) {
         showFileError(TooManyFiles, {});
+        return false;
+    }
+    // An open catalogue named as a text file is refused: reading it would drop the connection's
+    // locks on it (see db::Connection), writing it would destroy it.
+    if (db::IsOpenByAConnection(fileName)) {
+        showFileError(PermissionDenied, {});
         return false;
     }
     auto file = std::make_unique<TextFile>();

@@ -7,6 +7,9 @@ namespace {
 
 struct KeyColumn {
     QString table, column, source, index, indexColumns;
+    // Whether a file that lacks the key cannot even be read: a read-only file without it is
+    // refused. The title key serves only writers, which a read-only file refuses anyway.
+    bool neededToRead = true;
 };
 
 const QList<KeyColumn>& KeyColumns()
@@ -16,6 +19,8 @@ const QList<KeyColumn>& KeyColumns()
          QStringLiteral("Artiesten_zoeknaam"), QStringLiteral("zoeknaam")},
         {QStringLiteral("Tracks"), QStringLiteral("zoektitel"), QStringLiteral("titel"),
          QStringLiteral("Tracks_artiest_zoektitel"), QStringLiteral("artiest_id, zoektitel")},
+        {QStringLiteral("CDTitels"), QStringLiteral("zoektitel"), QStringLiteral("titel"),
+         QStringLiteral("CDTitels_zoektitel"), QStringLiteral("zoektitel, artiest_id"), false},
     };
     return keys;
 }
@@ -73,12 +78,16 @@ QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', 
 void PrepareCatalogue(db::Connection& connection, StoredKeys keys)
 {
     const QStringList stale = EarlierBuildIndexes(connection);
-    bool formChanges = !stale.isEmpty();
-    for (const KeyColumn& key : KeyColumns())
-        formChanges = formChanges || !HasColumn(connection, key.table, key.column) || !HasIndex(connection, key.index);
+    bool formChanges = !stale.isEmpty(), readingChanges = formChanges;
+    for (const KeyColumn& key : KeyColumns()) {
+        const bool missing = !HasColumn(connection, key.table, key.column) || !HasIndex(connection, key.index);
+        formChanges = formChanges || missing;
+        readingChanges = readingChanges || (missing && key.neededToRead);
+    }
     if (connection.IsReadOnly()) {
-        // Nothing can be written: the file is usable as it stands only when its form is current.
-        if (formChanges)
+        // Nothing can be written: the file is usable as it stands only when readers find the form
+        // they need.
+        if (readingChanges)
             throw db::DbError(8 /* the engine's "read-only" */,
                               QStringLiteral("The catalogue '%1' was made by an earlier version and must be brought "
                                              "up to date, but it is read-only. It was left unchanged.")

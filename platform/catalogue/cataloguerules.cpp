@@ -152,6 +152,39 @@ const QString& InsertTrackSql()
     return sql;
 }
 
+const QString& InsertCdTitleSql()
+{
+    static const QString sql = QStringLiteral("insert into CDTitels (id, titel, artiest_id, cd_type, genre, hitjaar, "
+                                              "zoektitel) values (?1, ?2, ?3, ?4, ?5, ?6, foldkey(?2))");
+    return sql;
+}
+
+const QString& UpdateCdTitleSql(TitleArtist artist)
+{
+    static const QString kept = QStringLiteral(
+        "update CDTitels set titel = ?2, zoektitel = foldkey(?2), genre = ?3, hitjaar = ?4 where id = ?1");
+    static const QString set = QStringLiteral(
+        "update CDTitels set titel = ?2, zoektitel = foldkey(?2), genre = ?3, hitjaar = ?4, artiest_id = ?5 where id = ?1");
+    return artist == TitleArtist::Set ? set : kept;
+}
+
+db::Recordset CdTitlesNamed(db::Connection& connection, const QString& title, const QString& cdType,
+                            const QVariant& artistId)
+{
+    KeepStoredKeysCurrent(connection);
+    QString sql = QStringLiteral("select id as ID from CDTitels where zoektitel = ?");
+    db::Params params{db::FoldedKey(title)};
+    if (!cdType.isEmpty()) {
+        sql += QStringLiteral(" and cd_type = ?");
+        params << cdType;
+    }
+    if (artistId.isValid()) {
+        sql += QStringLiteral(" and artiest_id = ?");
+        params << artistId;
+    }
+    return connection.OpenRecordset(sql + QStringLiteral(" order by id"), params);
+}
+
 db::Recordset ArtistsNamed(db::Connection& connection, const QString& name)
 {
     KeepStoredKeysCurrent(connection);

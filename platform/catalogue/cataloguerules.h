@@ -59,12 +59,24 @@ private:
 // title, genre, hit year): they store the row's lookup key with it (see catalogueform.h).
 const QString& InsertArtistSql();
 const QString& InsertTrackSql();
+// The same for a CD title (id, title, artist id, type, genre, hit year), and for a change of a
+// stored title's title, genre and hit year (id, title, genre, hit year; with TitleArtist::Set also
+// its artist id, the fifth value).
+const QString& InsertCdTitleSql();
+enum class TitleArtist { Kept, Set };
+const QString& UpdateCdTitleSql(TitleArtist artist);
 
 // The lookups by name below first bring the stored keys up to date when another connection has
 // written the file (see KeepStoredKeysCurrent).
 
 // The ids (column ID) of the artists whose name equals `name` without regard to case.
 db::Recordset ArtistsNamed(db::Connection& connection, const QString& name);
+
+// The ids (column ID) of the CD titles whose title equals `title` without regard to case, in the
+// order of their ids: only those of the type `cdType` when it is given, only those of the artist
+// `artistId` when it is valid.
+db::Recordset CdTitlesNamed(db::Connection& connection, const QString& title, const QString& cdType = {},
+                            const QVariant& artistId = {});
 
 // An artist by name (without regard to case); reused only when exactly one row has the name.
 qint64 FindOrAddArtist(db::Connection& connection, const QString& name);

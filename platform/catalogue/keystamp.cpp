@@ -11,13 +11,11 @@ namespace {
 
 const char* const kAttribute = "user.songvault.known-sound";
 
-// The header's change counter: every transaction that writes the file in place moves it.
-bool ChangeCounter(const QString& path, quint32* counter)
+// The header's change counter: every transaction that writes the file in place moves it. Read
+// through the connection, never by a descriptor of this code's own (see db::Connection).
+bool ChangeCounter(db::Connection& connection, quint32* counter)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(100);
+    const QByteArray header = connection.FileHeader();
     if (header.size() < 100)
         return false;
     // Write and read versions 1: the rollback journal. In WAL mode the counter need not move and
@@ -48,11 +46,11 @@ const QString& FoldRule()
     return rule;
 }
 
-QString Stamp(const QString& path)
+QString Stamp(db::Connection& connection)
 {
     quint32 counter = 0;
     struct stat info {};
-    if (!ChangeCounter(path, &counter) || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (!ChangeCounter(connection, &counter) || ::stat(QFile::encodeName(connection.Path()).constData(), &info) != 0)
         return {};
     return QStringLiteral("%1 %2 %3 %4.%5 %6")
         .arg(FoldRule())
@@ -69,7 +67,7 @@ FileState ReadFileState(db::Connection& connection)
 {
     FileState state;
     state.mark = connection.OthersWriteMark();
-    state.stamp = Stamp(connection.Path());
+    state.stamp = Stamp(connection);
     if (connection.OthersWriteMark() != state.mark)
         state.stamp.clear();
     return state;

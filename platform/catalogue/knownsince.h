@@ -6,9 +6,10 @@
 // tables are sound) holds for as long as the connection's write mark stays where it was when the
 // fact was learnt: no other connection has written the file since. A fact that rests on rows
 // this connection wrote to make it true (keys it filled in) is also undone by a rollback of this
-// connection; one that the program's own writes cannot break (sound tables) is not. Reading the
-// mark costs one statement and no transaction. A fact is learnt for one opening of one
-// connection and holds for no other.
+// connection that undid rows it wrote; one that the program's own writes cannot break (sound
+// tables) is not. Reading the mark costs one statement and no transaction, and inside a write
+// transaction one statement in all. A fact is learnt for one opening of one connection and holds
+// for no other.
 class KnownSince {
 public:
     enum class Rollbacks { Undo, Keep };
@@ -29,7 +30,8 @@ private:
     db::Connection::WriteMark mark_; // matches no opening until something is learnt
 };
 
-// Every stored folded key (Artiesten.zoeknaam, Tracks.zoektitel) matches its name.
+// Every stored folded key (Artiesten.zoeknaam, Tracks.zoektitel, CDTitels.zoektitel) matches its
+// name.
 KnownSince& KeysKnownCurrent();
 // The tables the purge reads passed their integrity check.
 KnownSince& TablesKnownSound();

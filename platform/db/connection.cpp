@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 namespace {
@@ -65,14 +67,29 @@ QVariant column(sqlite3_stmt* stmt, int i)
     }
 }
 
-// The header's read and write versions are 2 for a file kept in write-ahead-log mode.
+// The first `size` bytes of the file, read through the engine's own descriptor of it (see the
+// rule beside Connection). Empty when the file is shorter or cannot be read.
+QByteArray readHeader(sqlite3* handle, int size)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return {};
+    QByteArray header(size, '\0');
+    if (file->pMethods->xRead(file, header.data(), size, 0) != SQLITE_OK)
+        return {};
+    return header;
+}
+
+// The header's read and write versions are 2 for a file kept in write-ahead-log mode. Read by a
+// handle of the engine's, which keeps its descriptor open while another connection of this
+// process holds locks on the file.
 bool InWriteAheadLogMode(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(20);
-    return header.size() == 20 && header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
+    sqlite3* probe = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const QByteArray header = rc == SQLITE_OK ? readHeader(probe, 20) : QByteArray();
+    sqlite3_close(probe);
+    return header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
 }
 
 FieldType declaredType(const char* decl)
@@ -89,7 +106,30 @@ FieldType declaredType(const char* decl)
     return FieldType::Text;
 }
 
+// Every connection that has a file open in this process. Never destroyed, so that a connection
+// that is itself a static can still close at exit.
+QSet<const Connection*>& openConnections()
+{
+    static auto* connections = new QSet<const Connection*>;
+    return *connections;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat x {}, y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 } // namespace
+
+bool IsOpenByAConnection(const QString& path)
+{
+    for (const Connection* connection : openConnections())
+        if (sameFile(connection->Path(), path))
+            return true;
+    return false;
+}
 
 DbError::DbError(int number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description)
@@ -138,6 +178,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     static quint64 openings = 0;
     handle_ = handle;
     path_ = path;
+    openConnections().insert(this);
     opening_ = ++openings;
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, 30000);
@@ -169,8 +210,10 @@ void Connection::Close()
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
     statements_.clear();
+    described_.clear();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
+    openConnections().remove(this);
     setLevel(0);
 }
 
@@ -213,6 +256,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
             for (auto& [text, old] : statements_)
                 sqlite3_finalize(old);
             statements_.clear();
+            described_.clear();
         }
         statements_.emplace(sql, stmt);
     }
@@ -242,20 +286,25 @@ int Connection::RowsAffected() const { return rowsAffected_; }
 Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 {
     sqlite3_stmt* stmt = prepare(sql, params);
-    const int count = sqlite3_column_count(stmt);
-    QStringList names;
-    std::vector<FieldType> types;
-    for (int i = 0; i < count; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        types.push_back(declaredType(sqlite3_column_decltype(stmt, i)));
+    // The columns are described once per statement, again only when the engine prepared it anew
+    // (the schema changed): a writer's lookup repeated for every row would otherwise spend much of
+    // its time here.
+    const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    Columns& columns = described_[stmt];
+    if (columns.prepared != prepared || columns.names.size() != sqlite3_column_count(stmt)) {
+        columns = {prepared, {}, {}, {}};
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            columns.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            columns.types.push_back(declaredType(sqlite3_column_decltype(stmt, i)));
+            // Expressions have no declared type: the first value that is not NULL tells.
+            if (!sqlite3_column_decltype(stmt, i))
+                columns.untyped.push_back(i);
+        }
     }
+    const int count = int(columns.names.size());
     Recordset rs;
-    rs.setColumns(names, types);
-    // Expressions have no declared type: the first value that is not NULL tells.
-    std::vector<int> untyped;
-    for (int i = 0; i < count; ++i)
-        if (!sqlite3_column_decltype(stmt, i))
-            untyped.push_back(i);
+    rs.setColumns(columns.names, columns.types);
+    std::vector<int> untyped = columns.untyped;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         StoredCell* cells = rs.appendRow();
@@ -294,9 +343,23 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     return rs;
 }
 
+QByteArray Connection::FileHeader()
+{
+    requireOpen();
+    return readHeader(handle_, 100);
+}
+
 Connection::WriteMark Connection::OthersWriteMark()
 {
-    return {opening_, Scalar(QStringLiteral("pragma data_version")).toLongLong(), rollbacks_};
+    // Inside this connection's write transaction no other connection can commit, so the version
+    // read first in it holds until it ends (or the engine ends it with a failure).
+    const bool writing = level_ > 0 && !IsReadOnly() && handle_ && !sqlite3_get_autocommit(handle_);
+    if (!writing || transactionVersion_ < 0)
+        transactionVersion_ = Scalar(QStringLiteral("pragma data_version")).toLongLong();
+    const qint64 version = transactionVersion_;
+    if (!writing)
+        transactionVersion_ = -1;
+    return {opening_, version, rollbacks_};
 }
 
 QVariant Connection::Scalar(const QString& sql, const Params& params)
@@ -316,6 +379,8 @@ void Connection::setLevel(int level)
 {
     const bool was = level_ > 0;
     level_ = level;
+    if (level == 0)
+        transactionVersion_ = -1;
     if (was != (level > 0) && onOutermostTransaction_)
         onOutermostTransaction_(level > 0);
 }
@@ -326,6 +391,8 @@ void Connection::BeginTrans()
     Execute(level_ > 0       ? QStringLiteral("SAVEPOINT sv%1").arg(level_ + 1)
             : IsReadOnly() ? QStringLiteral("BEGIN")
                            : QStringLiteral("BEGIN IMMEDIATE"));
+    changesAtLevel_.resize(size_t(level_) + 1);
+    changesAtLevel_[size_t(level_)] = sqlite3_total_changes64(handle_);
     setLevel(level_ + 1);
 }
 
@@ -344,9 +411,12 @@ void Connection::RollbackTrans()
     if (level_ == 0)
         failWith(kNoTransactionError, QStringLiteral("No transaction is active."));
     // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
-    // itself; there is then nothing left to undo at any level.
-    ++rollbacks_;
-    if (sqlite3_get_autocommit(handle_)) {
+    // itself; there is then nothing left to undo at any level. A rollback that undoes no row
+    // written leaves every fact that rests on this connection's writes as it was.
+    const bool whole = sqlite3_get_autocommit(handle_) != 0;
+    if (sqlite3_total_changes64(handle_) != changesAtLevel_[whole ? 0 : size_t(level_) - 1])
+        ++rollbacks_;
+    if (whole) {
         setLevel(0);
         return;
     }

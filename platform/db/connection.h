@@ -20,6 +20,14 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 
 // One connection to a catalogue file. Every call that fails throws DbError; the error collection
 // then holds that failure until the next one replaces it.
+//
+// While any connection of this process has a file open, nothing else in the process opens that
+// file by a descriptor of its own, not even to read a byte: closing any descriptor of a file drops
+// every POSIX lock the process holds on it, the engine's included. Another process would then
+// take the file for unused, checkpoint and delete the write-ahead log under the connection, or
+// write in the middle of its transaction. What the program needs of the file it reads through a
+// connection (FileHeader, OthersWriteMark), or by path without opening it (stat, extended
+// attributes). Files the user names for other uses are checked with IsOpenByAConnection.
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
@@ -62,11 +70,15 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     bool IsReadOnly() const;
     QString Path() const { return path_; }
+    // The file's first 100 bytes (its header) as they are on disk, read through the connection's
+    // own descriptor; empty when they cannot be read. Changes still waiting in a write-ahead log
+    // are not in them.
+    QByteArray FileHeader();
     // Where the open file stands against other connections' writes: a fact learnt about the file
     // holds for as long as the mark stays equal to the one taken then. It names this opening,
     // told apart from every other opening of any connection in this run, SQLite's data version,
     // which moves when any other connection commits, and the number of this connection's
-    // rollbacks, which undo what it wrote (a fact that rests on its own writes holds only while
+    // rollbacks that undid rows it wrote (a fact that rests on its own writes holds only while
     // that number stays).
     struct WriteMark {
         quint64 opening = 0;
@@ -74,6 +86,7 @@ public:
         quint64 rollbacks = 0;
         bool operator==(const WriteMark&) const = default;
     };
+    // Reading the mark costs one statement, once per write transaction.
     WriteMark OthersWriteMark();
 
     // The error collection of the last failure.
@@ -97,10 +110,23 @@ private:
     void (*onOutermostTransaction_)(bool open) = nullptr;
     quint64 opening_ = 0;
     quint64 rollbacks_ = 0;
+    std::vector<qint64> changesAtLevel_; // the rows written in this opening when each level began
+    qint64 transactionVersion_ = -1; // the data version read first in the open write transaction
     int rowsAffected_ = 0;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
+    struct Columns {
+        int prepared = -1; // the statement's count of new preparations when it was described
+        QStringList names;
+        std::vector<FieldType> types;
+        std::vector<int> untyped;
+    };
+    std::unordered_map<sqlite3_stmt*, Columns> described_;
     QList<Error> errors_;
 };
+
+// Whether a connection of this process has the file at `path` open (the same file under any name):
+// such a file is not to be opened by a descriptor of its own (see Connection).
+bool IsOpenByAConnection(const QString& path);
 
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented

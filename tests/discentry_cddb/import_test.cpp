@@ -279,8 +279,9 @@ TEST_F(CddbImport, SharedTrackValuesChangeAtOnceOnlyWhenNoOtherTitleHoldsTheTrac
     EXPECT_EQ(placements(2), (QStringList{"1.1 A - Own Rock 1981", "2.1 A - Elsewhere Pop 1980",
                                           "2.2 A - Own Rock 1981", "2.3 A - Same Pop 1980"}));
 
-    // An album asks under the program's title, and a Yes updates.
-    exec("insert into CDTitels (id, titel, artiest_id, cd_type) values (3, 'Alb', 1, 'E');"
+    // An album asks under the program's title, and a Yes updates. Written on the program's own
+    // connection, so with its key as its writes store it.
+    exec("insert into CDTitels (id, titel, artiest_id, cd_type, zoektitel) values (3, 'Alb', 1, 'E', foldkey('Alb'));"
          "insert into CompactDiscs values (9, 3, 1, 1, 3, NULL)");
     Messages().shown.clear();
     Messages().answers = {dialogs::Answer::Yes};

@@ -229,7 +229,8 @@ TEST_F(CatalogueTest, KeysAnotherToolLeftStaleAreRepairedAtTheNextOpening)
          "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 1)");
     conn().Close();
     const QString staleKeys = "update Artiesten set zoeknaam = 'stale' where id = 1;"
-                              "update Tracks set titel = 'Milord' where id = 1";
+                              "update Tracks set titel = 'Milord' where id = 1;"
+                              "update CDTitels set titel = 'Padam' where id = 1";
     for (const bool whileOpen : {false, true}) {
         SCOPED_TRACE(whileOpen ? "while open" : "after the close");
         ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
@@ -250,6 +251,7 @@ TEST_F(CatalogueTest, KeysAnotherToolLeftStaleAreRepairedAtTheNextOpening)
         EXPECT_EQ(conn().Scalar("select zoeknaam from Artiesten where id = 1").toString(),
                   db::FoldedKey(QString::fromUtf8("Édith Piaf")));
         EXPECT_EQ(conn().Scalar("select zoektitel from Tracks where id = 1").toString(), db::FoldedKey("Milord"));
+        EXPECT_EQ(conn().Scalar("select zoektitel from CDTitels where id = 1").toString(), db::FoldedKey("Padam"));
         conn().Close();
         StockSqlite(DatabasePath()).exec("update Tracks set titel = 'La Vie en rose', zoektitel = 'la vie en rose' "
                                          "where id = 1");
@@ -342,6 +344,37 @@ TEST_F(CatalogueTest, AReadOnlyCatalogueOfAnEarlierBuildIsRefused)
     ASSERT_FALSE(Messages().shown.isEmpty());
     EXPECT_TRUE(Messages().shown.front().text.contains("read-only")) << Messages().shown.front().text.toStdString();
     EXPECT_EQ(Bytes(DatabasePath()), before);
+}
+
+// A catalogue from before CD titles had their lookup key: opened writable it gets the key, filled for
+// every title; read-only it opens as it stands, since only writers look titles up.
+TEST_F(CatalogueTest, ACatalogueWithoutTheTitleKeyGetsItOrOpensReadOnlyAsItStands)
+{
+    conn().Close();
+    StockSqlite(DatabasePath()).exec("drop index CDTitels_zoektitel; alter table CDTitels drop column zoektitel;"
+                                     "insert into CDTitels (id, titel, cd_type) values (1, 'Ça va', 'V')");
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        std::optional<ReadOnlyFile> guard;
+        if (readOnly) {
+            guard.emplace(DatabasePath());
+            if (!guard->done())
+                continue;
+        }
+        const QByteArray before = Bytes(DatabasePath());
+        ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        EXPECT_EQ(conn().IsReadOnly(), readOnly);
+        if (readOnly) {
+            conn().Close();
+            EXPECT_EQ(Bytes(DatabasePath()), before);
+        } else {
+            EXPECT_EQ(CdTitlesNamed(conn(), QString::fromUtf8("ÇA VA"), "V").Value(0).toLongLong(), 1);
+            conn().Close();
+        }
+    }
+    StockSqlite stock(DatabasePath());
+    EXPECT_EQ(stock.integrity(), "ok");
+    EXPECT_EQ(stock.text("select zoektitel from CDTitels"), db::FoldedKey(QString::fromUtf8("Ça va")));
 }
 
 // Another tool turns the placements' track index into one that holds the titles' ids instead:

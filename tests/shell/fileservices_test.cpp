@@ -1,5 +1,7 @@
+#include "platform/db/connection.h"
 #include "shell/fileservices.h"
 #include "shell/uitext.h"
+#include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/preloaded_child.h"
 
@@ -170,7 +172,16 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         QString file;
         QString text;
     };
+    // A catalogue a connection has open, under another name too: reading it would drop the
+    // connection's locks, writing it would destroy it.
+    ASSERT_TRUE(CopyEmptyCatalogue(path("catalogue.qvl")));
+    ASSERT_TRUE(QFile::link(path("catalogue.qvl"), path("catalogue.txt")));
+    db::Connection catalogue;
+    catalogue.Open(path("catalogue.qvl"));
+    const QByteArray catalogueBytes = read("catalogue.qvl");
     const Case cases[] = {
+        {true, path("catalogue.qvl"), "70 : Permission denied"},
+        {false, path("catalogue.txt"), "70 : Permission denied"},
         {true, path("missing.txt"), "53 : File not found"},
         {true, path("nofolder/in.txt"), "76 : Path not found"},
         {true, dir.path(), "75 : Path/File access error"},
@@ -188,6 +199,7 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         EXPECT_EQ(Messages().shown[0].title, "");
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
+    EXPECT_EQ(read("catalogue.qvl"), catalogueBytes);
 }
 
 // A FIFO would block the open, /dev/zero would be read until memory runs out: neither is read,

@@ -2,6 +2,7 @@
 // while the program has it open: lookups, saves and the purge stay right.
 #include "platform/catalogue/catalogueform.h"
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/cataloguefile.h"
@@ -16,6 +17,9 @@
 namespace {
 
 const QString kRenamedArtist = QStringLiteral("Beatles");
+
+// The first id of the rows found, 0 for none.
+qint64 FirstId(const db::Recordset& found) { return found.RecordCount() > 0 ? found.Value(0).toLongLong() : 0; }
 
 } // namespace
 
@@ -39,13 +43,21 @@ TEST_F(CatalogueTest, LookupsByNameFollowWhatAnotherProcessRenamed)
         // The typed title is never silently replaced by the title the track has now.
         {"track by its old title", "update Tracks set titel = 'Yesterday' where id = 1",
          [](db::Connection& c) { return FindOrAddTrack(c, 1, "Help", {}, {}).id; }, 3},
+        {"CD title by its new title", "update CDTitels set titel = 'Abbey Road' where id = 1",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "ABBEY ROAD", {}, 1)); }, 1},
+        {"CD title by its old title", "update CDTitels set titel = 'Abbey Road' where id = 1",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "Help!")); }, 0},
+        {"CD title added without a key", "insert into CDTitels (id, titel, cd_type) values (7, 'Rubber Soul', 'V')",
+         [](db::Connection& c) { return FirstId(CdTitlesNamed(c, "rubber soul", "V")); }, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        exec("delete from Artiesten; delete from Tracks");
+        exec("delete from Artiesten; delete from Tracks; delete from CDTitels");
         PrepareCatalogue(conn());
         conn().BeginTrans();
         ASSERT_EQ(FindOrAddArtist(conn(), kRenamedArtist), 1);
+        conn().Execute(InsertCdTitleSql(), {1, "Help!", 1, "E", {}, {}});
+        ASSERT_EQ(FirstId(CdTitlesNamed(conn(), "HELP!", "E")), 1);
         ASSERT_EQ(FindOrAddArtist(conn(), "Stones"), 2);
         ASSERT_EQ(FindOrAddTrack(conn(), 1, "Help", {}, {}).id, 1);
         ASSERT_EQ(FindOrAddTrack(conn(), 2, "Angie", {}, {}).id, 2);
@@ -193,4 +205,40 @@ TEST_F(CatalogueTest, KeysMadeCurrentInASaveThatRolledBackAreMadeCurrentAgain)
     EXPECT_EQ(FindOrAddArtist(conn(), "The Beatles"), 1);
     EXPECT_EQ(FindOrAddArtist(conn(), "Beatles"), 2);
     conn().CommitTrans();
+}
+
+// A rollback that undid no row written leaves the keys known current, so the next lookup reads
+// no key again; one that undid a write does not.
+TEST_F(CatalogueTest, ARollbackThatWroteNothingKeepsTheKeysKnownCurrent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> rolledBack; // inside the transaction that rolls back
+        bool stillKnown;
+    };
+    const Case cases[] = {
+        {"lookups only", [](db::Connection& c) { FindOrAddArtist(c, "Known"); }, true},
+        {"an inner level that wrote nothing, in a transaction that wrote",
+         [](db::Connection& c) {
+             c.CommitTrans(); // the test's outer level, written in below
+             c.BeginTrans();
+             FindOrAddArtist(c, "Written");
+             c.BeginTrans();
+             FindOrAddArtist(c, "Known");
+         },
+         true},
+        {"a row written", [](db::Connection& c) { FindOrAddArtist(c, "Written"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Artiesten; insert into Artiesten (id, naam, zoeknaam) values (1, 'Known', 'known')");
+        PrepareCatalogue(conn());
+        ASSERT_TRUE(KeysKnownCurrent().Holds(conn()));
+        conn().BeginTrans();
+        c.rolledBack(conn());
+        conn().RollbackTrans();
+        EXPECT_EQ(KeysKnownCurrent().Holds(conn()), c.stillKnown);
+        while (conn().TransactionLevel() > 0)
+            conn().CommitTrans();
+    }
 }
