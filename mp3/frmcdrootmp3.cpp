@@ -237,12 +237,10 @@ void frmCDRootMP3::Form_Load()
     buttonWidth_ = DesignButtonWidth;
     for (QPushButton* button : buttons())
         buttonWidth_ = std::max(buttonWidth_, twips(button->sizeHint().width()));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->resize(sub->size() - size() + sizeHint());
-        if (MainScreen* main = TheMainScreen())
-            sub->move(main->width() / 4, 0);
-    } else if (isWindow()) {
-        resize(sizeHint());
+    if (QWidget* frame = forms::PlaceableFrame(this)) {
+        frame->resize(frame->size() - size() + sizeHint());
+        if (MainScreen* main = TheMainScreen(); main && frame != this)
+            frame->move(main->width() / 4, 0);
     }
 
 

@@ -290,12 +290,18 @@ void MainScreen::ShowChild(QWidget* window)
         window->show();
         return;
     }
+    // While the active window is maximized, a new one opens maximized too; it places itself in the
+    // normal state first, which is where a restore brings it back.
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    const bool maximized = active && active->isMaximized();
     QMdiSubWindow* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
     window->show();
     sub->show();
     keepInsideArea(sub);
+    if (maximized)
+        sub->showMaximized();
     // Again once the window has placed itself, which some do right after they show.
     QTimer::singleShot(0, sub, [this, sub] { keepInsideArea(sub); });
     area_->setActiveSubWindow(sub);
@@ -335,6 +341,8 @@ void MainScreen::keepInside(QWidget* window)
 
 void MainScreen::keepInsideArea(QMdiSubWindow* sub)
 {
+    if (!forms::PlaceableFrame(sub->widget()))
+        return;
     // A window larger than the area makes the main window grow, as far as the screen allows.
     const QSize missing = (sub->size() - area_->viewport()->size()).expandedTo(QSize(0, 0));
     if ((missing.width() > 0 || missing.height() > 0) && !isMaximized() && !isFullScreen()) {

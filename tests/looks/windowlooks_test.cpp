@@ -51,6 +51,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -188,6 +189,58 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
                                               << "x" << area.height();
 
         window->hide();
+        main.reset();
+        for (QWidget* w : forms::LoadedWindows())
+            delete w;
+        forms::DoEvents();
+        DbConnection().Close();
+    }
+}
+
+// While the catalogue window is maximized, a window opened after it opens maximized and fills the
+// main window's area, whatever its own placement; switching between them keeps them maximized.
+TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
+{
+    for (const char* name : {"frmSearchArtistsTitles", "frmCDRoot", "frmCDRootE", "frmCDRootMP3", "frmDiscInfoCDDB",
+                             "frmImportWizard"}) {
+        SCOPED_TRACE(name);
+        main = StartedMainWindow();
+        ASSERT_TRUE(main);
+        main->show();
+        forms::DoEvents();
+        QMdiArea* area = main->Area();
+        auto* catalogue = qobject_cast<QMdiSubWindow*>(opened("frmCDList")->parentWidget());
+        ASSERT_NE(catalogue, nullptr);
+        for (QMdiSubWindow* other : area->subWindowList()) // the help window of a first start
+            if (other != catalogue)
+                other->close();
+        area->setActiveSubWindow(catalogue);
+        catalogue->showMaximized();
+        forms::DoEvents();
+
+        const auto found = std::find_if(Windows().begin(), Windows().end(),
+                                        [name](const WindowCase& c) { return qstrcmp(c.name, name) == 0; });
+        ASSERT_NE(found, Windows().end());
+        QWidget* window = found->open(*main);
+        forms::DoEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect filled = area->viewport()->rect();
+        EXPECT_EQ(area->activeSubWindow(), sub);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), filled);
+
+        area->activateNextSubWindow();
+        forms::DoEvents();
+        EXPECT_EQ(area->activeSubWindow(), catalogue);
+        EXPECT_TRUE(catalogue->isMaximized());
+        EXPECT_EQ(catalogue->geometry(), filled);
+        area->activateNextSubWindow();
+        forms::DoEvents();
+        EXPECT_EQ(area->activeSubWindow(), sub);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), filled);
+
         main.reset();
         for (QWidget* w : forms::LoadedWindows())
             delete w;
