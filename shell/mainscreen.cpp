@@ -312,10 +312,20 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
     // A dialog over the main window opens inside it, once it has placed itself.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+        if (dialog && dialog->isWindow() && isOver(dialog))
             QTimer::singleShot(0, dialog, [this, dialog] { keepInside(dialog); });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainScreen::isOver(const QWidget* dialog) const
+{
+    // Its owners lead to the main window, or end at a dialog without an owner (the tag windows
+    // and the dialogs they open) while the main window is up.
+    const QWidget* owner = dialog;
+    while (owner->parentWidget() && owner->parentWidget()->window() != this)
+        owner = owner->parentWidget()->window();
+    return owner->parentWidget() || (qobject_cast<const QDialog*>(owner) && isVisible());
 }
 
 void MainScreen::keepInside(QWidget* window)
@@ -332,8 +342,9 @@ void MainScreen::keepInside(QWidget* window)
     if (fitting != window->size())
         window->resize(fitting);
     const QRect shown = window->geometry().marginsAdded(frame);
-    // Inside the main window where it fits there, else inside the screen.
-    const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
+    // Inside the main window where it fits there (on the screen's part of it), else inside the screen.
+    const QRect visible = outer.intersected(screenArea);
+    const QRect room = shown.width() <= visible.width() && shown.height() <= visible.height() ? visible : screenArea;
     const QPoint placed = PlacedInside(shown, room);
     if (placed != shown.topLeft())
         window->move(placed);

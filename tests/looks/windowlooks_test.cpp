@@ -36,6 +36,7 @@
 #include "shell/settings.h"
 #include "shell/splash.h"
 #include "shell/uitext.h"
+#include "shell/windowfactory.h"
 #include "tests/cddb/fakecddbserver.h"
 #include "tests/cddb/fixtures.h"
 #include "tests/looks/windowfit.h"
@@ -79,10 +80,12 @@ const std::vector<WindowCase>& Windows()
         {"frmSplash", [](MainScreen& m) -> QWidget* { return new frmSplash(&m); }},
         {"ProxyInfo", [](MainScreen& m) -> QWidget* { return new ProxyInfo(&m); }},
         {"frmAutoUpdateUtility", [](MainScreen& m) -> QWidget* { return new frmAutoUpdateUtility(&m); }},
-        {"EditMP3Tags", [](MainScreen& m) -> QWidget* { return new EditMP3Tags(&m); }},
-        {"frmTagWizardPg1", [](MainScreen& m) -> QWidget* { return new frmTagWizardPg1(&m); }},
+        // The tag windows have no owner, and the catalogue chooser belongs to the tag editor.
+        {"EditMP3Tags", [](MainScreen&) { return MakeWindow(QStringLiteral("EditMP3Tags")); }},
+        {"frmTagWizardPg1", [](MainScreen&) { return MakeWindow(QStringLiteral("frmTagWizardPg1")); }},
         {"frmTracks", [](MainScreen& m) -> QWidget* { return new frmTracks(&m); }},
-        {"frmMatchWithSongvault", [](MainScreen& m) -> QWidget* { return new frmMatchWithSongvault(&m); }},
+        {"frmMatchWithSongvault", [](MainScreen&) -> QWidget* {
+             return new frmMatchWithSongvault(MakeWindow(QStringLiteral("EditMP3Tags"))); }},
         {"frmWhatCD", [](MainScreen& m) -> QWidget* { return new frmWhatCD(&m); }},
         {"frmWhatNow", [](MainScreen& m) -> QWidget* { return new frmWhatNow(&m); }},
         {"frmImportBusy", [](MainScreen& m) -> QWidget* { return new frmImportBusy(&m); }},
@@ -178,20 +181,28 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
                                ? main->Area()->viewport()->rect()
                                : QRect(QPoint(0, 0), main->frameGeometry().size());
         const QRect shown = OnMainWindow(window, *main);
-        // A window without an owner lies inside the main window where it fits there, and always
-        // inside the screen.
+        // A window without an owner lies inside the main window's part of the screen where it fits
+        // there, and inside the screen where it can (the test's screen is smaller than the main
+        // window, and than the tags processor's least width).
         const bool ownWindow = !window->parentWidget();
-        if (ownWindow)
-            EXPECT_TRUE(main->screen()->availableGeometry().contains(window->frameGeometry())) << c.name;
-        if (!ownWindow || (shown.width() <= area.width() && shown.height() <= area.height()))
-            EXPECT_TRUE(area.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
-                                              << shown.width() << "x" << shown.height() << " outside " << area.width()
-                                              << "x" << area.height();
+        const QRect screen = main->screen()->availableGeometry();
+        auto fits = [](const QRect& inner, const QRect& outer) {
+            return inner.width() <= outer.width() && inner.height() <= outer.height();
+        };
+        if (ownWindow && fits(window->frameGeometry(), screen))
+            EXPECT_TRUE(screen.contains(window->frameGeometry())) << c.name;
+        const QRect room = ownWindow ? area.intersected(screen.translated(-main->frameGeometry().topLeft())) : area;
+        if (!ownWindow || fits(shown, room))
+            EXPECT_TRUE(room.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
+                                              << shown.width() << "x" << shown.height() << " outside " << room.width()
+                                              << "x" << room.height();
 
         window->hide();
         main.reset();
-        for (QWidget* w : forms::LoadedWindows())
-            delete w;
+        // Last loaded first: a window that belongs to another one goes before its owner.
+        const QList<QWidget*> loaded = forms::LoadedWindows();
+        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
+            delete *w;
         forms::DoEvents();
         DbConnection().Close();
     }
