@@ -89,6 +89,9 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     TheMP3Collection->SetAppearance(0);
     TheMP3Collection->SetGridLines(true);
     TheMP3Collection->SetFullRowSelect(true);
+    // The buttons beside the list act on its selected rows: they stay marked while the focus is
+    // on a button or a box, as in the catalogue window's lists.
+    TheMP3Collection->SetHideSelection(false);
     TheMP3Collection->SetLabelEdit(rowscope::lvwManual);
     TheMP3Collection->SetMultiSelect(true);
     TheMP3Collection->SetAllowColumnReorder(true);
