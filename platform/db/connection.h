@@ -20,6 +20,9 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 
 // One connection to a catalogue file. Every call that fails throws DbError; the error collection
 // then holds that failure until the next one replaces it.
+// While a connection has the file open, nothing else in the process opens, reads or copies it:
+// closing any other descriptor of the file drops the process's POSIX locks on it, and in
+// write-ahead-log mode another process then deletes the log under this connection.
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
