@@ -245,7 +245,8 @@ void frmCDRootMP3::Form_Load()
         if (MainScreen* main = TheMainScreen(); main && frame != this)
             frame->move(main->width() / 4, 0);
     }
-
+    // A maximized frame keeps its size and sends no resize: the buttons take their width here.
+    Form_Resize();
 
     static constexpr std::array<int, 12> tenths{1, 4, 4, 3, 4, 1, 1, 1, 1, 1, 1, 1};
     const double listWidth = forms::PixelsToTwips(TheMP3Collection->width());

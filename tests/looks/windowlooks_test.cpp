@@ -240,6 +240,7 @@ TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
         EXPECT_EQ(area->activeSubWindow(), sub);
         EXPECT_TRUE(sub->isMaximized());
         EXPECT_EQ(sub->geometry(), filled);
+        EXPECT_EQ(CutTexts(window).join(u'\n').toStdString(), "");
 
         area->activateNextSubWindow();
         forms::DoEvents();
