@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -93,6 +94,9 @@ MainScreen::MainScreen(QWidget* parent) : QMainWindow(parent)
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x8a, 0x94, 0xa6));
     setCentralWidget(area_);
+    // Ctrl+F6 goes to the next window, as the area's own Ctrl+Tab does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this), &QShortcut::activated, area_,
+            &QMdiArea::activateNextSubWindow);
     statusBar();
     buildMenus();
     buildToolbar();

@@ -43,6 +43,7 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -52,6 +53,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 
@@ -242,7 +244,9 @@ TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
         EXPECT_EQ(sub->geometry(), filled);
         EXPECT_EQ(CutTexts(window).join(u'\n').toStdString(), "");
 
-        area->activateNextSubWindow();
+        // Ctrl+F6 as Ctrl+Tab: to the next window, maximized in its turn.
+        QApplication::setActiveWindow(main.get());
+        QTest::keyClick(sub->widget(), Qt::Key_F6, Qt::ControlModifier);
         forms::DoEvents();
         EXPECT_EQ(area->activeSubWindow(), catalogue);
         EXPECT_TRUE(catalogue->isMaximized());
