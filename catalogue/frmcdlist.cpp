@@ -444,7 +444,8 @@ void frmCDList::showEvent(QShowEvent* event)
     // at the top left corner, and tells when this window becomes the active one.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !subWindowHooked_) {
         subWindowHooked_ = true;
-        sub->setGeometry(0, 0, Px(kWindowWidth), Px(kWindowHeight));
+        if (forms::PlaceableFrame(this))
+            sub->setGeometry(0, 0, Px(kWindowWidth), Px(kWindowHeight));
         // The sub-window puts the focus back on its last focused child once it is active: the
         // activation rule runs after that.
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {

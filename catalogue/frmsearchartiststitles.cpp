@@ -170,8 +170,9 @@ void frmSearchArtistsTitles::showEvent(QShowEvent* event)
     if (positioned_)
         return;
     positioned_ = true;
-    if (QWidget* main = forms::FindWindow(QStringLiteral("MainScreen")))
-        frame()->move(main->width() / 5, 0);
+    QWidget* placeable = forms::PlaceableFrame(this);
+    if (QWidget* main = forms::FindWindow(QStringLiteral("MainScreen")); main && placeable)
+        placeable->move(main->width() / 5, 0);
 }
 
 void frmSearchArtistsTitles::resizeEvent(QResizeEvent* event)
@@ -186,10 +187,11 @@ void frmSearchArtistsTitles::Form_Resize()
         return;
     const double width = forms::PixelsToTwips(this->width());
     const double height = forms::PixelsToTwips(this->height());
-    if (width < kMinWidth || height < kMinHeight) {
+    QWidget* placeable = forms::PlaceableFrame(this);
+    if (placeable && (width < kMinWidth || height < kMinHeight)) {
         // Both at once, even when only one of them was too small.
         const QSize wanted(px(kMinWidth), px(kMinHeight));
-        frame()->resize(frame()->size() + (wanted - size()));
+        placeable->resize(placeable->size() + (wanted - size()));
         return;
     }
     forms::FreezeDrawing(mainWindow());

@@ -198,10 +198,9 @@ void CdTitleEditor::FreezeMain()
 void CdTitleEditor::PlaceWindow()
 {
     MainScreen* main = TheMainScreen();
-    if (!main)
+    QWidget* frame = forms::PlaceableFrame(this);
+    if (!main || !frame)
         return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
     // The window at its design size, with the frame the main window's area puts around it.
     const QSize outer = designSize_ + (frame->size() - size());
     const QSize wanted = MainWindowSizeFor(main->size(), outer);
@@ -647,16 +646,16 @@ void CdTitleEditor::DeleteDisc()
     DeletingDisc = true;
     disk_->DeleteData();
     // Whatever the disc editor did, the window shows the title as the catalogue holds it now.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
-    const QPoint position = frame->pos();
+    QWidget* frame = forms::PlaceableFrame(this);
+    const QPoint position = frame ? frame->pos() : QPoint();
     const int selected = DiscsTab->CurrentDisc();
     SkipSaveQuestion = true;
     bool cancel = false;
     Form_Unload(cancel);
     Form_Load();
     DeletingDisc = true;
-    frame->move(position);
+    if (frame)
+        frame->move(position);
     const int target = selected <= DiscsTab->DiscCount() - 1 ? selected : DiscsTab->DiscCount() - 1;
     if (target >= 0)
         DiscsTab->SetCurrentDisc(target);

@@ -246,19 +246,20 @@ void frmDiscInfoCDDB::showEvent(QShowEvent* event)
 void frmDiscInfoCDDB::placeWindow()
 {
     QMdiSubWindow* sub = subWindow();
-    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
     if (sub) {
         // A fixed border without minimize and maximize buttons.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint);
-        sub->setFixedSize(sub->sizeHint());
+        if (forms::PlaceableFrame(this))
+            sub->setFixedSize(sub->sizeHint());
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
                 Form_Activate();
         });
         sub->show();
     }
-    if (const MainScreen* main = TheMainScreen())
+    QWidget* frame = forms::PlaceableFrame(this);
+    if (const MainScreen* main = TheMainScreen(); main && frame)
         frame->move(int(std::nearbyint(0.42 * main->width())), 0);
 }
 

@@ -19,7 +19,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -132,10 +131,9 @@ void frmImportWizard::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    if (MainScreen* main = TheMainScreen()) {
-        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    QWidget* frame = forms::PlaceableFrame(this);
+    if (MainScreen* main = TheMainScreen(); main && frame)
         frame->move(int(0.42 * main->frameGeometry().width()), 0);
-    }
 }
 
 // Each pair keeps exactly one box ticked: a click on either box switches the pair's choice.

@@ -89,6 +89,9 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     TheMP3Collection->SetAppearance(0);
     TheMP3Collection->SetGridLines(true);
     TheMP3Collection->SetFullRowSelect(true);
+    // The buttons beside the list act on its selected rows: they stay marked while the focus is
+    // on a button or a box, as in the catalogue window's lists.
+    TheMP3Collection->SetHideSelection(false);
     TheMP3Collection->SetLabelEdit(rowscope::lvwManual);
     TheMP3Collection->SetMultiSelect(true);
     TheMP3Collection->SetAllowColumnReorder(true);
@@ -237,14 +240,13 @@ void frmCDRootMP3::Form_Load()
     buttonWidth_ = DesignButtonWidth;
     for (QPushButton* button : buttons())
         buttonWidth_ = std::max(buttonWidth_, twips(button->sizeHint().width()));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->resize(sub->size() - size() + sizeHint());
-        if (MainScreen* main = TheMainScreen())
-            sub->move(main->width() / 4, 0);
-    } else if (isWindow()) {
-        resize(sizeHint());
+    if (QWidget* frame = forms::PlaceableFrame(this)) {
+        frame->resize(frame->size() - size() + sizeHint());
+        if (MainScreen* main = TheMainScreen(); main && frame != this)
+            frame->move(main->width() / 4, 0);
     }
-
+    // A maximized frame keeps its size and sends no resize: the buttons take their width here.
+    Form_Resize();
 
     static constexpr std::array<int, 12> tenths{1, 4, 4, 3, 4, 1, 1, 1, 1, 1, 1, 1};
     const double listWidth = forms::PixelsToTwips(TheMP3Collection->width());

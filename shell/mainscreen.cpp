@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -93,6 +94,9 @@ MainScreen::MainScreen(QWidget* parent) : QMainWindow(parent)
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x8a, 0x94, 0xa6));
     setCentralWidget(area_);
+    // Ctrl+F6 goes to the next window, as the area's own Ctrl+Tab does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this), &QShortcut::activated, area_,
+            &QMdiArea::activateNextSubWindow);
     statusBar();
     buildMenus();
     buildToolbar();
@@ -291,12 +295,18 @@ void MainScreen::ShowChild(QWidget* window)
         window->show();
         return;
     }
+    // While the active window is maximized, a new one opens maximized too; it places itself in the
+    // normal state first, which is where a restore brings it back.
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    const bool maximized = active && active->isMaximized();
     QMdiSubWindow* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
     window->show();
     sub->show();
     keepInsideArea(sub);
+    if (maximized)
+        sub->showMaximized();
     // Again once the window has placed itself, which some do right after they show.
     QTimer::singleShot(0, sub, [this, sub] { keepInsideArea(sub); });
     area_->setActiveSubWindow(sub);
@@ -307,10 +317,20 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
     // A dialog over the main window opens inside it, once it has placed itself.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && dialog->parentWidget() && dialog->parentWidget()->window() == this)
+        if (dialog && dialog->isWindow() && isOver(dialog))
             QTimer::singleShot(0, dialog, [this, dialog] { keepInside(dialog); });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainScreen::isOver(const QWidget* dialog) const
+{
+    // Its owners lead to the main window, or end at a dialog without an owner (the tag windows
+    // and the dialogs they open) while the main window is up.
+    const QWidget* owner = dialog;
+    while (owner->parentWidget() && owner->parentWidget()->window() != this)
+        owner = owner->parentWidget()->window();
+    return owner->parentWidget() || (qobject_cast<const QDialog*>(owner) && isVisible());
 }
 
 void MainScreen::keepInside(QWidget* window)
@@ -327,8 +347,9 @@ void MainScreen::keepInside(QWidget* window)
     if (fitting != window->size())
         window->resize(fitting);
     const QRect shown = window->geometry().marginsAdded(frame);
-    // Inside the main window where it fits there, else inside the screen.
-    const QRect room = shown.width() <= outer.width() && shown.height() <= outer.height() ? outer : screenArea;
+    // Inside the main window where it fits there (on the screen's part of it), else inside the screen.
+    const QRect visible = outer.intersected(screenArea);
+    const QRect room = shown.width() <= visible.width() && shown.height() <= visible.height() ? visible : screenArea;
     const QPoint placed = PlacedInside(shown, room);
     if (placed != shown.topLeft())
         window->move(placed);
@@ -336,6 +357,8 @@ void MainScreen::keepInside(QWidget* window)
 
 void MainScreen::keepInsideArea(QMdiSubWindow* sub)
 {
+    if (!forms::PlaceableFrame(sub->widget()))
+        return;
     // A window larger than the area makes the main window grow, as far as the screen allows.
     const QSize missing = (sub->size() - area_->viewport()->size()).expandedTo(QSize(0, 0));
     if ((missing.width() > 0 || missing.height() > 0) && !isMaximized() && !isFullScreen()) {

@@ -91,6 +91,7 @@ private:
     void openEditor(const QString& windowName);
     void showAbout();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool isOver(const QWidget* dialog) const;
     void keepInsideArea(QMdiSubWindow* sub);
     friend void KeepInsideMainWindow(QWidget* window);
     void keepInside(QWidget* window);
@@ -109,8 +110,8 @@ MainScreen* TheMainScreen();
 void ShowWindow(QWidget* window);
 
 // Places a window of its own (shown outside the main window, such as a report preview) as dialogs
-// over the main window are placed: inside the main window where it fits there, else inside the
-// screen, shrunk to the screen when it is larger. Again once the window manager has framed it.
+// over the main window are placed: inside the main window's part of the screen where it fits
+// there, else inside the screen, shrunk to the screen when it is larger. Again once the window manager has framed it.
 void KeepInsideMainWindow(QWidget* window);
 
 // Makes a window the active one: its sub-window inside the main window, or the window itself.

@@ -1,5 +1,6 @@
 #include "platform/forms/screen.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
@@ -54,6 +55,13 @@ int MousePointer(const QWidget* window)
 
 HourglassGuard::HourglassGuard(QWidget* window) : window_(window) { SetMousePointer(window_, vbHourglass); }
 HourglassGuard::~HourglassGuard() { SetMousePointer(window_, vbDefault); }
+
+QWidget* PlaceableFrame(QWidget* window)
+{
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    const Qt::WindowStates other = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    return frame->windowState() & other ? nullptr : frame;
+}
 
 int TwipsToPixels(double twips) { return int(std::nearbyint(twips / TwipsPerPixel)); }
 double PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }

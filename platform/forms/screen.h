@@ -28,6 +28,11 @@ private:
     QWidget* window_;
 };
 
+// The frame a window is moved and sized by: the sub-window that holds it inside the main window,
+// or the window itself. nullptr while that frame is maximized, minimized or full screen: a
+// window's placement rules apply only in the normal state and never move or size it otherwise.
+QWidget* PlaceableFrame(QWidget* window);
+
 // Twips: 15 to a pixel.
 constexpr double TwipsPerPixel = 15.0;
 int TwipsToPixels(double twips);

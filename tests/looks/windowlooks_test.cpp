@@ -36,12 +36,14 @@
 #include "shell/settings.h"
 #include "shell/splash.h"
 #include "shell/uitext.h"
+#include "shell/windowfactory.h"
 #include "tests/cddb/fakecddbserver.h"
 #include "tests/cddb/fixtures.h"
 #include "tests/looks/windowfit.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -51,6 +53,8 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -78,10 +82,12 @@ const std::vector<WindowCase>& Windows()
         {"frmSplash", [](MainScreen& m) -> QWidget* { return new frmSplash(&m); }},
         {"ProxyInfo", [](MainScreen& m) -> QWidget* { return new ProxyInfo(&m); }},
         {"frmAutoUpdateUtility", [](MainScreen& m) -> QWidget* { return new frmAutoUpdateUtility(&m); }},
-        {"EditMP3Tags", [](MainScreen& m) -> QWidget* { return new EditMP3Tags(&m); }},
-        {"frmTagWizardPg1", [](MainScreen& m) -> QWidget* { return new frmTagWizardPg1(&m); }},
+        // The tag windows have no owner, and the catalogue chooser belongs to the tag editor.
+        {"EditMP3Tags", [](MainScreen&) { return MakeWindow(QStringLiteral("EditMP3Tags")); }},
+        {"frmTagWizardPg1", [](MainScreen&) { return MakeWindow(QStringLiteral("frmTagWizardPg1")); }},
         {"frmTracks", [](MainScreen& m) -> QWidget* { return new frmTracks(&m); }},
-        {"frmMatchWithSongvault", [](MainScreen& m) -> QWidget* { return new frmMatchWithSongvault(&m); }},
+        {"frmMatchWithSongvault", [](MainScreen&) -> QWidget* {
+             return new frmMatchWithSongvault(MakeWindow(QStringLiteral("EditMP3Tags"))); }},
         {"frmWhatCD", [](MainScreen& m) -> QWidget* { return new frmWhatCD(&m); }},
         {"frmWhatNow", [](MainScreen& m) -> QWidget* { return new frmWhatNow(&m); }},
         {"frmImportBusy", [](MainScreen& m) -> QWidget* { return new frmImportBusy(&m); }},
@@ -177,17 +183,80 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
                                ? main->Area()->viewport()->rect()
                                : QRect(QPoint(0, 0), main->frameGeometry().size());
         const QRect shown = OnMainWindow(window, *main);
-        // A window without an owner lies inside the main window where it fits there, and always
-        // inside the screen.
+        // A window without an owner lies inside the main window's part of the screen where it fits
+        // there, and inside the screen where it can (the test's screen is smaller than the main
+        // window, and than the tags processor's least width).
         const bool ownWindow = !window->parentWidget();
-        if (ownWindow)
-            EXPECT_TRUE(main->screen()->availableGeometry().contains(window->frameGeometry())) << c.name;
-        if (!ownWindow || (shown.width() <= area.width() && shown.height() <= area.height()))
-            EXPECT_TRUE(area.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
-                                              << shown.width() << "x" << shown.height() << " outside " << area.width()
-                                              << "x" << area.height();
+        const QRect screen = main->screen()->availableGeometry();
+        auto fits = [](const QRect& inner, const QRect& outer) {
+            return inner.width() <= outer.width() && inner.height() <= outer.height();
+        };
+        if (ownWindow && fits(window->frameGeometry(), screen))
+            EXPECT_TRUE(screen.contains(window->frameGeometry())) << c.name;
+        const QRect room = ownWindow ? area.intersected(screen.translated(-main->frameGeometry().topLeft())) : area;
+        if (!ownWindow || fits(shown, room))
+            EXPECT_TRUE(room.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
+                                              << shown.width() << "x" << shown.height() << " outside " << room.width()
+                                              << "x" << room.height();
 
         window->hide();
+        main.reset();
+        // Last loaded first: a window that belongs to another one goes before its owner.
+        const QList<QWidget*> loaded = forms::LoadedWindows();
+        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
+            delete *w;
+        forms::DoEvents();
+        DbConnection().Close();
+    }
+}
+
+// While the catalogue window is maximized, a window opened after it opens maximized and fills the
+// main window's area, whatever its own placement; switching between them keeps them maximized.
+TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
+{
+    for (const char* name : {"frmSearchArtistsTitles", "frmCDRoot", "frmCDRootE", "frmCDRootMP3", "frmDiscInfoCDDB",
+                             "frmImportWizard"}) {
+        SCOPED_TRACE(name);
+        main = StartedMainWindow();
+        ASSERT_TRUE(main);
+        main->show();
+        forms::DoEvents();
+        QMdiArea* area = main->Area();
+        auto* catalogue = qobject_cast<QMdiSubWindow*>(opened("frmCDList")->parentWidget());
+        ASSERT_NE(catalogue, nullptr);
+        for (QMdiSubWindow* other : area->subWindowList()) // the help window of a first start
+            if (other != catalogue)
+                other->close();
+        area->setActiveSubWindow(catalogue);
+        catalogue->showMaximized();
+        forms::DoEvents();
+
+        const auto found = std::find_if(Windows().begin(), Windows().end(),
+                                        [name](const WindowCase& c) { return qstrcmp(c.name, name) == 0; });
+        ASSERT_NE(found, Windows().end());
+        QWidget* window = found->open(*main);
+        forms::DoEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect filled = area->viewport()->rect();
+        EXPECT_EQ(area->activeSubWindow(), sub);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), filled);
+        EXPECT_EQ(CutTexts(window).join(u'\n').toStdString(), "");
+
+        // Ctrl+F6 as Ctrl+Tab: to the next window, maximized in its turn.
+        QApplication::setActiveWindow(main.get());
+        QTest::keyClick(sub->widget(), Qt::Key_F6, Qt::ControlModifier);
+        forms::DoEvents();
+        EXPECT_EQ(area->activeSubWindow(), catalogue);
+        EXPECT_TRUE(catalogue->isMaximized());
+        EXPECT_EQ(catalogue->geometry(), filled);
+        area->activateNextSubWindow();
+        forms::DoEvents();
+        EXPECT_EQ(area->activeSubWindow(), sub);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), filled);
+
         main.reset();
         for (QWidget* w : forms::LoadedWindows())
             delete w;

@@ -106,6 +106,31 @@ TEST_F(CollectionListTest, DraggingWithTheRightButtonMovesARow)
     EXPECT_FALSE(w->cmdUpdateID3->isEnabled() && w->SelectedCount() == 1);
 }
 
+// An opened collection whose list does not have the focus shows its selected row, in the
+// highlight colour of a list without the focus, and its other rows as they are.
+TEST_F(CollectionListTest, TheSelectedRowShowsWhileTheListDoesNotHaveTheFocus)
+{
+    QStringList names;
+    for (const char* n : {"1", "2", "3"})
+        mp3(QString("%1.mp3").arg(n), {"A", n}), names << QString("%1.mp3").arg(n);
+    frmCDRootMP3* w = shown(storeCollection(music(), "Name", names));
+    ASSERT_EQ(selected(w), (QStringList{"1.mp3"}));
+    w->txtTitel->setFocus();
+    auto* view = w->TheMP3Collection->ListView();
+    ASSERT_FALSE(view->hasFocus());
+
+    const QImage shownList = view->viewport()->grab().toImage();
+    auto colourOfRow = [&](int row) {
+        // Right inside the file name column, clear of its text and of the grid line.
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        return shownList.pixelColor(cell.right() - 4, cell.center().y());
+    };
+    const QPalette& palette = view->palette();
+    EXPECT_EQ(colourOfRow(0), palette.color(QPalette::Inactive, QPalette::Highlight));
+    EXPECT_NE(colourOfRow(0), palette.color(QPalette::Inactive, QPalette::Base));
+    EXPECT_EQ(colourOfRow(1), palette.color(QPalette::Inactive, QPalette::Base));
+}
+
 TEST_F(CollectionListTest, KeysAndClicksKeepTheSelectionRules)
 {
     for (const char* n : {"a", "b", "c"})
