@@ -87,8 +87,9 @@ TEST_F(EditorTest, AChangeAnotherProcessMadeToTheOpenTitleIsNotRevertedUnasked)
             Messages().answers = {*c.answer};
         e.SaveAtUserRequest();
         EXPECT_EQ(messages(), c.answer ? QStringList{UIText("QuestTitleChangedElsewhere")} : QStringList{});
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(Messages().shown[0].defaultButton, 1) << "No is the default";
+        }
         EXPECT_EQ(titleRow(5) + ' ' + placements(5, 1), c.storedAfter);
         EXPECT_EQ(e.SaveFailed(), c.answer == Answer::No);
         // No: the window still holds what the user typed, and a later save still writes it.

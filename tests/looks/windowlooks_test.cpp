@@ -191,13 +191,15 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
         auto fits = [](const QRect& inner, const QRect& outer) {
             return inner.width() <= outer.width() && inner.height() <= outer.height();
         };
-        if (ownWindow && fits(window->frameGeometry(), screen))
+        if (ownWindow && fits(window->frameGeometry(), screen)) {
             EXPECT_TRUE(screen.contains(window->frameGeometry())) << c.name;
+        }
         const QRect room = ownWindow ? area.intersected(screen.translated(-main->frameGeometry().topLeft())) : area;
-        if (!ownWindow || fits(shown, room))
+        if (!ownWindow || fits(shown, room)) {
             EXPECT_TRUE(room.contains(shown)) << c.name << " at " << shown.x() << "," << shown.y() << " "
                                               << shown.width() << "x" << shown.height() << " outside " << room.width()
                                               << "x" << room.height();
+        }
 
         window->hide();
         main.reset();

@@ -101,7 +101,7 @@ TEST_F(FileServices, ScanFolderTakesOnlyRegularFilesAndReturnsTheNamesItCannotTa
     ASSERT_TRUE(QFile::link("/dev/zero", path("zero.mp3")));
     ASSERT_TRUE(QFile::link(path("ok.mp3"), path("sub/linked.mp3")));
     const QByteArray root = QFile::encodeName(dir.path());
-    for (const QByteArray name : {root + "/bad\xff.mp3", root + "/sub/bad\xe9.txt"})
+    for (const QByteArray& name : {root + "/bad\xff.mp3", root + "/sub/bad\xe9.txt"})
         ::close(::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
     ASSERT_EQ(::mkdir(root + "/folder\xfe", 0700), 0);
     ::close(::open(root + "/folder\xfe/in.mp3", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
