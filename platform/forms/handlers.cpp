@@ -269,8 +269,11 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
             pending.close = static_cast<QWidget*>(receiver);
         return true;
     }
-    // A key's override is left unaccepted: the key goes on to the shortcut it may be, which is
-    // input of the window that shortcut belongs to.
+    // A key's override only asks the focused control whether the key is its own, and is answered
+    // as outside a pause: a key the control takes stays this window's input (and is dropped), one
+    // it leaves goes on to the shortcut it may be, input of the window that shortcut belongs to.
+    if (event->type() == QEvent::ShortcutOverride)
+        return false;
     return IsPaused(window) && isUserInput(event->type()) && !ofFrame(receiver) && !toOwnPopup(receiver) &&
         !toOfferedStop(receiver);
 }

@@ -24,7 +24,8 @@ namespace forms {
 //   input to a popup the window's running handler opened (a context menu) goes through, and so
 //   does input to the control the window offers to stop its own work (see OfferStop);
 // - a shortcut is input of the window it belongs to: a key pressed in a paused window still
-//   reaches the shortcuts of the main window around it;
+//   reaches the shortcuts of the main window around it, bar a key that the window's focused
+//   control takes for itself (as a text box takes Shift+Insert), which stays the window's input;
 // - the frame of an MDI child (its title bar, its buttons, its system menu) takes input, but
 //   what it does is not a handler of the window: a close from the frame is a close from
 //   elsewhere;

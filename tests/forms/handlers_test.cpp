@@ -444,17 +444,23 @@ TEST(HandlerPause, AMnemonicsClickThatEndsInAPauseChangesNoButton)
 
 namespace {
 
-// A main window around MDI children, with a command on F5 in its menu.
+// A main window around MDI children, with commands on F5 and on Shift+Insert (a text box's paste)
+// in its menu.
 struct MdiMain {
     QMainWindow main;
     QMdiArea* area = new QMdiArea;
     int refreshes = 0;
+    int converts = 0;
     MdiMain()
     {
         main.setCentralWidget(area);
-        QAction* refresh = main.menuBar()->addMenu(QStringLiteral("&View"))->addAction(QStringLiteral("&Refresh"));
+        QMenu* menu = main.menuBar()->addMenu(QStringLiteral("&View"));
+        QAction* refresh = menu->addAction(QStringLiteral("&Refresh"));
         refresh->setShortcut(Qt::Key_F5);
         QObject::connect(refresh, &QAction::triggered, [this] { ++refreshes; });
+        QAction* convert = menu->addAction(QStringLiteral("&Convert"));
+        convert->setShortcut(Qt::SHIFT | Qt::Key_Insert);
+        QObject::connect(convert, &QAction::triggered, [this] { ++converts; });
         main.resize(700, 500);
         main.show();
         main.activateWindow();
@@ -535,6 +541,26 @@ TEST(HandlerPause, TheMainWindowsShortcutsWorkWhileAChildPauses)
     EXPECT_EQ(mdi.refreshes, 1);
     EXPECT_EQ(window->edit->text(), "");
     EXPECT_EQ(window->runs, 1);
+    delete frame.data();
+}
+
+// A key that the child's focused control takes for itself (Shift+Insert pastes into a text box)
+// is the child's input, paused or not: a pause drops it and never hands it to the main window's
+// shortcut on the same key.
+TEST(HandlerPause, AKeyTheFocusedControlTakesIsNoShortcutDuringAPause)
+{
+    MdiMain mdi;
+    auto* window = new PausingWindow;
+    QPointer<QMdiSubWindow> frame = mdi.open(window);
+    QTest::keyClick(window->edit, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(mdi.converts, 0);
+    EXPECT_TRUE(clickWithPause(window, [&] {
+        window->edit->setFocus();
+        QTest::keyClick(window->edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(window->edit, Qt::Key_F5);
+    }));
+    EXPECT_EQ(mdi.converts, 0);
+    EXPECT_EQ(mdi.refreshes, 1);
     delete frame.data();
 }
 
