@@ -13,8 +13,9 @@ DiscTabBar::DiscTabBar(QWidget* parent) : QTabBar(parent)
 
 void DiscTabBar::SetDiscCount(int count)
 {
+    // The tabs already built keep their first disc: they are built again unless they stand for
+    // the same discs.
     discCount_ = std::max(count, 0);
-    firstDisc_ = 0;
     showWindowAround(0);
 }
 

@@ -118,6 +118,23 @@ TEST_F(EditorTest, TitleWithManyDiscsShowsAWindowOfTabsThatReachesEveryDisc)
     EXPECT_EQ(disk().DiskNo(), 451);
 }
 
+// A disc deleted while the window of tabs stands away from the first disc: the tabs are built
+// again for the discs left, each named after the disc it stands for.
+TEST_F(EditorTest, DeletingADiscOfATitleWithManyDiscsNamesEveryTabAfterItsDisc)
+{
+    addTitle(5, "V", "Box", 450, 1);
+    CdTitleEditor& e = open(false, "U", 5);
+    e.DiscsTab->setCurrentIndex(199); // the window moves on to discs 100 to 299
+    e.DiscsTab->setCurrentIndex(51);
+    ASSERT_EQ(e.DiscsTab->tabText(e.DiscsTab->currentIndex()), "Disc &151");
+    Messages().answers = {Answer::Yes};
+    e.TheDiskToolbar_ButtonClick(2);
+    EXPECT_EQ(e.DiscsTab->DiscCount(), 449);
+    EXPECT_EQ(tabs().first() + " .. " + tabs().last(), "Disc &1 .. Disc &200");
+    EXPECT_EQ(e.DiscsTab->tabText(e.DiscsTab->currentIndex()), "Disc &151");
+    EXPECT_EQ(row(1).Title(), "Song 152.1");
+}
+
 TEST_F(EditorTest, BadModeOrMissingIdClosesTheWindow)
 {
     struct Case {
