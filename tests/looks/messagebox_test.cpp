@@ -1,10 +1,9 @@
 // A real message box shows its whole title: a short text does not make the box narrower than
 // its title bar needs.
 #include "platform/dialogs/messageservice.h"
+#include "tests/looks/realmessagebox.h"
 
-#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,21 +11,11 @@ namespace {
 // Shows a message through the real message service and gives the width of the box once it is up.
 int WidthOfRealBox(const QString& text, const QString& title)
 {
-    auto recorder = dialogs::InstallMessageService(dialogs::NewMessageBoxService());
     int width = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        width = box->frameGeometry().width();
-        box->accept();
+    AnswerRealMessageBox(text, dialogs::Icon::Information, dialogs::Buttons::OK, title, [&](QMessageBox& box) {
+        width = box.frameGeometry().width();
+        box.accept();
     });
-    poll.start();
-    dialogs::MsgBox(text, dialogs::Icon::Information, dialogs::Buttons::OK, title);
-    dialogs::InstallMessageService(std::move(recorder));
     return width;
 }
 

@@ -2,11 +2,10 @@
 // after the switch to Dutch and English again after the switch back.
 #include "platform/dialogs/messageservice.h"
 #include "shell/uitext.h"
+#include "tests/looks/realmessagebox.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,23 +14,13 @@ namespace {
 // is up and answers it with its last button.
 QStringList ButtonsOfRealQuestion(dialogs::Buttons buttons)
 {
-    auto recorder = dialogs::InstallMessageService(dialogs::NewMessageBoxService());
     QStringList texts;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        const QList<QAbstractButton*> shown = box->buttons();
+    AnswerRealMessageBox(QStringLiteral("?"), dialogs::Icon::Question, buttons, {}, [&](QMessageBox& box) {
+        const QList<QAbstractButton*> shown = box.buttons();
         for (QAbstractButton* b : shown)
             texts << b->text().remove(u'&');
         shown.back()->click();
     });
-    poll.start();
-    dialogs::MsgBox(QStringLiteral("?"), dialogs::Icon::Question, buttons);
-    dialogs::InstallMessageService(std::move(recorder));
     texts.sort();
     return texts;
 }
