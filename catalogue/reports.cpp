@@ -66,6 +66,7 @@ report::PreviewTexts previewTexts()
     texts.replaceQuestion = UIText("QuestReplaceReport");
     texts.notSaved = UIText("MsgReportNotSaved");
     texts.notDrawn = UIText("MsgReportNotDrawn");
+    texts.openCatalogue = UIText("MsgReportIsCatalogue");
     return texts;
 }
 

@@ -74,8 +74,8 @@ public:
         }
     }
 
-    // The title of a later disc: the one title of the type that `sameTitleSql` finds with exactly
-    // this title, else the user's choice; no id when there is none.
+    // The title of a later disc: the one title of the type (and of the album's artist, when it is
+    // valid) with this title, else the user's choice; no id when there is none.
     LoadedTitle laterDiscTitle(const QString& cdType, const QVariant& artistId, const ChooseCdTitle& chooseTitle)
     {
         const db::Connection::WriteMark listedAt = conn.OthersWriteMark();

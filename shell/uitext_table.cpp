@@ -128,6 +128,7 @@ const UITextEntry kTexts[] = {
     {"QuestReplaceReport", " bestaat al.\rWilt u het vervangen?", " already exists.\rDo you want to replace it?"},
     {"MsgReportNotSaved", "Het rapport kon niet worden opgeslagen als ", "The report could not be saved as "},
     {"MsgReportNotDrawn", "De pagina's konden niet worden getekend.", "The pages could not be drawn."},
+    {"MsgReportIsCatalogue", "Het is de catalogus die open is.", "It is the catalogue that is open."},
     // The CD-title editors, the CDDB disc window and its dialogs
     {"frmCDRootCaption", "Verzamel-CD", "Compilation"},
     {"TTInsertTrack", "Track invoegen", "Insert track"},

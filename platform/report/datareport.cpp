@@ -1,5 +1,6 @@
 #include "platform/report/datareport.h"
 
+#include "platform/db/connection.h"
 #include "platform/dialogs/fileservice.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
@@ -257,6 +258,13 @@ void DataReport::cmdExport_Click()
 
 bool DataReport::ExportPdf(const QString& path)
 {
+    // The PDF would take the open catalogue's place while its connection still writes to the file
+    // it had: every later save would be lost with that file.
+    if (db::IsOpenByAConnection(path)) {
+        dialogs::MsgBox(texts_.notSaved + QDir::toNativeSeparators(path) + QStringLiteral(":\r") + texts_.openCatalogue,
+                        dialogs::Icon::Critical);
+        return false;
+    }
     if (QFileInfo::exists(path) &&
         dialogs::MsgBox(QDir::toNativeSeparators(path) + texts_.replaceQuestion, dialogs::Icon::Question,
                         dialogs::Buttons::YesNo, {}, 1) != dialogs::Answer::Yes)

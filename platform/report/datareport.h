@@ -34,6 +34,7 @@ struct PreviewTexts {
     QString replaceQuestion;
     QString notSaved;
     QString notDrawn;
+    QString openCatalogue; // why the report is not saved as the file that is the open catalogue
 };
 
 // A report designer at run time: it shows its grouped record set in a preview window whose

@@ -146,7 +146,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     // The owner's write permission is the file's read-only mark, which counts for every user.
     if (!(status.st_mode & S_IWUSR))
         Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
-    const Descriptor fd(::open(given.constData(), O_RDWR | O_CLOEXEC));
+    const Descriptor fd(OpenRegularFile(path, O_RDWR)); // the path may lead elsewhere since the stat
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));

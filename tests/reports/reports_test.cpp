@@ -7,6 +7,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
@@ -356,6 +357,35 @@ TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
     EXPECT_FALSE(CatalogueReport(0)->ExportPdf(dir.filePath("missing/folder/report.pdf")));
     ASSERT_EQ(Messages().shown.size(), 1);
     EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+}
+
+// The open catalogue, chosen by mistake as the PDF file, would be replaced while its connection
+// still writes to it: every later save would go to a file no longer on the disk. It is refused,
+// under a link's name too, whatever the user answers.
+TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
+{
+    SetLanguageCode(LanguageEnglish);
+    ShowCatalogueReport(0);
+    const QString catalogue = conn().Path();
+    const QString link = folder() + "/report.pdf";
+    ASSERT_TRUE(QFile::link(catalogue, link));
+    QFile file(catalogue);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (const QString& path : {catalogue, link}) {
+        Messages().shown.clear();
+        Messages().answers = {dialogs::Answer::Yes};
+        EXPECT_FALSE(CatalogueReport(0)->ExportPdf(path)) << qPrintable(path);
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, "The report could not be saved as " + path +
+                                                ":\rIt is the catalogue that is open.");
+        EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(count("CDTitels"), 7);
 }
 
 } // namespace
