@@ -225,8 +225,8 @@ CddbImportResult ImportCddbCompilation(db::Connection& connection, const CddbImp
             return CddbImportResult::Stopped;
         const QVariant genre = textOrNull(data.genre);
         const QVariant year = yearOrNull(data.year);
-        const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
         conn.BeginTrans();
+        const qint64 titleId = NextFreeId(conn, QStringLiteral("CDTitels"));
         conn.Execute(InsertCdTitleSql(), {titleId, data.title, {}, QStringLiteral("V"), genre, year});
         return import.writeTracks(titleId, 0);
     });
