@@ -41,7 +41,7 @@ QWidget* ShowEditorOf(const EditorKind& kind, qint64 id)
     }
     QWidget* editor = MakeWindow(QString::fromLatin1(kind.windowName));
     forms::SetMember(editor, "Mode", QStringLiteral("U"));
-    forms::SetMember(editor, kind.idMember, int(id));
+    forms::SetMember(editor, kind.idMember, id);
     ShowWindow(editor);
     return editor;
 }

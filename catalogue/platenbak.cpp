@@ -11,10 +11,12 @@ const QString kArtistPlaceholder = QStringLiteral("dummyT");
 const QString kTrackPlaceholder = QStringLiteral("dummyC");
 
 // The number after the one-letter kind of a key; false when the rest is not a number.
-bool IdOfKey(const QString& key, int* id)
+bool IdOfKey(const QString& key, qint64* id)
 {
     const QString rest = key.mid(1);
-    return text::IsNumericText(rest) && text::ToInt32(rest, id);
+    bool ok = false;
+    *id = rest.toLongLong(&ok);
+    return text::IsNumericText(rest) && ok;
 }
 
 } // namespace
@@ -104,7 +106,7 @@ QList<PlatenbakNode> ArtistNodes(db::Connection& connection, const QString& grou
 
 QList<PlatenbakNode> TrackNodes(db::Connection& connection, const QString& artistKey)
 {
-    int artistId = 0;
+    qint64 artistId = 0;
     if (!IdOfKey(artistKey, &artistId))
         return {};
     db::Recordset rs = connection.OpenRecordset(
@@ -119,7 +121,7 @@ QList<PlatenbakNode> TrackNodes(db::Connection& connection, const QString& artis
 
 QList<PlatenbakNode> DiscNodes(db::Connection& connection, const QString& trackKey)
 {
-    int trackId = 0;
+    qint64 trackId = 0;
     if (!IdOfKey(trackKey, &trackId))
         return {};
     db::Recordset rs = connection.OpenRecordset(
@@ -139,7 +141,7 @@ QList<PlatenbakNode> DiscNodes(db::Connection& connection, const QString& trackK
 
 std::optional<DiscTitle> TitleOfDiscNode(db::Connection& connection, const QString& key)
 {
-    int placementId = 0;
+    qint64 placementId = 0;
     if (!key.startsWith(u'C') || !IdOfKey(key, &placementId))
         return std::nullopt;
     const db::Recordset rs = connection.OpenRecordset(

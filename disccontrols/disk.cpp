@@ -78,7 +78,7 @@ void DiskBase::setDiskNo(int value)
     emit PropertyChanged(QStringLiteral("DiskNo"));
 }
 
-void DiskBase::setCdId(int value)
+void DiskBase::setCdId(qint64 value)
 {
     cdId_ = value;
     emit PropertyChanged(QStringLiteral("CdId"));
@@ -223,7 +223,7 @@ void DiskBase::WriteProperties(PropertyBag& bag) const
 void DiskBase::ReadProperties(const PropertyBag& bag)
 {
     diskNo_ = bag.ReadProperty(QStringLiteral("DiskNo"), 0).toInt();
-    cdId_ = bag.ReadProperty(QStringLiteral("CdId"), 0).toInt();
+    cdId_ = bag.ReadProperty(QStringLiteral("CdId"), 0).toLongLong();
     connection_ = bag.ReadProperty(QStringLiteral("Connection"), QVariant()).value<db::Connection*>();
     mode_ = bag.ReadProperty(QStringLiteral("Mode"), QStringLiteral("0")).toString();
     errorState_ = bag.ReadProperty(QStringLiteral("ErrorState"), false).toBool();

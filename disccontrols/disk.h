@@ -31,7 +31,7 @@ class TrackRow;
 class DiskBase : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int DiskNo READ DiskNo WRITE setDiskNo)
-    Q_PROPERTY(int CdId READ CdId WRITE setCdId)
+    Q_PROPERTY(qint64 CdId READ CdId WRITE setCdId)
     Q_PROPERTY(db::Connection* Connection READ Connection WRITE setConnection)
     Q_PROPERTY(QString Mode READ Mode WRITE setMode)
     Q_PROPERTY(bool ErrorState READ ErrorState WRITE setErrorState)
@@ -60,8 +60,8 @@ public:
 
     int DiskNo() const { return diskNo_; }
     void setDiskNo(int value);
-    int CdId() const { return cdId_; }
-    void setCdId(int value);
+    qint64 CdId() const { return cdId_; }
+    void setCdId(qint64 value);
     // Borrowed: never opened, closed or replaced here.
     db::Connection* Connection() const { return connection_; }
     void setConnection(db::Connection* connection);
@@ -167,7 +167,7 @@ private:
     db::Recordset rsDisk_;
     db::Recordset rsOrig_;
     LoadedTitle loadedDisc_;
-    int cdId_ = 0;
+    qint64 cdId_ = 0;
     db::Connection* connection_ = nullptr;
     int diskNo_ = 0;
     int lngCode_ = 0;

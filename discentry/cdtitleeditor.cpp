@@ -502,12 +502,12 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
             SaveFailed_ = true;
             return;
         }
-        int newId = 0;
+        qint64 newId = 0;
         if (inserting && IdBeforeTransaction())
-            newId = int(NextFreeId(connection, QStringLiteral("CDTitels")));
+            newId = NextFreeId(connection, QStringLiteral("CDTitels"));
         connection.BeginTrans();
         if (inserting && !IdBeforeTransaction())
-            newId = int(NextFreeId(connection, QStringLiteral("CDTitels")));
+            newId = NextFreeId(connection, QStringLiteral("CDTitels"));
         if (!inserting && !MayReplaceStoredTitle(connection)) {
             while (connection.TransactionLevel() > hostLevel)
                 connection.RollbackTrans();

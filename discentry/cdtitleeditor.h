@@ -30,7 +30,7 @@ class DiskBase;
 class CdTitleEditor : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Mode READ Mode WRITE setMode)
-    Q_PROPERTY(int CdId READ CdId WRITE setCdId)
+    Q_PROPERTY(qint64 CdId READ CdId WRITE setCdId)
 
 public:
     ~CdTitleEditor() override;
@@ -40,8 +40,8 @@ public:
 
     QString Mode() const { return mode_; }
     void setMode(const QString& New_Mode) { mode_ = New_Mode; }
-    int CdId() const { return cdId_; }
-    void setCdId(int New_CdId) { cdId_ = New_CdId; }
+    qint64 CdId() const { return cdId_; }
+    void setCdId(qint64 New_CdId) { cdId_ = New_CdId; }
 
     // The save the toolbar, Ctrl+S in the disc editor and the main window's Save menu ask for.
     Q_INVOKABLE void SaveAtUserRequest();
@@ -102,7 +102,7 @@ protected:
     // The checks before anything is written, each with its own message; the year comes after.
     virtual bool HeaderAccepted() = 0;
     // Writes the title's row inside the save's open transaction; `inserting` with the new id.
-    virtual void WriteTitleRow(db::Connection& connection, bool inserting, int newId) = 0;
+    virtual void WriteTitleRow(db::Connection& connection, bool inserting, qint64 newId) = 0;
     // Whether the title row takes its id before the transaction begins.
     virtual bool IdBeforeTransaction() const = 0;
     // The header differs from what was last loaded or saved.
@@ -124,7 +124,7 @@ protected:
     static void PlaceLabel(QLabel* label, QWidget* field, int width);
 
     QString mode_;
-    int cdId_ = 0;
+    qint64 cdId_ = 0;
 
     QString SavedTitle_;
     QString SavedGenre_;

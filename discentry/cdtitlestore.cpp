@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-bool LoadCdTitleHeader(db::Connection& connection, int cdId, bool album, CdTitleHeader* header)
+bool LoadCdTitleHeader(db::Connection& connection, qint64 cdId, bool album, CdTitleHeader* header)
 {
     const QString sql = album ? QStringLiteral("select cdt.id as CdId,"
                                                "       art.naam as Artiest, "
@@ -57,31 +57,31 @@ QVariant YearValue(const QString& year)
     return year.isEmpty() || !text::ToInt32(year, &value) ? QVariant() : QVariant(qlonglong(value));
 }
 
-void InsertCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header)
+void InsertCompilationTitle(db::Connection& connection, qint64 cdId, const CdTitleHeader& header)
 {
     connection.Execute(InsertCdTitleSql(),
                        {cdId, header.title, {}, QStringLiteral("V"), GenreValue(header.genre), YearValue(header.year)});
 }
 
-void UpdateCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header)
+void UpdateCompilationTitle(db::Connection& connection, qint64 cdId, const CdTitleHeader& header)
 {
     connection.Execute(UpdateCdTitleSql(TitleArtist::Kept),
                        {cdId, header.title, GenreValue(header.genre), YearValue(header.year)});
 }
 
-void InsertAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header)
+void InsertAlbumTitle(db::Connection& connection, qint64 cdId, qint64 artistId, const CdTitleHeader& header)
 {
     connection.Execute(InsertCdTitleSql(),
                        {cdId, header.title, artistId, QStringLiteral("E"), GenreValue(header.genre), YearValue(header.year)});
 }
 
-void UpdateAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header)
+void UpdateAlbumTitle(db::Connection& connection, qint64 cdId, qint64 artistId, const CdTitleHeader& header)
 {
     connection.Execute(UpdateCdTitleSql(TitleArtist::Set),
                        {cdId, header.title, GenreValue(header.genre), YearValue(header.year), artistId});
 }
 
-void RelinkAlbumTracks(db::Connection& connection, int cdId, qint64 artistId)
+void RelinkAlbumTracks(db::Connection& connection, qint64 cdId, qint64 artistId)
 {
     db::Recordset tracks = connection.OpenRecordset(QStringLiteral("select trk.id as ID, "
                                                                    "trk.titel as Titel, "

@@ -22,7 +22,7 @@ struct CdTitleHeader {
 
 // The header of a stored title, or nothing when the query finds no row (a title without any
 // placement has none).
-bool LoadCdTitleHeader(db::Connection& connection, int cdId, bool album, CdTitleHeader* header);
+bool LoadCdTitleHeader(db::Connection& connection, qint64 cdId, bool album, CdTitleHeader* header);
 
 // A hit year text the editors accept: four numeric characters, after 1900.
 bool IsValidYearText(const QString& year);
@@ -32,17 +32,17 @@ QVariant GenreValue(const QString& genre);
 QVariant YearValue(const QString& year);
 
 // Compilations: a new row of type 'V' (no artist), or the update of a stored one.
-void InsertCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header);
-void UpdateCompilationTitle(db::Connection& connection, int cdId, const CdTitleHeader& header);
+void InsertCompilationTitle(db::Connection& connection, qint64 cdId, const CdTitleHeader& header);
+void UpdateCompilationTitle(db::Connection& connection, qint64 cdId, const CdTitleHeader& header);
 
 // Albums: a new row of type 'E' by the artist, or the update of a stored one.
-void InsertAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header);
-void UpdateAlbumTitle(db::Connection& connection, int cdId, qint64 artistId, const CdTitleHeader& header);
+void InsertAlbumTitle(db::Connection& connection, qint64 cdId, qint64 artistId, const CdTitleHeader& header);
+void UpdateAlbumTitle(db::Connection& connection, qint64 cdId, qint64 artistId, const CdTitleHeader& header);
 
 // Moves every placement of an album, on all its discs, to the track of the same title by the new
 // artist (found, or added with the old track's genre and hit year). Old tracks are left to the
 // purge.
-void RelinkAlbumTracks(db::Connection& connection, int cdId, qint64 artistId);
+void RelinkAlbumTracks(db::Connection& connection, qint64 cdId, qint64 artistId);
 
 // The size the main window takes so that an editor of `editor` size fits in it: 1.4 times the
 // editor's width when narrower, 1.2 times its height when lower.

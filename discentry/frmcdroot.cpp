@@ -54,7 +54,7 @@ bool frmCDRoot::HeaderAccepted()
     return false;
 }
 
-void frmCDRoot::WriteTitleRow(db::Connection& connection, bool inserting, int newId)
+void frmCDRoot::WriteTitleRow(db::Connection& connection, bool inserting, qint64 newId)
 {
     if (inserting)
         InsertCompilationTitle(connection, newId, FieldsHeader());

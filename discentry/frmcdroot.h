@@ -19,7 +19,7 @@ protected:
     bool LoadHeader(db::Connection& connection, CdTitleHeader* header) override;
     void SetCaptions() override;
     bool HeaderAccepted() override;
-    void WriteTitleRow(db::Connection& connection, bool inserting, int newId) override;
+    void WriteTitleRow(db::Connection& connection, bool inserting, qint64 newId) override;
     bool IdBeforeTransaction() const override { return true; }
     double LeftFactor() const override { return 0.2; }
 };

@@ -81,7 +81,7 @@ bool frmCDRootE::HeaderAccepted()
     return false;
 }
 
-void frmCDRootE::WriteTitleRow(db::Connection& connection, bool inserting, int newId)
+void frmCDRootE::WriteTitleRow(db::Connection& connection, bool inserting, qint64 newId)
 {
     const qint64 artistId = FindOrAddArtist(connection, txtArtiest->text());
     CdTitleHeader header = FieldsHeader();

@@ -25,7 +25,7 @@ protected:
     void ShowHeader(const CdTitleHeader& header) override;
     void SetCaptions() override;
     bool HeaderAccepted() override;
-    void WriteTitleRow(db::Connection& connection, bool inserting, int newId) override;
+    void WriteTitleRow(db::Connection& connection, bool inserting, qint64 newId) override;
     bool IdBeforeTransaction() const override { return false; }
     bool HeaderChanged() const override;
     bool ListedHeaderChanged() const override;

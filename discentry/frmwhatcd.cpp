@@ -137,7 +137,7 @@ void frmWhatCD::showTitles(const db::Recordset& titles)
 void frmWhatCD::SetChosenCD()
 {
     const rowscope::ListItem* chosen = CDList->Enabled() ? CDList->SelectedItem() : nullptr;
-    cdId_ = chosen ? chosen->Text().toInt() : 0;
+    cdId_ = chosen ? chosen->Text().toLongLong() : 0;
     const bool compilation = cdType_ == QLatin1String("V");
     chosenTitle_ = chosen ? LoadedTitle::Listed(compilation ? LoadedTitle::Of::Compilation : LoadedTitle::Of::Album,
                                                  cdId_, chosen->SubItems(compilation ? 1 : 2), listedAt_)

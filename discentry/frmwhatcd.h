@@ -19,7 +19,7 @@ class frmWhatCD : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString CDType READ CDType WRITE SetCDType)
     Q_PROPERTY(QString SearchKey READ SearchKey WRITE SetSearchKey)
-    Q_PROPERTY(int CD_ID READ CD_ID WRITE SetCD_ID)
+    Q_PROPERTY(qint64 CD_ID READ CD_ID WRITE SetCD_ID)
 
 public:
     explicit frmWhatCD(QWidget* parent = nullptr);
@@ -29,8 +29,8 @@ public:
     void SetCDType(const QString& value) { cdType_ = value; }
     QString SearchKey() const { return searchKey_; }
     void SetSearchKey(const QString& value) { searchKey_ = value; }
-    int CD_ID() const { return cdId_; }
-    void SetCD_ID(int value) { cdId_ = value; }
+    qint64 CD_ID() const { return cdId_; }
+    void SetCD_ID(qint64 value) { cdId_ = value; }
     // The chosen title as the list showed it (no id when none was chosen), for the check that the
     // disc is written onto that title and not onto another that took its id meanwhile.
     const LoadedTitle& ChosenTitle() const { return chosenTitle_; }
@@ -62,7 +62,7 @@ private:
 
     QString cdType_;
     QString searchKey_;
-    int cdId_ = 0;
+    qint64 cdId_ = 0;
     LoadedTitle chosenTitle_;
     db::Connection::WriteMark listedAt_; // taken before the list was read
     bool loaded_ = false;

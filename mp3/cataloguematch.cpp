@@ -11,12 +11,12 @@ QString likePattern(const QString& text, bool exact)
 
 // The number after the last occurrence of `marker` (letter case ignored); the key is cut before
 // the marker. 0 and the key unchanged when the marker is absent.
-int takeNumberAfter(QString& key, const QString& marker)
+qint64 takeNumberAfter(QString& key, const QString& marker)
 {
     const qsizetype at = key.lastIndexOf(marker, -1, Qt::CaseInsensitive);
     if (at < 0)
         return 0;
-    const int number = key.mid(at + marker.size()).toInt();
+    const qint64 number = key.mid(at + marker.size()).toLongLong();
     key.truncate(at);
     return number;
 }
@@ -75,7 +75,7 @@ db::Recordset FindCatalogueDiscs(db::Connection& conn, const DiscSearch& search)
     return conn.OpenRecordset(sql, params);
 }
 
-db::Recordset DiscTrackList(db::Connection& conn, int cdId, int discNo)
+db::Recordset DiscTrackList(db::Connection& conn, qint64 cdId, int discNo)
 {
     return conn.OpenRecordset(QStringLiteral(" select art.naam as artiest,         trk.titel as titel, "
                                              "        cds.trackno as trackno  from   artiesten art, "
@@ -85,7 +85,7 @@ db::Recordset DiscTrackList(db::Connection& conn, int cdId, int discNo)
                               {cdId, discNo});
 }
 
-db::Recordset DiscTracksForTags(db::Connection& conn, int cdId, int discNo, int trackNo)
+db::Recordset DiscTracksForTags(db::Connection& conn, qint64 cdId, int discNo, int trackNo)
 {
     QString sql = QStringLiteral(" select art.naam as LeadArtist,       trk.titel as Title, "
                                  "      cds.trackno as TrackPosition,       cdt.titel as Album, "
@@ -104,7 +104,7 @@ db::Recordset DiscTracksForTags(db::Connection& conn, int cdId, int discNo, int 
     return conn.OpenRecordset(sql, params);
 }
 
-QString PartOfSetText(db::Connection& conn, int cdId, int discNo)
+QString PartOfSetText(db::Connection& conn, qint64 cdId, int discNo)
 {
     const QVariant maxPart = conn.Scalar(
         QStringLiteral("select max(diskno) as MaxPart from compactdiscs where cdtitels_id = ?"), {cdId});
@@ -116,7 +116,7 @@ QString TagValueOrQuestionMark(const QVariant& value)
     return value.isValid() ? value.toString() : QStringLiteral("?");
 }
 
-QString DiscNodeKey(int cdId, int discNo)
+QString DiscNodeKey(qint64 cdId, int discNo)
 {
     return QStringLiteral("CD%1Discno%2").arg(cdId).arg(discNo);
 }
@@ -141,8 +141,8 @@ NodeChoice ParseNodeKey(const QString& key)
 {
     QString rest = key;
     NodeChoice choice;
-    choice.trackNo = takeNumberAfter(rest, QStringLiteral("Trackno"));
-    choice.discNo = takeNumberAfter(rest, QStringLiteral("Discno"));
+    choice.trackNo = int(takeNumberAfter(rest, QStringLiteral("Trackno")));
+    choice.discNo = int(takeNumberAfter(rest, QStringLiteral("Discno")));
     choice.cdId = takeNumberAfter(rest, QStringLiteral("CD"));
     return choice;
 }

@@ -29,24 +29,24 @@ constexpr int AnyNumberOfTracks = -99;
 // albums by artist and title, compilations by title. Needs at least one kind.
 db::Recordset FindCatalogueDiscs(db::Connection& conn, const DiscSearch& search);
 // The tracks of a disc in track order: artiest, titel, trackno.
-db::Recordset DiscTrackList(db::Connection& conn, int cdId, int discNo);
+db::Recordset DiscTrackList(db::Connection& conn, qint64 cdId, int discNo);
 // The tracks of a disc for a tag, in track order: LeadArtist, Title, TrackPosition, Album, Genre,
 // HitYear; with trackNo above 0 only that track.
-db::Recordset DiscTracksForTags(db::Connection& conn, int cdId, int discNo, int trackNo = 0);
+db::Recordset DiscTracksForTags(db::Connection& conn, qint64 cdId, int discNo, int trackNo = 0);
 // "disc/discs" of a disc of a title: the disc number and the title's highest disc number.
-QString PartOfSetText(db::Connection& conn, int cdId, int discNo);
+QString PartOfSetText(db::Connection& conn, qint64 cdId, int discNo);
 // A catalogue value for a tag field: NULL shows as "?".
 QString TagValueOrQuestionMark(const QVariant& value);
 
 // Node keys and texts of the chooser's tree.
-QString DiscNodeKey(int cdId, int discNo);                    // CD12Discno2
+QString DiscNodeKey(qint64 cdId, int discNo);                 // CD12Discno2
 QString TrackNodeKey(const QString& discKey, int trackNo);    // CD12Discno2Trackno5
 QString DiscNodeText(const QString& artist, const QString& title, int discNo, int trackCount);
 QString TrackNodeText(int trackNo, const QString& artist, const QString& title);
 
 // A node key read back into its numbers (0 for a part the key does not hold).
 struct NodeChoice {
-    int cdId = 0;
+    qint64 cdId = 0;
     int discNo = 0;
     int trackNo = 0;
 };

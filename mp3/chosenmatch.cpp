@@ -6,9 +6,9 @@ bool& MatchChosen()
     return chosen;
 }
 
-int& ChosenCdId()
+qint64& ChosenCdId()
 {
-    static int id = 0;
+    static qint64 id = 0;
     return id;
 }
 

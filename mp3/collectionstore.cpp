@@ -8,7 +8,7 @@
 
 namespace mp3 {
 
-CollectionHeader LoadCollectionHeader(db::Connection& connection, int collectionId)
+CollectionHeader LoadCollectionHeader(db::Connection& connection, qint64 collectionId)
 {
     const db::Recordset header = connection.OpenRecordset(
         QStringLiteral("select mpc.map as Folder, mpc.album as Title from mp3collections mpc where mpc.id = ?"),
@@ -22,7 +22,7 @@ CollectionHeader LoadCollectionHeader(db::Connection& connection, int collection
     return result;
 }
 
-db::Recordset LoadFileList(db::Connection& connection, int collectionId)
+db::Recordset LoadFileList(db::Connection& connection, qint64 collectionId)
 {
     QString columns;
     for (const QString& field : FileListFields().mid(2))
@@ -37,9 +37,9 @@ db::Recordset LoadFileList(db::Connection& connection, int collectionId)
     return list;
 }
 
-std::optional<int> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files)
+std::optional<qint64> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files)
 {
-    int collectionId = save.collectionId;
+    qint64 collectionId = save.collectionId;
     connection.BeginTrans();
     try {
         if (!save.inserting && CheckStoredTitle(connection, save.loaded) == StoredTitle::ChangedElsewhere &&
@@ -50,7 +50,7 @@ std::optional<int> SaveCollection(db::Connection& connection, const CollectionSa
         // A new collection always needs its row, or its files would point at no collection.
         if (save.headerChanged || save.inserting) {
             if (save.inserting) {
-                collectionId = int(NextFreeId(connection, QStringLiteral("MP3Collections")));
+                collectionId = NextFreeId(connection, QStringLiteral("MP3Collections"));
                 connection.Execute(QStringLiteral("INSERT INTO MP3Collections(ID,MAP,ALBUM) VALUES (?, ?, ?)"),
                                    {collectionId, save.folder, save.title});
             } else {

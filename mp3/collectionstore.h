@@ -15,7 +15,7 @@ class Connection;
 namespace mp3 {
 
 // The id of a collection that is not yet in the catalogue.
-constexpr int NewCollectionId = -999;
+constexpr qint64 NewCollectionId = -999;
 
 struct CollectionHeader {
     bool found = false;
@@ -23,14 +23,14 @@ struct CollectionHeader {
     QString title;
 };
 
-CollectionHeader LoadCollectionHeader(db::Connection& connection, int collectionId);
+CollectionHeader LoadCollectionHeader(db::Connection& connection, qint64 collectionId);
 // The collection's files by number, then name, as a detached file list (tag fields filled with
 // the file name until the tags are read).
-db::Recordset LoadFileList(db::Connection& connection, int collectionId);
+db::Recordset LoadFileList(db::Connection& connection, qint64 collectionId);
 
 struct CollectionSave {
     bool inserting = false;     // a new collection
-    int collectionId = 0;       // the id of an existing collection
+    qint64 collectionId = 0;    // the id of an existing collection
     bool headerChanged = false; // folder or name differ from what was loaded
     bool filesChanged = false;  // the file list differs from what was loaded
     QString folder;
@@ -43,6 +43,6 @@ struct CollectionSave {
 // user says so; nothing when the user keeps the window as it is. Throws db::DbError after
 // rolling the transaction back (DeletedElsewhereError when the collection is gone or another
 // one took its id).
-std::optional<int> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files);
+std::optional<qint64> SaveCollection(db::Connection& connection, const CollectionSave& save, db::Recordset& files);
 
 } // namespace mp3

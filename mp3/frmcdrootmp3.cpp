@@ -337,7 +337,7 @@ void frmCDRootMP3::cmdOK_Click()
     {
         const forms::HourglassGuard hourglass(this);
         try {
-            const std::optional<int> savedId = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
+            const std::optional<qint64> savedId = mp3::SaveCollection(DbConnection(), save, *fileListRs_);
             if (!savedId)
                 return; // the user keeps the window and its changes
             // Taken only once stored: after a failed first save the window still holds no collection.

@@ -25,7 +25,7 @@ class RowscopeCTL;
 class frmCDRootMP3 : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Mode READ Mode WRITE setMode)
-    Q_PROPERTY(int CollectionId READ CollectionId WRITE setCollectionId)
+    Q_PROPERTY(qint64 CollectionId READ CollectionId WRITE setCollectionId)
 
 public:
     explicit frmCDRootMP3(QWidget* parent = nullptr);
@@ -34,8 +34,8 @@ public:
 
     QString Mode() const { return mode_; }
     void setMode(const QString& New_Mode) { mode_ = New_Mode; }
-    int CollectionId() const { return collectionId_; }
-    void setCollectionId(int New_CollectionId) { collectionId_ = New_CollectionId; }
+    qint64 CollectionId() const { return collectionId_; }
+    void setCollectionId(qint64 New_CollectionId) { collectionId_ = New_CollectionId; }
 
     Q_INVOKABLE bool HasRecordSetChanged() const;
     Q_INVOKABLE void RefreshAndHandleButtons();
@@ -126,7 +126,7 @@ private:
     int windowHeightTwips() const;
 
     QString mode_;
-    int collectionId_ = 0;
+    qint64 collectionId_ = 0;
     std::shared_ptr<db::Recordset> fileListRs_;
     db::Recordset snapshotRs_;
     LoadedTitle loadedCollection_; // the stored collection as LoadCollection read it

@@ -184,7 +184,7 @@ void frmMatchWithSongvault::cmdSearch_Click()
         forms::FreezeDrawing(this);
         TreeViewCD->clear();
         for (discs.MoveFirst(); !discs.IsEOF(); discs.MoveNext()) {
-            const int cdId = discs.Value(QStringLiteral("id")).toInt();
+            const qint64 cdId = discs.Value(QStringLiteral("id")).toLongLong();
             const int discNo = discs.Value(QStringLiteral("diskno")).toInt();
             const QString key = DiscNodeKey(cdId, discNo);
             auto* disc = addNode(new QTreeWidgetItem, key,

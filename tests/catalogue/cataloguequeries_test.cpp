@@ -136,4 +136,9 @@ TEST_F(CatalogueWindowTest, DiscNodeNamesTheEditorOfItsTitle)
     EXPECT_EQ(album->cdId, fixture::ArrivalTitle);
     for (const char* key : {"C", "A1", "T1", "C999", "Cx"})
         EXPECT_FALSE(TitleOfDiscNode(conn(), key)) << key;
+    // Placement ids are 64-bit row ids.
+    exec("insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (3000000000, 3, 1, 9, 1)");
+    auto wide = TitleOfDiscNode(conn(), "C3000000000");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->cdId, fixture::ArrivalTitle);
 }

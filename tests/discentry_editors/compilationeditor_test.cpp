@@ -272,6 +272,30 @@ TEST_F(EditorTest, CatalogueWindowRefreshesForTitleOrDiscChanges)
     EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+TEST_F(EditorTest, TitleWithAnIdBeyond32BitsLoadsAndSavesUnderThatId)
+{
+    // Converted catalogues keep their row ids, which SQLite stores in 64 bits.
+    constexpr qint64 wideId = 3000000000;
+    for (const bool album : {false, true}) {
+        SCOPED_TRACE(album ? "album" : "compilation");
+        addTitle(wideId, album ? "E" : "V", "Hits", 1, 2);
+        CdTitleEditor& e = open(album, "U", wideId); // set by name, as the catalogue window does
+        EXPECT_EQ(forms::GetMember(&e, "CdId").toLongLong(), wideId);
+        EXPECT_EQ(e.txtTitel->text(), "Hits");
+        EXPECT_EQ(row(2).Title(), "Song 1.2");
+        fillRow(2, "Artist 9", "Other song");
+        e.SaveAtUserRequest();
+        EXPECT_EQ(placements(wideId, 1), "Song 1.1@1 Other song@2");
+        EXPECT_EQ(conn().Scalar("select group_concat(id) from CDTitels").toString(), "3000000000");
+        EXPECT_EQ(conn().Scalar("select group_concat(distinct cdtitels_id) from CompactDiscs").toString(), "3000000000");
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        delete editor.data();
+        conn().Execute("delete from CompactDiscs");
+        conn().Execute("delete from CDTitels");
+        conn().Execute("delete from Tracks");
+    }
+}
+
 TEST_F(EditorTest, RefusedDiscSwitchKeepsTheDiscShown)
 {
     addTitle(5, "V", "Hits", 2, 2);

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <stdexcept>
+#include <string>
 
 void EditorTest::SetUp()
 {
@@ -27,7 +29,7 @@ void EditorTest::TearDown()
     CatalogueTest::TearDown();
 }
 
-void EditorTest::addTitle(int cdId, const char* type, const QString& title, int discs, int tracks)
+void EditorTest::addTitle(qint64 cdId, const char* type, const QString& title, int discs, int tracks)
 {
     const bool album = QString(type) == "E";
     conn().BeginTrans();
@@ -55,11 +57,14 @@ void EditorTest::addTitle(int cdId, const char* type, const QString& title, int 
     conn().CommitTrans();
 }
 
-CdTitleEditor& EditorTest::open(bool album, const QString& mode, int cdId)
+CdTitleEditor& EditorTest::open(bool album, const QString& mode, qint64 cdId)
 {
     editor = album ? static_cast<CdTitleEditor*>(new frmCDRootE) : new frmCDRoot;
     forms::SetMember(editor, "Mode", mode);
     forms::SetMember(editor, "CdId", cdId);
+    // An editor loading another id than the one set would close itself or show another title.
+    if (forms::GetMember(editor, "CdId").toLongLong() != cdId)
+        throw std::runtime_error("the editor did not take id " + std::to_string(cdId));
     editor->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
     editor->activateWindow();
@@ -100,7 +105,7 @@ QStringList EditorTest::tabs() const
     return captions;
 }
 
-QString EditorTest::titleRow(int cdId)
+QString EditorTest::titleRow(qint64 cdId)
 {
     return conn()
         .Scalar("select cdt.titel || '|' || cdt.cd_type || '|' || coalesce(art.naam, '-') || '|' || "
@@ -110,7 +115,7 @@ QString EditorTest::titleRow(int cdId)
         .toString();
 }
 
-QString EditorTest::placements(int cdId, int diskNo)
+QString EditorTest::placements(qint64 cdId, int diskNo)
 {
     return conn()
         .Scalar("select group_concat(x, ' ') from (select trk.titel || '@' || cds.trackno as x "

@@ -21,9 +21,9 @@ protected:
 
     // A title with `discs` discs of `tracks` tracks each: "Song d.k" by "Artist k" (a compilation)
     // or by artist 1 (an album), genre "Pop", hit year 1980 + k.
-    void addTitle(int cdId, const char* type, const QString& title, int discs, int tracks);
+    void addTitle(qint64 cdId, const char* type, const QString& title, int discs, int tracks);
     // Shows an editor, active, in the mode given, as the opener does.
-    CdTitleEditor& open(bool album, const QString& mode, int cdId = 0);
+    CdTitleEditor& open(bool album, const QString& mode, qint64 cdId = 0);
     rondel::DiskBase& disk() const;
     rondel::TrackRow& row(int record) const;
     // Puts values into a track row as typed and hands them to the disc editor.
@@ -31,9 +31,9 @@ protected:
     QStringList messages() const;
     QStringList tabs() const;
     // "titel|cd_type|artist|genre|hitjaar" of a stored title, NULL as "-"; empty when missing.
-    QString titleRow(int cdId);
+    QString titleRow(qint64 cdId);
     // "title@trackno ..." of one disc of a title.
-    QString placements(int cdId, int diskNo);
+    QString placements(qint64 cdId, int diskNo);
 
     QPointer<CdTitleEditor> editor;
     CatalogueWindowDouble* list = nullptr;

@@ -54,7 +54,7 @@ int CollectionTest::storeCollection(const QString& map, const QString& album, co
     return id;
 }
 
-frmCDRootMP3* CollectionTest::open(int collectionId)
+frmCDRootMP3* CollectionTest::open(qint64 collectionId)
 {
     auto* window = new frmCDRootMP3;
     window_.reset(window);

@@ -34,7 +34,7 @@ protected:
     // A stored collection of these files; returns its id.
     int storeCollection(const QString& map, const QString& album, const QStringList& files);
     // An editor in mode "U" (or "I" for id 0), loaded.
-    frmCDRootMP3* open(int collectionId = 0);
+    frmCDRootMP3* open(qint64 collectionId = 0);
     QStringList listed(frmCDRootMP3* window);
     QStringList selected(frmCDRootMP3* window);
     void select(frmCDRootMP3* window, const QList<int>& rows);

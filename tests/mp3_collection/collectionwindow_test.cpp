@@ -144,6 +144,31 @@ TEST_F(CollectionWindowTest, SavingWritesOnlyWhatChanged)
     forms::UnloadWindow(&catalogue);
 }
 
+TEST_F(CollectionWindowTest, ACollectionWithAnIdBeyond32BitsLoadsAndSavesUnderThatId)
+{
+    mp3(QStringLiteral("a.mp3"), {"A", "1"});
+    mp3(QStringLiteral("b.mp3"), {"B", "2"});
+    constexpr qint64 wideId = 3000000000;
+    conn().Execute("insert into MP3Collections(id, map, album) values (?, ?, 'Name')", {wideId, music()});
+    conn().Execute("insert into MP3Files(id, volgnummer, filename, collectionid) values "
+                   "(1, 1, 'a.mp3', ?), (2, 2, 'b.mp3', ?)",
+                   {wideId, wideId});
+    CatalogueWindowDouble catalogue;
+    frmCDRootMP3* w = open(wideId);
+    EXPECT_EQ(w->txtTitel->text(), "Name");
+    EXPECT_EQ(listed(w), (QStringList{"a.mp3", "b.mp3"}));
+    w->txtTitel->setText(QStringLiteral("Other"));
+    select(w, {1});
+    w->TheMP3Collection_Click();
+    w->cmdDelete_Click();
+    w->cmdOK_Click();
+    EXPECT_EQ(forms::GetMember(w, "CollectionId").toLongLong(), wideId);
+    EXPECT_EQ(conn().Scalar("select group_concat(id || ':' || album) from MP3Collections").toString(), "3000000000:Other");
+    EXPECT_EQ(conn().Scalar("select group_concat(collectionid || ':' || filename) from MP3Files").toString(),
+              "3000000000:b.mp3");
+    forms::UnloadWindow(&catalogue);
+}
+
 TEST_F(CollectionWindowTest, AFailedSaveKeepsTheWindowAndWritesNothing)
 {
     mp3(QStringLiteral("a.mp3"), {"A", "1"});
