@@ -371,6 +371,23 @@ const QList<Save>& saves()
 class TagSave : public CddbTestCase {
 protected:
     QTemporaryDir dir;
+
+    // A new title for the tag read as `asRead` is refused with `number`, naming the file, and
+    // leaves the file as it was.
+    void expectTitleSaveRefused(const QString& path, const Id3TagObject& asRead, int number)
+    {
+        const QByteArray before = ReadAll(path);
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New title");
+        try {
+            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+            ADD_FAILURE() << "saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), number) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
+        }
+        EXPECT_EQ(ReadAll(path), before);
+    }
 };
 
 TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
@@ -512,20 +529,9 @@ TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(tag + Mp3Frames(20));
     file.close();
-    const QByteArray before = ReadAll(path);
-
     const Id3TagObject asRead = loaded(path);
     ASSERT_EQ(asRead, Id3TagObject()) << "the reader sees an empty tag";
-    Id3TagObject wanted = asRead;
-    wanted.Title = QStringLiteral("New title");
-    try {
-        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
-        ADD_FAILURE() << "saved";
-    } catch (const CddbError& e) {
-        EXPECT_EQ(e.number(), UnreadableTagError);
-        EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
-    }
-    EXPECT_EQ(ReadAll(path), before);
+    expectTitleSaveRefused(path, asRead, UnreadableTagError);
 }
 
 // A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for is refused, saying
@@ -541,19 +547,9 @@ TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(version22Tag(more) + Mp3Frames(20));
         file.close();
-        const QByteArray before = ReadAll(path);
         const Id3TagObject asRead = loaded(path);
         ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
-        Id3TagObject wanted = asRead;
-        wanted.Title = QStringLiteral("New title");
-        try {
-            control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
-            ADD_FAILURE() << "saved";
-        } catch (const CddbError& e) {
-            EXPECT_EQ(e.number(), UnconvertibleTagError) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
-        }
-        EXPECT_EQ(ReadAll(path), before);
+        expectTitleSaveRefused(path, asRead, UnconvertibleTagError);
     }
 }
 
