@@ -11,6 +11,9 @@
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace registry {
@@ -64,32 +67,93 @@ void noteUnusable(const QString& path)
              qUtf8Printable(path));
 }
 
+// No settings file of the program comes near this; a larger one is taken for damaged rather than
+// read into memory at every start.
+constexpr qint64 MaxStoreBytes = 1 << 20;
+
+// A root's file as last read: settings are asked for hundreds of times a run, and the file is
+// read again only when it changed since (another inode, size or time), or when another folder
+// became the settings folder.
+struct ReadStore {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified {};
+    timespec changed {};
+    long result = ERROR_SUCCESS;
+    QJsonObject keys;
+
+    bool holds(const QString& file, const struct stat& now) const
+    {
+        return path == file && device == now.st_dev && inode == now.st_ino && size == now.st_size
+               && modified.tv_sec == now.st_mtim.tv_sec && modified.tv_nsec == now.st_mtim.tv_nsec
+               && changed.tv_sec == now.st_ctim.tv_sec && changed.tv_nsec == now.st_ctim.tv_nsec;
+    }
+    void remember(const QString& file, const struct stat& now, long readResult, const QJsonObject& readKeys)
+    {
+        *this = {file, now.st_dev, now.st_ino, now.st_size, now.st_mtim, now.st_ctim, readResult, readKeys};
+    }
+};
+ReadStore& readStore(int root)
+{
+    static std::map<int, ReadStore> stores;
+    return stores[root];
+}
+
+// Reads the settings file open as `fd` (of `size` bytes) and closes it.
+long parse(int fd, qint64 size, QJsonObject* keys)
+{
+    if (size > MaxStoreBytes) {
+        ::close(fd);
+        return ERROR_BADDB;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ERROR_CANTREAD;
+    }
+    // Read no more than allowed, whatever the file has grown to since.
+    const QByteArray bytes = file.read(MaxStoreBytes + 1);
+    if (bytes.size() > MaxStoreBytes)
+        return ERROR_BADDB;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return ERROR_BADDB;
+    const QJsonObject read = document.object();
+    for (auto it = read.begin(); it != read.end(); ++it)
+        if (!it.value().isObject())
+            return ERROR_BADDB;
+    *keys = read;
+    return ERROR_SUCCESS;
+}
+
 long load(int root, QJsonObject* keys)
 {
     const QString path = RootFile(root);
     if (path.isEmpty())
         return ERROR_INVALID_HANDLE;
     *keys = {};
-    QFile file(path);
-    if (!file.exists())
-        return ERROR_SUCCESS;
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        noteUnusable(path);
-        return ERROR_CANTREAD;
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+        return ERROR_SUCCESS; // no settings stored yet
+    ReadStore& store = readStore(root);
+    if (!store.holds(path, now)) {
+        const int fd = OpenRegularFile(path, O_RDONLY);
+        QJsonObject read;
+        long result = ERROR_CANTREAD;
+        if (fd >= 0 && ::fstat(fd, &now) == 0)
+            result = parse(fd, now.st_size, &read);
+        else if (fd >= 0)
+            ::close(fd);
+        store.remember(path, now, result, read);
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    if (store.result != ERROR_SUCCESS) {
         noteUnusable(path);
-        return ERROR_BADDB;
+        return store.result;
     }
-    *keys = document.object();
-    for (auto it = keys->begin(); it != keys->end(); ++it)
-        if (!it.value().isObject()) {
-            noteUnusable(path);
-            return ERROR_BADDB;
-        }
+    *keys = store.keys;
     return ERROR_SUCCESS;
 }
 

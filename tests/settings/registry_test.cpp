@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <functional>
 #include <sys/stat.h>
 
@@ -194,6 +195,74 @@ TEST_F(Registry, APipeOrADeviceAsTheStoreIsToldAtTheStartAndKept)
         EXPECT_TRUE(Messages().shown[0].text.startsWith("The settings file " + storeFile() + " is damaged or cannot be read."));
         EXPECT_FALSE(QFileInfo(storeFile()).isFile()) << "kept as it is";
     }
+}
+
+// The file is read once per change: whatever another program does to it, in place or by putting
+// a new file in its place, the next read sees it.
+TEST_F(Registry, AFileChangedByAnotherProgramIsReadAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray&)> change;
+    };
+    const Case cases[] = {
+        {"a new file in its place",
+         [this](const QByteArray& bytes) {
+             QSaveFile f(storeFile());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(bytes);
+             ASSERT_TRUE(f.commit());
+         }},
+        {"written over in place",
+         [this](const QByteArray& bytes) {
+             QFile f(storeFile());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(bytes + "\n\n");
+         }},
+        {"written over in place, same size, another time",
+         [this](const QByteArray& bytes) {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(storeFile()).constData(), &before), 0);
+             QFile f(storeFile());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_EQ(f.size(), bytes.size());
+             f.write(bytes);
+             f.flush();
+             const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec - 60, before.st_mtim.tv_nsec}};
+             ASSERT_EQ(::futimens(f.handle(), times), 0);
+         }},
+    };
+    int session = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store("Session", session);
+        ASSERT_EQ(stored("Session").toInt(), session);
+        const QByteArray read = storeBytes();
+        ASSERT_TRUE(read.contains(" " + QByteArray::number(session)));
+        c.change(QByteArray(read).replace(" " + QByteArray::number(session), " " + QByteArray::number(session + 1)));
+        ++session;
+        EXPECT_EQ(stored("Session").toInt(), session);
+        EXPECT_EQ(stored("Session").toInt(), session);
+    }
+    EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+// A settings file far beyond any the program writes is not read into memory at each start: it is
+// told and kept like a damaged one, and the program runs on its defaults.
+TEST_F(Registry, AnOversizedStoreIsToldAtTheStartAndKept)
+{
+    const QByteArray huge = QJsonDocument(QJsonObject{{kKey, QJsonObject{{"Session", 7}, {"Filler", QString(2 << 20, u'x')}}}})
+                                .toJson(QJsonDocument::Compact);
+    {
+        QFile f(storeFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(huge);
+    }
+    const StartupSettings s = ReadStartupSettings();
+    EXPECT_EQ(s.SessionCount, 1);
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.startsWith("The settings file " + storeFile() + " is damaged or cannot be read."));
+    EXPECT_EQ(storeBytes(), huge) << "kept as it is";
 }
 
 TEST(SettingsFolder, MovedByTheEnvironment)
