@@ -173,10 +173,32 @@ bool entryExists(const QByteArray& name)
     return ::lstat(name.constData(), &entry) == 0;
 }
 
+// Takes the name `to` for the file `from` where neither a rename that keeps the target nor links
+// are to be had: the name is first made as an empty file, which fails when anything has it, and
+// the rename then takes the place of that empty file only. A file another program makes under the
+// name meanwhile finds the name taken, and is never replaced.
+bool moveOverReservation(const QByteArray& from, const QByteArray& to)
+{
+    const int reserved = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (reserved < 0)
+        return false;
+    struct stat made {};
+    ::fstat(reserved, &made);
+    ::close(reserved);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return true;
+    const int why = errno;
+    struct stat now {};
+    if (::lstat(to.constData(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+        ::unlink(to.constData()); // the reservation, unless something else took the name meanwhile
+    errno = why;
+    return false;
+}
+
 // A rename that never replaces an entry of the target name. A file system that cannot be asked
 // for that (EINVAL; ENOSYS from an old kernel) gets a new link, which fails on an existing name
 // as well, and then loses the old one. Where links are refused too (FUSE mounts, FAT), the name is
-// tested first and then taken: only a file made in between could be replaced.
+// reserved first.
 bool moveKeepingTarget(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -193,11 +215,7 @@ bool moveKeepingTarget(const QByteArray& from, const QByteArray& to)
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
-    if (entryExists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.constData(), to.constData()) == 0;
+    return moveOverReservation(from, to);
 }
 
 MoveFailure moveFailure(int error)

@@ -394,6 +394,23 @@ TEST_F(FileServices, MovesWhereTheFileSystemRefusesLinks)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"free.mp3", "taken.mp3"}));
 }
 
+// There, another program creating a file under the new name while the move runs (just before its
+// rename) either finds the name taken or keeps its file: the move never replaces it.
+TEST_F(FileServices, AMoveWhereLinksAreRefusedNeverReplacesANameMadeMeanwhile)
+{
+    if (RanInPreloadedChild(LINK_REFUSING_FS))
+        return;
+    write("a.mp3", "a");
+    qputenv("SONGVAULT_NAME_WANTED_TOO", QFile::encodeName(path("b.mp3")));
+    MoveFailure why{};
+    const bool moved = MoveFile(path("a.mp3"), path("b.mp3"), ExistingTarget::Keep, &why);
+    qunsetenv("SONGVAULT_NAME_WANTED_TOO");
+    ASSERT_TRUE(moved) << "the name was free when the move began";
+    EXPECT_EQ(read("b.mp3"), "a");
+    EXPECT_EQ(read("b.mp3.elsewhere"), "theirs") << "the other program found the name taken";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"b.mp3", "b.mp3.elsewhere"}));
+}
+
 TEST_F(FileServices, BrowseForFolderGoesThroughTheDialogService)
 {
     FileDialogAnswers().answers = {dir.path() + "/music/", "/", ""};
