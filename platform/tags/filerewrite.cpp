@@ -170,6 +170,45 @@ void syncFolder(const QByteArray& name)
     }
 }
 
+[[noreturn]] void replacedWhileWritten(const QString& shown)
+{
+    Raise(FileReplacedError, QStringLiteral("The file %1 was replaced or removed by another program while its tag "
+                                            "was written; nothing was saved.").arg(shown));
+}
+
+// Puts the file made as `temp` in the place of the file `was`, named `name`, in one step: the two
+// are exchanged, so whatever had the name comes out under the temporary name, where it is checked
+// to be the file that was read. Anything else (another program's file put in its place meanwhile)
+// is exchanged back; a name that is gone is not made again. False, with nothing done, where the
+// file system has no exchange.
+bool exchangeInto(TempFile& temp, const QByteArray& name, const struct stat& was, const QString& shown)
+{
+    if (::renameat2(AT_FDCWD, temp.name().constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            replacedWhileWritten(shown);
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            return false;
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2").arg(shown, QString::fromLocal8Bit(errorText())));
+    }
+    struct stat out {};
+    if (::lstat(temp.name().constData(), &out) == 0 && out.st_dev == was.st_dev && out.st_ino == was.st_ino) {
+        ::unlink(temp.name().constData()); // the old file
+        temp.keep();
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, temp.name().constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0) {
+        // The other program's file keeps the temporary name: it is kept, and named.
+        const QByteArray why = errorText();
+        temp.keep();
+        Raise(FileReplacedError, QStringLiteral("The file %1 was replaced by another program while its tag was "
+                                                "written; the tagged file took its place, and the other program's "
+                                                "file is now %2: %3")
+                                     .arg(shown, QDir::toNativeSeparators(QFile::decodeName(temp.name())),
+                                          QString::fromLocal8Bit(why)));
+    }
+    replacedWhileWritten(shown);
+}
+
 } // namespace
 
 void ReplaceFileParts(int fd, const QString& path, const FileParts& before, const QByteArray& head,
@@ -184,9 +223,12 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
     // or removed it: what was read is then no longer what the path holds, and a save into the file
     // left open would be lost with it.
     const QByteArray given = QFile::encodeName(path);
-    const auto ensureStillNamed = [&] {
+    const auto stillNamed = [&] {
         struct stat named {};
-        if (::stat(given.constData(), &named) != 0 || named.st_dev != was.st_dev || named.st_ino != was.st_ino)
+        return ::stat(given.constData(), &named) == 0 && named.st_dev == was.st_dev && named.st_ino == was.st_ino;
+    };
+    const auto ensureStillNamed = [&] {
+        if (!stillNamed())
             Raise(FileReplacedError, QStringLiteral("The file %1 was replaced or removed by another program after its "
                                                     "tag was read; nothing was written.").arg(shown));
     };
@@ -197,8 +239,14 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
         const auto put = [&](const QByteArray& h, const QByteArray& t) {
             return writeAt(fd, 0, h) && writeAt(fd, before.bodyTo, t);
         };
-        if (put(head, tail))
-            return;
+        if (put(head, tail)) {
+            if (stillNamed())
+                return;
+            // Another program put its file in the path's place while this one was written: the
+            // edit is not where the user will look for it, so the file written gets its old tag back.
+            put(before.head, before.tail);
+            replacedWhileWritten(shown);
+        }
         const QByteArray why = errorText();
         if (put(before.head, before.tail))
             Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written: %2").arg(shown, QString::fromLocal8Bit(why)));
@@ -229,21 +277,31 @@ void ReplaceFileParts(int fd, const QString& path, const FileParts& before, cons
 
     ensureStillNamed(); // making the new file took a while
     if (beside && was.st_nlink == 1 && carryOver(fd, was, temp->fd())) {
-        if (::rename(temp->name().constData(), name.constData()) != 0)
-            Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2")
-                                       .arg(shown, QString::fromLocal8Bit(errorText())));
-        temp->keep();
+        if (!exchangeInto(*temp, name, was, shown)) {
+            // Without an exchange, the check above is the last before the rename.
+            if (::rename(temp->name().constData(), name.constData()) != 0)
+                Raise(FileAccessError, QStringLiteral("The file %1 cannot be replaced: %2")
+                                           .arg(shown, QString::fromLocal8Bit(errorText())));
+            temp->keep();
+        }
         syncFolder(name);
         return;
     }
     // The file stays itself: the new bytes go into it.
-    if (copyRange(temp->fd(), 0, fd, 0, size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0)
-        return;
-    const QByteArray why = errorText();
     const qint64 oldSize = before.head.size() + bodySize + before.tail.size();
-    if (writeAt(fd, 0, before.head) && copyRange(temp->fd(), head.size(), fd, before.head.size(), bodySize)
-        && writeAt(fd, before.head.size() + bodySize, before.tail) && ::ftruncate(fd, off_t(oldSize)) == 0
-        && ::fsync(fd) == 0)
+    const auto putBack = [&] {
+        return writeAt(fd, 0, before.head) && copyRange(temp->fd(), head.size(), fd, before.head.size(), bodySize)
+               && writeAt(fd, before.head.size() + bodySize, before.tail) && ::ftruncate(fd, off_t(oldSize)) == 0
+               && ::fsync(fd) == 0;
+    };
+    if (copyRange(temp->fd(), 0, fd, 0, size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0) {
+        if (stillNamed())
+            return;
+        putBack(); // as above: the edit went into a file that no longer has the name
+        replacedWhileWritten(shown);
+    }
+    const QByteArray why = errorText();
+    if (putBack())
         Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written: %2").arg(shown, QString::fromLocal8Bit(why)));
     temp->keep();
     Raise(FileAccessError, QStringLiteral("The tag of %1 cannot be written; the tagged copy is %2.")

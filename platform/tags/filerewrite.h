@@ -24,9 +24,11 @@ struct FileParts {
 //   one step where it can carry everything the old one had (one name, same owner and group, the
 //   attributes copied); else its bytes are written over the old file's.
 // A failure while the old file is written puts its old bytes back; when even that fails, the new
-// file is kept and named in the error. Raises FileAccessError; FileReplacedError, with nothing
-// written, when the path no longer leads to the open file (another program put a file in its place
-// or removed it).
+// file is kept and named in the error. Raises FileAccessError; FileReplacedError when the path no
+// longer leads to the open file (another program put a file in its place or removed it), found
+// before anything is written, or after the write, which is then undone: the file written gets its
+// old bytes back, and a file another program put at the path is neither overwritten nor a removed
+// one made again.
 void ReplaceFileParts(int fd, const QString& path, const FileParts& before, const QByteArray& head,
                       const QByteArray& tail);
 

@@ -741,6 +741,89 @@ TEST_F(TagSave, AFileReplacedOrRemovedAfterItsReadIsNotWritten)
     }
 }
 
+// Another program moves the file away and puts its own in its place (or none) while the save
+// writes: just before the tag is written in place, before the new bytes go into a file with a
+// second name, or before a new file takes the old one's place. The save fails naming the file; the
+// file moved away keeps its bytes, and the path keeps whatever the other program left there. A
+// file system that cannot exchange two names still saves. The saves run in a child process into
+// which a library playing that other program is preloaded.
+TEST_F(TagSave, AFileReplacedWhileItIsWrittenIsNotSavedInto)
+{
+    if (RanInPreloadedChild(REPLACING_PROGRAM))
+        return;
+    struct Case {
+        const char* name;
+        const char* before; // "write" or "rename"; none for a save nobody disturbs
+        bool removed;
+        int growth; // bytes the new tag adds: 0 writes in place, else a new file is made
+        bool secondName = false;
+        bool exchanges = true;
+    };
+    const Case cases[] = {
+        {"in place, replaced", "write", false, 0},
+        {"in place, removed", "write", true, 0},
+        {"a new file, replaced", "rename", false, 4096},
+        {"a new file, removed", "rename", true, 4096},
+        {"a second name, replaced", "write", false, 4096, true},
+        {"no exchange, not disturbed", nullptr, false, 4096, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)));
+        const QString aside = path + QStringLiteral(".aside");
+        const QString other = dir.filePath(QStringLiteral("other.mp3"));
+        WriteMp3(path, 20);
+        WriteMp3(other, 3);
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".2")).constData()), 0);
+        }
+        const QByteArray read = ReadAll(path), otherBytes = ReadAll(other);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct stat status {};
+        ASSERT_EQ(::fstat(fd, &status), 0);
+        FileParts before;
+        before.head = read.left(64);
+        before.bodyFrom = 64;
+        before.bodyTo = read.size();
+        const QByteArray head(64 + c.growth, 'T');
+        qputenv("SONGVAULT_REPLACE_FILE", QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino)));
+        qputenv("SONGVAULT_REPLACE_PATH", QFile::encodeName(path));
+        qputenv("SONGVAULT_REPLACE_ASIDE", QFile::encodeName(aside));
+        qputenv("SONGVAULT_REPLACE_WITH", c.removed ? QByteArray() : QFile::encodeName(other));
+        if (c.before)
+            qputenv("SONGVAULT_REPLACE_BEFORE", c.before);
+        if (!c.exchanges)
+            qputenv("SONGVAULT_NO_EXCHANGE", "1");
+        QString error;
+        try {
+            ReplaceFileParts(fd, path, before, head, {});
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), FileReplacedError);
+            error = e.description();
+        }
+        qunsetenv("SONGVAULT_REPLACE_BEFORE");
+        qunsetenv("SONGVAULT_NO_EXCHANGE");
+        ::close(fd);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")), QStringList());
+        if (!c.before) {
+            EXPECT_EQ(error, QString());
+            EXPECT_EQ(ReadAll(path), head + read.mid(64));
+            continue;
+        }
+        ASSERT_FALSE(error.isEmpty()) << "saved";
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        EXPECT_EQ(ReadAll(aside), read) << "the file moved away is as it was";
+        if (c.secondName) {
+            EXPECT_EQ(ReadAll(path + QStringLiteral(".2")), read);
+        }
+        EXPECT_EQ(QFile::exists(path), !c.removed) << "a removed file is not made again";
+        if (!c.removed) {
+            EXPECT_EQ(ReadAll(path), otherBytes) << "the other program's file is untouched";
+        }
+    }
+}
+
 // The disk fills up while a save writes the file's new bytes into it (the file has a second name,
 // so the new file does not take its place): the file gets its old bytes back; where even those
 // find no room, the error names the kept copy, which holds the whole tagged file. The save runs in
