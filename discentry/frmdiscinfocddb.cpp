@@ -1,6 +1,7 @@
 #include "discentry/frmdiscinfocddb.h"
 
 #include "discentry/cddbdiscdisplay.h"
+#include "discentry/discimagetext.h"
 #include "listview/controlerror.h"
 #include "listview/rowscopectl.h"
 #include "platform/cdaudio/cdaudio.h"
@@ -37,11 +38,12 @@ namespace {
 // The audio CD opened through the multimedia layer, closed again on every way out.
 class OpenedCd {
 public:
-    explicit OpenedCd(const QString& drive) : id_(cdaudio::OpenDevice(drive)) {}
+    explicit OpenedCd(const QString& drive) : id_(cdaudio::OpenDevice(drive, &refused_)) {}
     ~OpenedCd() { Close(); }
     OpenedCd(const OpenedCd&) = delete;
     OpenedCd& operator=(const OpenedCd&) = delete;
     int DeviceId() const { return id_; }
+    const cdaudio::ImageCheck& Refused() const { return refused_; }
     void Close()
     {
         if (id_ != 0)
@@ -50,6 +52,7 @@ public:
     }
 
 private:
+    cdaudio::ImageCheck refused_;
     int id_;
 };
 
@@ -347,7 +350,7 @@ void frmDiscInfoCDDB::cmdDownload_Click()
         if (tracks <= 0) {
             cd.Close();
             forms::SetMousePointer(this, forms::vbDefault);
-            dialogs::MsgBox(UIText("MsgNoDisc"), dialogs::Icon::Exclamation);
+            dialogs::MsgBox(NoDiscText(cd.Refused()), dialogs::Icon::Exclamation);
             return;
         }
         const QString discToc = Control->GetDiscToc(cd.DeviceId());

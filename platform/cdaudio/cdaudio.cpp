@@ -1,10 +1,13 @@
 #include "platform/cdaudio/cdaudio.h"
 
+#include "platform/cdaudio/discimage.h"
+
 #include <QFile>
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace cdaudio {
 
@@ -45,8 +48,6 @@ int freeDeviceId()
     return 0;
 }
 
-constexpr int MaxTracks = 99;
-
 } // namespace
 
 QStringList Drives()
@@ -63,15 +64,31 @@ QStringList Drives()
     return drives;
 }
 
-int OpenDevice(const QString& drive)
+int OpenDevice(const QString& drive, ImageCheck* refused)
 {
     installLogHandler();
-    if (drive.trimmed().isEmpty())
+    if (refused)
+        *refused = {};
+    struct stat status {};
+    if (drive.trimmed().isEmpty() || ::stat(QFile::encodeName(drive).constData(), &status) != 0)
         return 0;
+    // A drive is a block device; anything else is an image, which libcdio sees only once checked.
+    QString source = drive;
+    driver_id_t driver = DRIVER_UNKNOWN;
+    if (!S_ISBLK(status.st_mode)) {
+        const ImageCheck check = CheckDiscImage(drive);
+        if (check.fault != ImageFault::None) {
+            if (refused)
+                *refused = check;
+            return 0;
+        }
+        source = check.sheet;
+        driver = DRIVER_BINCUE;
+    }
     const int id = freeDeviceId();
     if (id == 0)
         return 0;
-    CdIo_t* cdio = cdio_open(QFile::encodeName(drive).constData(), DRIVER_UNKNOWN);
+    CdIo_t* cdio = cdio_open(QFile::encodeName(source).constData(), driver);
     if (!cdio)
         return 0;
     openDevices()[id] = cdio;

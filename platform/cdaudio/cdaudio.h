@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/cdaudio/discimage.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,12 +19,14 @@ struct TableOfContents {
 };
 
 // The drives of the machine, followed by the entries of the environment variable
-// SONGVAULT_CD_DEVICES (paths separated by ':', each a device or a CUE file).
+// SONGVAULT_CD_DEVICES (paths separated by ':', each a device, or a CUE file or its BIN file).
 QStringList Drives();
 
-// Opens the disc in a drive (a device path or a CUE file). The device id names the opened disc
-// until CloseDevice; 0 means the drive could not be opened.
-int OpenDevice(const QString& drive);
+// Opens the disc in a drive (a device path, or a CUE file or its BIN file, checked first: see
+// discimage.h). The device id names the opened disc until CloseDevice; 0 means the drive could not
+// be opened, and `refused`, when given, then says why an image was not read (no fault when it was
+// read and held no disc, or when nothing is at the path).
+int OpenDevice(const QString& drive, ImageCheck* refused = nullptr);
 // Number of tracks of an opened disc; 0 for no disc, an unknown id or an unreadable table.
 int TrackCount(int deviceId);
 // The table of contents of an opened disc; none when the disc gives no sound table.

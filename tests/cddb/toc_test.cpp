@@ -5,9 +5,11 @@
 #include "platform/cddb/toc.h"
 #include "tests/cddb/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace cddb;
 
@@ -91,5 +93,129 @@ TEST_F(DriveTest, DrivesWithoutAudioDiscGiveNoTracksAndNoToc)
         EXPECT_EQ(cdaudio::TrackCount(device), 0) << qPrintable(drive);
         EXPECT_EQ(control.GetDiscToc(device), QString()) << qPrintable(drive);
         cdaudio::CloseDevice(device);
+    }
+}
+
+namespace {
+
+// A sheet `name`.cue of `tracks` tracks of a second each in `name`.bin (written beside it), which
+// also names `files` files (`name`-0.bin, `name`-1.bin, ..., made empty beside it): the first file
+// holds the first track, each further file one more, and files beyond the tracks hold none.
+QString writeSheet(const QString& folder, const QString& name, int files, int tracks)
+{
+    QByteArray sheet;
+    for (int i = 0; i < std::max(files, tracks); ++i) {
+        if (i < files) {
+            const QByteArray file = name.toLatin1() + '-' + QByteArray::number(i) + ".bin";
+            sheet += "FILE \"" + file + "\" BINARY\n";
+            QFile(QDir(folder).filePath(QString::fromLatin1(file))).open(QIODevice::WriteOnly);
+        }
+        if (i < tracks)
+            sheet += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:00\n")
+                         .arg(i + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i / 60, 2, 10, QLatin1Char('0'))
+                         .arg(i % 60, 2, 10, QLatin1Char('0'))
+                         .toLatin1();
+    }
+    QFile bin(QDir(folder).filePath(name + QStringLiteral(".bin")));
+    bin.open(QIODevice::WriteOnly);
+    bin.resize(qint64(tracks + 2) * 75 * 2352);
+    QFile cue(QDir(folder).filePath(name + QStringLiteral(".cue")));
+    cue.open(QIODevice::WriteOnly);
+    cue.write(sheet);
+    return cue.fileName();
+}
+
+void makeFifo(const QString& path)
+{
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+} // namespace
+
+// A disc image is checked before libcdio reads any of it: libcdio writes past its tables for a
+// sheet of more tracks or files than a disc has, and waits for good on a pipe. Each refused
+// image says which file is at fault and why.
+TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
+{
+    using cdaudio::ImageFault;
+    const QDir folder(dir.path());
+    const QString good = WriteCueImage(dir.path(), {3, 4, 5});
+    struct Case {
+        const char* name;
+        std::function<QString()> make; // the drive entry
+        int tracks;                     // when read
+        ImageFault fault = ImageFault::None;
+        QString faultyFile = {};        // relative to the folder
+    };
+    const QList<Case> cases = {
+        {"99 tracks in 100 files", [&] { return writeSheet(dir.path(), "fine", 100, 99); }, 99},
+        {"the BIN file of a sheet", [&] { return folder.filePath("disc.bin"); }, 3},
+        {"101 files of a track each", [&] { return writeSheet(dir.path(), "crash", 101, 101); }, 0,
+         ImageFault::TooManyTracks, "crash.cue"},
+        {"101 files, 99 tracks", [&] { return writeSheet(dir.path(), "files", 101, 99); }, 0,
+         ImageFault::TooManyFiles, "files.cue"},
+        {"100 tracks", [&] { return writeSheet(dir.path(), "tracks", 1, 100); }, 0, ImageFault::TooManyTracks,
+         "tracks.cue"},
+        {"a track hidden behind a long line",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "long", 1, 99);
+             QFile file(sheet);
+             file.open(QIODevice::Append);
+             file.write("REM " + QByteArray(4091, 'x') + "TRACK 100 AUDIO\n");
+             return sheet;
+         },
+         0, ImageFault::NotCueSheet, "long.cue"},
+        {"a sheet beyond a megabyte",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "large", 1, 3);
+             QFile file(sheet);
+             file.open(QIODevice::Append);
+             for (int i = 0; i < 20000; ++i)
+                 file.write("REM " + QByteArray(60, 'x') + '\n');
+             return sheet;
+         },
+         0, ImageFault::TooLarge, "large.cue"},
+        {"a pipe as the sheet", [&] { makeFifo(folder.filePath("pipe.cue")); return folder.filePath("pipe.cue"); }, 0,
+         ImageFault::NotRegular, "pipe.cue"},
+        {"a pipe as its BIN file",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "pipebin", 1, 3);
+             makeFifo(folder.filePath("pipebin.bin"));
+             return sheet;
+         },
+         0, ImageFault::NotRegular, "pipebin.bin"},
+        {"a pipe named by the sheet",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "named", 2, 3);
+             makeFifo(folder.filePath("named-1.bin"));
+             return sheet;
+         },
+         0, ImageFault::NotRegular, "named-1.bin"},
+        {"a named file missing",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "gone", 1, 3);
+             QFile::remove(folder.filePath("gone-0.bin"));
+             return sheet;
+         },
+         0, ImageFault::Missing, "gone-0.bin"},
+        {"a cdrdao table", [&] { QFile::copy(good, folder.filePath("disc.toc")); return folder.filePath("disc.toc"); },
+         0, ImageFault::NotCueSheet, "disc.toc"},
+        {"a folder", [&] { folder.mkpath("cd.cue"); return folder.filePath("cd.cue"); }, 0, ImageFault::NotRegular,
+         "cd.cue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString drive = c.make();
+        cdaudio::ImageCheck refused;
+        refused.fault = ImageFault::Missing;
+        const int device = cdaudio::OpenDevice(drive, &refused);
+        EXPECT_EQ(cdaudio::TrackCount(device), c.tracks);
+        cdaudio::CloseDevice(device);
+        EXPECT_EQ(refused.fault, c.fault);
+        if (c.fault != ImageFault::None) {
+            EXPECT_EQ(refused.file, folder.filePath(c.faultyFile));
+        }
     }
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,9 +159,12 @@ TEST_F(DiscWindow, AReadThatCannotLookTheDiscUpTellsWhyAndShowsNothing)
     const QString shortCue = WriteCueImage(shortDir.path(), {3, 4, 5});
     QFile(shortDir.filePath(QStringLiteral("disc.bin"))).resize(2352 * 75 * 2);
     const QString missing = discDir.filePath(QStringLiteral("nothing.cue"));
-    qputenv("SONGVAULT_CD_DEVICES", (cue + u':' + shortCue + u':' + missing).toUtf8());
+    // A pipe as the sheet would block the read for good, waiting for a writer.
+    const QString pipe = discDir.filePath(QStringLiteral("pipe.cue"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    qputenv("SONGVAULT_CD_DEVICES", (cue + u':' + shortCue + u':' + missing + u':' + pipe).toUtf8());
     window->Form_Activate();
-    ASSERT_EQ(window->TheDrive->count(), 3) << "activation brings the drive list up to date";
+    ASSERT_EQ(window->TheDrive->count(), 4) << "activation brings the drive list up to date";
 
     struct Case {
         const char* name;
@@ -170,6 +174,8 @@ TEST_F(DiscWindow, AReadThatCannotLookTheDiscUpTellsWhyAndShowsNothing)
     };
     const QList<Case> cases = {
         {"no disc", [&] { window->TheDrive->setCurrentText(missing); }, UIText("MsgNoDisc"), dialogs::Icon::Exclamation},
+        {"a pipe as the image", [&] { window->TheDrive->setCurrentText(pipe); },
+         UIText("MsgNoDisc") + u'\r' + UIText("MsgNotRegularFile").arg(pipe), dialogs::Icon::Exclamation},
         {"no drive at all", [&] { window->TheDrive->clear(); }, UIText("MsgNoDisc"), dialogs::Icon::Exclamation},
         {"no valid table", [&] { window->Form_Activate(); window->TheDrive->setCurrentText(shortCue); },
          UIText("MsgInvalidTOC"), dialogs::Icon::Critical},

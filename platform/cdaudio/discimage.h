@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// A disc image is checked before libcdio reads it: libcdio's reader of CUE sheets writes past its
+// table for a sheet of more tracks or files than a disc has, and waits for good on a pipe. A
+// drive entry that is no device must be a CUE sheet (or the BIN file beside one) that passes.
+namespace cdaudio {
+
+constexpr int MaxTracks = 99;
+// One file for each track, and one for audio hidden before the first track.
+constexpr int MaxImageFiles = MaxTracks + 1;
+// Real sheets take a few kilobytes.
+constexpr qint64 MaxSheetBytes = 1 << 20;
+
+enum class ImageFault {
+    None,
+    Missing,       // `file` does not exist
+    Unreadable,    // `file` cannot be opened
+    NotRegular,    // `file` is a pipe, a device or a folder
+    TooLarge,      // `file` is larger than MaxSheetBytes
+    NotCueSheet,   // `file` is no CUE sheet, nor the BIN file of one
+    TooManyTracks, // `file` lists more than MaxTracks tracks
+    TooManyFiles,  // `file` names more than MaxImageFiles files
+};
+
+struct ImageCheck {
+    ImageFault fault = ImageFault::None;
+    QString file;  // the file the fault is in (the sheet, or a file it names)
+    QString sheet; // without a fault: the sheet libcdio is to open
+};
+
+// Checks the image at `path` (a CUE sheet or its BIN file), every file the sheet names and the BIN
+// file libcdio reads the audio from: each a regular file, the sheet small, within the tracks and
+// files of a disc. Nothing but the sheet is read.
+ImageCheck CheckDiscImage(const QString& path);
+
+} // namespace cdaudio
