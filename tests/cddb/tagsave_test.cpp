@@ -811,7 +811,10 @@ TEST_F(TagSave, AFileReplacedWhileItIsWrittenIsNotSavedInto)
             EXPECT_EQ(ReadAll(path), head + read.mid(64));
             continue;
         }
-        ASSERT_FALSE(error.isEmpty()) << "saved";
+        if (error.isEmpty()) {
+            ADD_FAILURE() << "saved";
+            continue;
+        }
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
         EXPECT_EQ(ReadAll(aside), read) << "the file moved away is as it was";
         if (c.secondName) {
