@@ -150,7 +150,7 @@ TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
         QString faultyFile = {};        // relative to the folder
     };
     const QList<Case> cases = {
-        {"99 tracks in 100 files", [&] { return writeSheet(dir.path(), "fine", 100, 99); }, 99},
+        {"99 tracks in 99 files", [&] { return writeSheet(dir.path(), "fine", 99, 99); }, 99},
         {"the BIN file of a sheet", [&] { return folder.filePath("disc.bin"); }, 3},
         {"101 files of a track each", [&] { return writeSheet(dir.path(), "crash", 101, 101); }, 0,
          ImageFault::TooManyTracks, "crash.cue"},
@@ -215,7 +215,13 @@ TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
         cdaudio::CloseDevice(device);
         EXPECT_EQ(refused.fault, c.fault);
         if (c.fault != ImageFault::None) {
-            EXPECT_EQ(refused.file, folder.filePath(c.faultyFile));
+            EXPECT_EQ(refused.file.toStdString(), folder.filePath(c.faultyFile).toStdString());
         }
     }
+    // A hundredth file passes too (a sheet may keep audio hidden before the first track in a file
+    // of its own). libcdio reads such a sheet, but keeps one file name for good, so here it is
+    // only checked.
+    const cdaudio::ImageCheck hidden = cdaudio::CheckDiscImage(writeSheet(dir.path(), "hidden", 100, 99));
+    EXPECT_EQ(hidden.fault, ImageFault::None);
+    EXPECT_EQ(hidden.sheet.toStdString(), folder.filePath("hidden.cue").toStdString());
 }
