@@ -179,7 +179,7 @@ bool entryExists(const QByteArray& name)
 // name meanwhile finds the name taken, and is never replaced.
 bool moveOverReservation(const QByteArray& from, const QByteArray& to)
 {
-    const int reserved = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int reserved = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (reserved < 0)
         return false;
     struct stat made {};

@@ -3,8 +3,9 @@
 #include <QString>
 
 // A disc image is checked before libcdio reads it: libcdio's reader of CUE sheets writes past its
-// table for a sheet of more tracks or files than a disc has, and waits for good on a pipe. A
-// drive entry that is no device must be a CUE sheet (or the BIN file beside one) that passes.
+// table of tracks for a sheet of more tracks or files than a disc has, and waits for good on a
+// pipe. A drive entry that is no device must be a CUE sheet (or the BIN file beside one) that
+// passes; libcdio's readers of other images (cdrdao tables, Nero images) are not used at all.
 namespace cdaudio {
 
 constexpr int MaxTracks = 99;
