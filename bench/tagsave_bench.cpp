@@ -2,7 +2,8 @@
 // save of the same change: once when the title fits the tag's padding, once when it outgrows it,
 // and once more for a file with a second name. A save that rewrites the file puts it on the disk,
 // which TagLib's save leaves to the system: those are also set beside TagLib's save followed by an
-// fsync of the file. Also the peak memory each save adds to its process.
+// fsync of the file. Also the peak memory each save adds to its process, and that of saves into a
+// file whose tag holds a picture of 100 MB.
 #include "bench/catalogue_generator.h"
 #include "bench/mp3frames.h"
 #include "platform/tags/id3tagobject.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <unistd.h>
@@ -39,6 +41,26 @@ void makeFile(const QString& path)
     tag->setYear(2003);
     tag->setComment("A comment");
     mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4);
+}
+
+constexpr uint PictureSize = 100u * 1024 * 1024;
+
+// A small file whose tag holds a title and a picture of PictureSize bytes; returns the tag's size.
+qint64 makePictureFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(SilentMp3Frames(500));
+    file.close();
+    TagLib::MPEG::File mp3(QFile::encodeName(path).constData(), false);
+    TagLib::ID3v2::Tag* tag = mp3.ID3v2Tag(true);
+    tag->setTitle("Title 0");
+    auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setMimeType("image/jpeg");
+    picture->setPicture(TagLib::ByteVector(PictureSize, '\x5a'));
+    tag->addFrame(picture);
+    mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4);
+    return qint64(tag->header()->completeTagSize());
 }
 
 // As the tag editor saves: the tag it read when it opened (and updated by each save) is what the
@@ -192,5 +214,28 @@ int main(int argc, char** argv)
     const QString linkedTitle = QStringLiteral("L").repeated(4096 * ++layerRun);
     const double linkedLayerMb = addedPeakMb([&] { editor.save(linkedTitle); });
     std::printf("  peak memory added: layer %.1f MB\n", linkedLayerMb);
+
+    // Kept frames are written from the bytes read, not copied step by step: the memory a save adds
+    // stays within a few times the tag's size.
+    const QString pictureFile = dir.filePath(QStringLiteral("picture.mp3"));
+    const QString barePictureFile = dir.filePath(QStringLiteral("bare picture.mp3"));
+    const double tagMb = double(makePictureFile(pictureFile)) / (1 << 20);
+    QFile::copy(pictureFile, barePictureFile);
+    Editor pictured(pictureFile);
+    const BestPair pictureTimes = BestOfBothMs(
+        3, [&] { pictured.save(QStringLiteral("Title %1").arg(layerRun++)); },
+        [&] { bareSave(barePictureFile, QStringLiteral("Title %1").arg(bareRun++)); });
+    std::printf("Changed title beside a %u MB picture, within the padding: layer %.1f ms, bare TagLib %.1f ms, ratio %.2f\n",
+                PictureSize >> 20, pictureTimes.first, pictureTimes.second, pictureTimes.ratio());
+    const double pictureLayerMb = addedPeakMb([&] { pictured.save(QStringLiteral("Title y")); });
+    const double pictureBareMb = addedPeakMb([&] { bareSave(barePictureFile, QStringLiteral("Title y")); });
+    std::printf("  peak memory added: layer %.1f MB (%.2f times the tag's %.1f MB), bare TagLib %.1f MB\n",
+                pictureLayerMb, pictureLayerMb / tagMb, tagMb, pictureBareMb);
+    pictured.reload();
+    const QString pictureGrowth = QStringLiteral("L").repeated(4096);
+    const double pictureGrowsMb = addedPeakMb([&] { pictured.save(pictureGrowth); });
+    const double pictureBareGrowsMb = addedPeakMb([&] { bareSave(barePictureFile, pictureGrowth); });
+    std::printf("  outgrowing the padding: peak memory added: layer %.1f MB (%.2f times the tag), bare TagLib %.1f MB\n",
+                pictureGrowsMb, pictureGrowsMb / tagMb, pictureBareGrowsMb);
     return 0;
 }

@@ -214,8 +214,10 @@ void EditMP3Tags::EnforceEmptiedBoxRule(int field)
 
 void EditMP3Tags::EnableTagItems()
 {
-    if (tagUnreadable_)
+    if (tagUnreadable_) {
+        cmdSaveTag->setEnabled(true); // to say why nothing can be saved
         return;
+    }
     for (QLineEdit* box : LineBoxes())
         box->setEnabled(true);
     for (QWidget* box : QList<QWidget*>{txtcomments, cmdMatchFileWithCDDB, cmdSaveTag, cmdOK})
@@ -244,10 +246,12 @@ void EditMP3Tags::LoadTagInfo()
         LoadedTag.LoadFromFile(filename_, 1);
     } catch (const cddb::CddbError& e) {
         tagUnreadable_ = true;
+        const QString refused = TagRefusedText(e.number(), filename_, e.detail());
+        loadFailure_ = refused.isEmpty() ? NumberDashText(e.number(), e.description()) : refused;
         LoadedTag = cddb::Id3TagObject();
         DisableTagItems();
         cmdMatchFileWithSongVault->setEnabled(false);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        dialogs::MsgBox(loadFailure_, dialogs::Icon::Critical);
     }
 }
 
@@ -262,8 +266,15 @@ cddb::FileTagHelper& EditMP3Tags::tagHelper()
 
 void EditMP3Tags::SaveTag()
 {
-    if (tagUnreadable_)
+    if (tagUnreadable_) {
+        // A tag that was never read is never written; Save says why, as the read did.
+        if (FileExists(filename_))
+            dialogs::MsgBox(UIText("TagNotSaved") + loadFailure_, dialogs::Icon::Critical);
+        else
+            dialogs::MsgBox(UIText("CouldNotSaveMP3TagPart1") + filename_ + UIText("CouldNotSaveMP3TagPart2"),
+                            dialogs::Icon::Critical);
         return;
+    }
     if (!TagInfoChanged()) {
         if (ShowSaveMessages)
             dialogs::MsgBox(UIText("NoChangesToSave"), dialogs::Icon::Information);
@@ -285,7 +296,7 @@ void EditMP3Tags::SaveTag()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("TagCannotBeSavedFileAccess"), dialogs::Icon::Critical);
-            else if (const QString refused = TagRefusedText(e.number(), filename_); !refused.isEmpty())
+            else if (const QString refused = TagRefusedText(e.number(), filename_, e.detail()); !refused.isEmpty())
                 dialogs::MsgBox(refused, dialogs::Icon::Critical);
             else
                 dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);

@@ -98,6 +98,7 @@ private:
     bool ShowSaveMessages = true;
     bool CancelPressed = false;
     bool tagUnreadable_ = false;
+    QString loadFailure_; // the message of a read that failed
     bool unloaded_ = false;
     int MatchedTrackNo = 0;
     // The comment last put into its box, and what the box made of it (its own line ends).

@@ -183,7 +183,7 @@ void frmTagWizardPg1::cmdSaveTags_Click()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("MP3ProcFileNotAccessed"), dialogs::Icon::Critical);
-            else if (const QString refused = TagRefusedText(e.number(), path); !refused.isEmpty())
+            else if (const QString refused = TagRefusedText(e.number(), path, e.detail()); !refused.isEmpty())
                 dialogs::MsgBox(refused, dialogs::Icon::Critical);
             else
                 dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);

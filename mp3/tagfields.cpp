@@ -31,13 +31,17 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values)
         tag.*cddb::TagFields()[i] = values.value(i);
 }
 
-QString TagRefusedText(int errorNumber, const QString& path)
+QString TagRefusedText(int errorNumber, const QString& path, const QString& frames)
 {
     static const QHash<int, QString> texts{{cddb::UnreadableTagError, QStringLiteral("TagUnreadable")},
                                            {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
-                                           {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")}};
+                                           {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
+                                           {cddb::OversizedTagError, QStringLiteral("TagOversized")}};
     const QString key = texts.value(errorNumber);
-    return key.isEmpty() ? QString() : UIText(key + QStringLiteral("Part1")) + path + UIText(key + QStringLiteral("Part2"));
+    if (key.isEmpty())
+        return {};
+    const QString text = UIText(key + QStringLiteral("Part1")) + path + UIText(key + QStringLiteral("Part2"));
+    return errorNumber == cddb::UnconvertibleTagError ? text + frames + UIText(key + QStringLiteral("Part3")) : text;
 }
 
 QString ShortenedPath(const QString& path)

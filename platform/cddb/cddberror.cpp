@@ -2,14 +2,14 @@
 
 namespace cddb {
 
-CddbError::CddbError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+CddbError::CddbError(int number, const QString& description, const QString& detail)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description), detail_(detail)
 {
 }
 
-void Raise(int number, const QString& description)
+void Raise(int number, const QString& description, const QString& detail)
 {
-    throw CddbError(number, description);
+    throw CddbError(number, description, detail);
 }
 
 } // namespace cddb

@@ -29,19 +29,26 @@ constexpr int UnreadableTagError = int(0x82FC1014u);
 constexpr int FileReplacedError = int(0x82FC1018u);
 // A version 2.2 tag holding frames that version 2.3, which a save writes, has no form for.
 constexpr int UnconvertibleTagError = int(0x82FC101Cu);
+// An ID3v2 tag too large to read: more frames than any real tag holds, or more than the memory
+// left can hold. It is neither read nor overwritten.
+constexpr int OversizedTagError = int(0x82FC1020u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {
 public:
-    CddbError(int number, const QString& description);
+    CddbError(int number, const QString& description, const QString& detail = {});
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    // What the description names beside the file, for a message of the caller's own (the frames
+    // a version 2.3 tag cannot carry); usually empty.
+    const QString& detail() const { return detail_; }
 
 private:
     int number_;
     QString description_;
+    QString detail_;
 };
 
-[[noreturn]] void Raise(int number, const QString& description);
+[[noreturn]] void Raise(int number, const QString& description, const QString& detail = {});
 
 } // namespace cddb

@@ -42,8 +42,16 @@ bool TagFrameFactory::updateFrame(FrameHeader* header) const
 {
     // Version 2.2 has neither chapters nor compression; TagLib also asks about a 2.2 frame found in
     // a 2.3 tag, which it then asks about again as a 2.3 frame.
-    if (header->version() < 3)
+    if (header->version() < 3) {
+        // TagLib drops these, as frames version 2.4 has no place for; they are read as their
+        // version 2.3 forms are (the day and time go into the date), and kept as those.
+        for (const auto& [v22, v23] : Version23Forms)
+            if (header->frameID() == v22) {
+                header->setFrameID(v23);
+                return false;
+            }
         return FrameFactory::updateFrame(header);
+    }
     if (header->compression()) {
         header->setData(withEncryptionFlag(*header), header->version());
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <taglib/id3v2framefactory.h>
+#include <utility>
 
 namespace cddb {
 
@@ -11,6 +12,11 @@ struct FrameHeaderName : TagLib::ID3v2::Frame {
 };
 using FrameHeader = FrameHeaderName::Type;
 
+// Version 2.2 frames and their version 2.3 forms (same data), which TagLib reads as unknown frames
+// and leaves out of what it writes, as version 2.4 has no place for them.
+inline constexpr std::pair<const char*, const char*> Version23Forms[] = {
+    {"TDA", "TDAT"}, {"TIM", "TIME"}, {"RVA", "RVAD"}, {"EQU", "EQUA"}, {"TSI", "TSIZ"}};
+
 // The frame factory every read of a tag goes through. It keeps as unknown frames, unread, the
 // frames that could end the process while the program has no use for them:
 // - chapters (CHAP, CTOC): TagLib parses the frames embedded in them one call deeper per level,
@@ -18,6 +24,8 @@ using FrameHeader = FrameHeaderName::Type;
 // - compressed frames: TagLib inflates one to the end of its zlib stream, which may run on past
 //   the frame through the rest of the tag, and it does so before anything can look at the size
 //   the frame announces; a few kilobytes can inflate to gigabytes.
+// - the frames of a version 2.2 tag in Version23Forms: read as TagLib reads their version 2.3
+//   forms, with those ids.
 // An unknown frame keeps its bytes, and the writer copies the frames it does not change as they
 // stand, so such frames are saved back as they were.
 class TagFrameFactory : public TagLib::ID3v2::FrameFactory {

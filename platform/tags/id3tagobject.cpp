@@ -8,12 +8,15 @@
 #include "platform/tags/tagchanges.h"
 #include "platform/tags/tagfieldtable.h"
 #include "platform/tags/taglibtext.h"
+#include "platform/tags/version22.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/id3v2header.h>
@@ -32,6 +35,10 @@ namespace {
 constexpr qsizetype GrowthPadding = 1024;
 // How much of the audio the check of a new tag reads (beyond the first MPEG frame).
 constexpr qint64 CheckedAudio = 16 * 1024;
+// More frames than any real tag holds (a tag holds tens, a long audio book's chapters a few
+// thousand). TagLib builds an object of some hundred bytes for each frame, so a tag of millions of
+// tiny frames would take gigabytes; such a tag is refused before TagLib reads it.
+constexpr qsizetype MaxFrames = 100000;
 
 Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
 {
@@ -56,19 +63,36 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
     Raise(UnreadableTagError, QStringLiteral("The tag of %1 cannot be read; it is left as it is.").arg(shown));
 }
 
-QByteArray readAt(int fd, qint64 offset, qint64 size)
+[[noreturn]] void oversizedTag(const QString& shown)
 {
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    Raise(OversizedTagError, QStringLiteral("The tag of %1 is too large to be read; it is left as it is.").arg(shown));
+}
+
+// The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag.
+void refuseCrowdedTag(const QByteArray& tag, const QString& shown)
+{
+    if (Id3v2HoldsMoreFrames(tag, MaxFrames))
+        oversizedTag(shown);
+}
+
+bool readInto(int fd, qint64 offset, char* to, qint64 size)
+{
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
+        const ssize_t n = ::pread(fd, to + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return {};
+            return false;
         done += n;
     }
-    return bytes;
+    return true;
+}
+
+QByteArray readAt(int fd, qint64 offset, qint64 size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    return readInto(fd, offset, bytes.data(), size) ? bytes : QByteArray();
 }
 
 class Descriptor {
@@ -87,6 +111,33 @@ private:
     int fd_;
 };
 
+// The size of the tag at the start of the open file, its footer included where there is one; 0
+// where the file does not begin with a tag.
+qint64 tagSizeOf(int fd, qint64 fileSize)
+{
+    const QByteArray header = readAt(fd, 0, std::min<qint64>(10, fileSize));
+    const qint64 size = Id3v2TagSize(header);
+    if (size > 0 && size + 10 <= fileSize && Id3v2FooterFollows(header, readAt(fd, size, 10)))
+        return size + 10;
+    return size;
+}
+
+// Bytes TagLib reads from, a tag first: their own bytes seen without a copy.
+const char* bytesOf(const TagLib::ByteVector& bytes) { return bytes.data(); }
+
+// The start of a file, its tag of `tagSize` bytes and what follows, as TagLib is to read it
+// (ReadableTag): `start` itself where the tag holds no grouped frame.
+TagLib::ByteVector readableStart(const TagLib::ByteVector& start, qsizetype tagSize)
+{
+    const QByteArray tag = QByteArray::fromRawData(bytesOf(start), tagSize);
+    const QByteArray readable = ReadableTag(tag);
+    if (readable.constData() == tag.constData())
+        return start;
+    TagLib::ByteVector bytes(readable.constData(), uint(readable.size()));
+    bytes.append(start.mid(uint(tagSize)));
+    return bytes;
+}
+
 // The frames of the file's ID3v2 tag, whose bytes are `head`. A tag whose bytes TagLib reads
 // no frames from is refused: the user saw it as empty, and writing it anew would throw away what
 // it holds. So is one where TagLib finds more frames than the bytes divide into.
@@ -94,39 +145,44 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
 {
     std::optional<Id3v2Frames> frames;
     const bool version22 = tag.header()->majorVersion() == 2; // a render sets the header's version
-    if (Id3v2TagSize(head) == head.size()) {
-        if (version22) {
-            // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it.
-            const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
-            frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
-        } else {
-            frames = ParseId3v2Frames(head);
-        }
+    if (version22) {
+        // TagLib writes no version 2.2: the tag goes on as 2.3, as TagLib renders it, with the
+        // frames TagLib does not render though version 2.3 has them.
+        const TagLib::ByteVector v3 = tag.render(TagLib::ID3v2::v3);
+        frames = ParseId3v2Frames(QByteArray(v3.data(), qsizetype(v3.size())));
+        if (frames)
+            AddVersion23Frames(tag, *frames);
+    } else {
+        frames = ParseId3v2Frames(head);
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
     if (!frames || (tag.frameList().isEmpty() && holdsBytes))
         unreadableTag(shown);
     if (tag.frameList().size() > uint(frames->frames.size())) {
-        if (version22)
-            Raise(UnconvertibleTagError, QStringLiteral("The tag of %1 holds frames a version 2.3 tag cannot carry; it is "
-                                                        "left as it is.").arg(shown));
+        if (version22) {
+            const QString uncarried = UncarriedFrames(tag, *frames).join(QStringLiteral(", "));
+            Raise(UnconvertibleTagError,
+                  QStringLiteral("The tag of %1 holds frames a version 2.3 tag cannot carry (%2); it is left as it is.")
+                      .arg(shown, uncarried),
+                  uncarried);
+        }
         unreadableTag(shown);
     }
     return *frames;
 }
 
-// Reads the new start of the file back through TagLib before the file changes: the audio must
-// begin where it began after the tag, and every field left alone must read as before.
-void check(const QByteArray& head, const QByteArray& audio, qint64 audioOffset, const Id3TagObject& before,
+// Reads the new start of the file (`start`, whose tag takes its first `headSize` bytes) back through
+// TagLib before the file changes: the audio must begin where it began after the tag, and every field
+// left alone must read as before.
+void check(const TagLib::ByteVector& start, qsizetype headSize, qint64 audioOffset, const Id3TagObject& before,
            const QList<TagField>& changed, const QString& shown)
 {
-    const QByteArray bytes = head + audio;
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.constData(), uint(bytes.size())));
+    TagLib::ByteVectorStream stream(readableStart(start, headSize));
     TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
-    bool sound = file.isValid() && file.firstFrameOffset() == head.size() + audioOffset;
-    if (sound && !head.isEmpty()) {
+    bool sound = file.isValid() && file.nextFrameOffset(headSize) == headSize + audioOffset;
+    if (sound && headSize > 0) {
         const Id3TagObject after = file.hasID3v2Tag() ? fieldsOf(*file.ID3v2Tag()) : Id3TagObject();
-        sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == head.size();
+        sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == headSize;
         for (TagField field : TagFields())
             sound = sound && (changed.contains(field) || after.*field == before.*field);
     }
@@ -150,75 +206,116 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    const auto bytesAt = [&](qint64 offset, qint64 size) {
-        QByteArray bytes = readAt(fd.get(), offset, size);
-        if (bytes.size() != size)
-            Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-        return bytes;
-    };
+    const qint64 fileSize = status.st_size;
 
-    // The tag and the start of the audio are read once and parsed from memory; the rest of the
-    // file is not read at all.
-    const qint64 tagSize = Id3v2TagSize(bytesAt(0, std::min<qint64>(10, status.st_size)));
-    if (tagSize > qint64(status.st_size))
-        truncatedFile(shown);
+    // Everything up to the write is read and made in memory: running out of it there leaves the
+    // file as it was.
+    TagLib::ByteVector start; // the tag and the start of the audio as read
+    TagLib::ByteVector after; // the new tag and the same audio
+    qsizetype headSize = 0;
     FileParts before;
-    before.head = bytesAt(0, tagSize);
-    QByteArray audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, CheckedAudio));
-    const QByteArray start = before.head + audio;
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(start.constData(), uint(start.size())));
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
-    TagLib::ID3v2::Tag* tag = file.isValid() && file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-    qint64 audioOffset = file.isValid() ? file.firstFrameOffset() - tagSize : -1;
-    if (audioOffset < 0) {
-        // Much else before the audio: TagLib looks for it in the file.
-        TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
-        TagLib::MPEG::File mp3(&whole, TagFrameFactory::instance(), false);
-        audioOffset = mp3.isValid() && mp3.firstFrameOffset() >= 0 ? mp3.firstFrameOffset() - tagSize : -1;
-        audio = bytesAt(tagSize, std::min(qint64(status.st_size) - tagSize, audioOffset + CheckedAudio));
-    }
-    if (audioOffset < 0)
-        Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-    const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
-    const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
-    if (changed.isEmpty())
-        return;
-
-    before.bodyFrom = tagSize;
-    before.bodyTo = status.st_size;
-    if (before.bodyTo - before.bodyFrom >= 128) {
-        const QByteArray last = bytesAt(before.bodyTo - 128, 128);
-        if (last.startsWith("TAG")) {
-            before.tail = last;
-            before.bodyTo -= 128;
+    QByteArray tail;
+    try {
+        // The tag and the start of the audio are read once, into the one buffer TagLib parses and the
+        // frames that stay refer to; the rest of the file is not read at all.
+        const qint64 tagSize = tagSizeOf(fd.get(), fileSize);
+        if (tagSize > fileSize)
+            truncatedFile(shown);
+        qint64 audioOffset = -1; // where the audio begins after the tag
+        std::unique_ptr<TagLib::ByteVectorStream> stream;
+        std::unique_ptr<TagLib::MPEG::File> file;
+        const auto readStart = [&](qint64 audioSize) {
+            file.reset();
+            stream.reset();
+            start = TagLib::ByteVector(uint(tagSize + audioSize));
+            if (!readInto(fd.get(), 0, start.data(), tagSize + audioSize))
+                Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+            if (tagSize > 0)
+                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown);
+            stream = std::make_unique<TagLib::ByteVectorStream>(readableStart(start, tagSize));
+            file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagFrameFactory::instance(), false);
+            audioOffset = file->isValid() ? file->nextFrameOffset(tagSize) - tagSize : -1;
+        };
+        readStart(std::min(fileSize - tagSize, CheckedAudio));
+        if (audioOffset < 0) {
+            // Much else before the audio: TagLib looks for it in the file.
+            TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
+            TagLib::MPEG::File mp3(&whole, TagFrameFactory::instance(), false);
+            const qint64 offset = mp3.isValid() ? mp3.nextFrameOffset(tagSize) : -1;
+            if (offset >= tagSize) {
+                readStart(std::min(fileSize - tagSize, offset - tagSize + CheckedAudio));
+                audioOffset = offset - tagSize;
+            }
         }
-    }
+        if (audioOffset < 0)
+            Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
+        TagLib::ID3v2::Tag* tag = file->isValid() && file->hasID3v2Tag() ? file->ID3v2Tag() : nullptr;
+        const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
+        const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
+        if (changed.isEmpty())
+            return;
 
-    if (tagSize > 0 && !tag)
-        unreadableTag(shown); // a tag header TagLib does not take for one
-    Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
-    ApplyToId3v2(frames, wanted, changed);
-    QByteArray head;
-    // A file without an ID3v2 tag gets one only for a field to hold.
-    if (tag || !frames.frames.isEmpty()) {
-        const qsizetype needed = 10 + frames.framesSize();
-        head = frames.render(needed <= tagSize ? tagSize : needed + GrowthPadding);
-    }
-    QByteArray tail = before.tail;
-    if (!tail.isEmpty())
-        ApplyToId3v1(tail, wanted, changed);
+        before.head = QByteArray::fromRawData(bytesOf(start), tagSize);
+        before.bodyFrom = tagSize;
+        before.bodyTo = fileSize;
+        if (before.bodyTo - before.bodyFrom >= 128) {
+            const QByteArray last = readAt(fd.get(), before.bodyTo - 128, 128);
+            if (last.size() != 128)
+                Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+            if (last.startsWith("TAG")) {
+                before.tail = last;
+                before.bodyTo -= 128;
+            }
+        }
 
-    check(head, audio, audioOffset, current, changed, shown);
-    ReplaceFileParts(fd.get(), path, before, head, tail);
+        if (tagSize > 0 && !tag)
+            unreadableTag(shown); // a tag header TagLib does not take for one
+        Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
+        ApplyToId3v2(frames, wanted, changed);
+        // A file without an ID3v2 tag gets one only for a field to hold.
+        if (tag || !frames.frames.isEmpty()) {
+            const qsizetype needed = 10 + frames.framesSize();
+            headSize = needed <= tagSize ? tagSize : needed + GrowthPadding;
+        }
+        // The new start of the file: the new tag, then the audio read after the old one.
+        const qsizetype audioSize = qsizetype(start.size()) - tagSize;
+        after = TagLib::ByteVector(uint(headSize + audioSize));
+        char* const to = after.data();
+        if (headSize > 0)
+            frames.render(to, headSize);
+        std::memcpy(to + headSize, bytesOf(start) + tagSize, size_t(audioSize));
+        tail = before.tail;
+        if (!tail.isEmpty())
+            ApplyToId3v1(tail, wanted, changed);
+
+        check(after, headSize, audioOffset, current, changed, shown);
+    } catch (const std::bad_alloc&) {
+        oversizedTag(shown);
+    }
+    ReplaceFileParts(fd.get(), path, before, QByteArray::fromRawData(bytesOf(after), headSize), tail);
 }
 
-} // namespace
+// Reads the tag at the start of the open file `fd`, `tagSize` bytes, into `tag`; false where TagLib
+// does not take it for a tag.
+bool readStartTag(int fd, qint64 tagSize, const QString& shown, Id3TagObject& tag)
+{
+    TagLib::ByteVector bytes{uint(tagSize), char(0)};
+    if (!readInto(fd, 0, bytes.data(), tagSize))
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), tagSize), shown);
+    TagLib::ByteVectorStream stream(readableStart(bytes, tagSize));
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
+    if (!file.hasID3v2Tag())
+        return false;
+    tag = fieldsOf(*file.ID3v2Tag());
+    return true;
+}
 
-void Id3TagObject::LoadFromFile(const QString& path, int)
+void load(Id3TagObject& tag, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0) {
+    const Descriptor fd(OpenRegularFile(path, O_RDONLY));
+    if (fd.get() < 0) {
         if (errno == ENOENT)
             notFound(path);
         if (errno == EINVAL)
@@ -226,21 +323,38 @@ void Id3TagObject::LoadFromFile(const QString& path, int)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
     }
     struct stat status {};
-    ::fstat(fd, &status);
-    TagLib::FileStream stream(fd, true); // closes the descriptor
+    ::fstat(fd.get(), &status);
+    tag = Id3TagObject();
+    // A tag at the start of the file, where writers put it, is read from its own bytes, counted
+    // before TagLib builds its frames.
+    const qint64 tagSize = tagSizeOf(fd.get(), status.st_size);
+    if (tagSize > qint64(status.st_size))
+        truncatedFile(shown);
+    if (tagSize > 0 && readStartTag(fd.get(), tagSize, shown, tag))
+        return;
+    TagLib::FileStream stream(::dup(fd.get()), true); // closes its own copy of the descriptor
     TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
     if (!file.isOpen())
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    *this = Id3TagObject();
     if (!file.hasID3v2Tag()) {
         if (file.firstFrameOffset() < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         return;
     }
-    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    if (qint64(tag->header()->completeTagSize()) > qint64(status.st_size))
-        truncatedFile(shown);
-    *this = fieldsOf(*tag);
+    tag = fieldsOf(*file.ID3v2Tag());
+}
+
+} // namespace
+
+void Id3TagObject::LoadFromFile(const QString& path, int)
+{
+    // Running out of memory while one file is read is that file's failure, not the program's end.
+    try {
+        load(*this, path);
+    } catch (const std::bad_alloc&) {
+        *this = Id3TagObject();
+        oversizedTag(QDir::toNativeSeparators(path));
+    }
 }
 
 void WriteId3Tag(const Id3TagObject& tag, const QString& path) { write(tag, path, nullptr); }

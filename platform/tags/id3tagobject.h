@@ -21,7 +21,8 @@ public:
 
     // Reads the file's tag (flags are not used). Raises FileAccessError for a file that cannot be
     // found or read, InvalidFileError for one that holds neither a tag nor MPEG audio, or whose tag
-    // runs past the end of the file.
+    // runs past the end of the file, OversizedTagError for a tag of more frames than any real tag
+    // holds or one the memory left cannot hold.
     void LoadFromFile(const QString& path, int flags);
 
     bool operator==(const Id3TagObject&) const = default;
@@ -44,8 +45,11 @@ extern const char* const UniqueFileIdOwner;
 // file's size. Raises FileAccessError for a file that is missing, read-only or cannot be written,
 // InvalidFileError for a file that is not an MP3 file or is truncated, UnreadableTagError for a tag
 // that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
-// 2.2 tag that holds frames version 2.3 cannot carry, which is kept too, FileReplacedError for a file that
-// another program replaced or removed while it was saved.
+// 2.2 tag that holds frames version 2.3 cannot carry, which is kept too (the error's detail names
+// them), OversizedTagError for a tag too large to read (see LoadFromFile), which is kept too,
+// FileReplacedError for a file that another program replaced or removed while it was saved. The new
+// tag takes the old one's bytes (a footer only where one was read), never those of the audio; the
+// memory the save takes is a few times the tag's size.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
 // The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <optional>
 
@@ -9,27 +10,55 @@ namespace cddb {
 // An ID3v2.3 or ID3v2.4 tag as the frames it holds, each one the bytes it has in the file (its
 // header included), so that a frame nobody changes is written back exactly as it was.
 struct Id3v2Frames {
+    // A frame's bytes stand in `source` from `from` on: the frames read from a tag share the tag's
+    // bytes rather than each holding a copy, which for a large picture is what a save costs.
     struct Frame {
-        QByteArray id;    // four characters
-        QByteArray bytes; // the whole frame
+        QByteArray id; // four characters
+        QByteArray source;
+        qsizetype from = 0;
+        qsizetype size = 0;
+
+        // A frame of its own bytes.
+        static Frame of(const QByteArray& bytes);
+        // The whole frame.
+        QByteArrayView bytes() const { return QByteArrayView(source).sliced(from, size); }
     };
     int version = 3;
     QList<Frame> frames;
 
     qsizetype framesSize() const;
-    // The tag of `size` bytes: a header of this version without flags (no extended header, no
-    // footer, no unsynchronisation), the frames, and zero bytes of padding up to `size`.
-    QByteArray render(qsizetype size) const;
+    // Writes the tag of `size` bytes to `to`: a header of this version without flags (no extended
+    // header, no footer, no unsynchronisation), the frames, and zero bytes of padding up to `size`.
+    void render(char* to, qsizetype size) const;
 };
 
 // The frames of the complete tag `tag` (header first), up to the first bytes that do not make a
 // frame, which readers take for padding. A tag made unsynchronised as a whole is read back to its
 // plain bytes (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
-// version or one shorter than its header says.
+// version or one shorter than its header says. The frames share the bytes of `tag`.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
 
-// The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header and footer
-// included; 0 when `header` is not the start of a tag.
+// The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header included and a
+// footer not; 0 when `header` is not the start of a tag.
 qsizetype Id3v2TagSize(const QByteArray& header);
+// Whether a footer ends the tag whose header is `header`: its flag is set and `afterTag`, the
+// bytes from Id3v2TagSize on, begin with one. Some writers set the flag without writing a footer,
+// and what follows there is the audio.
+bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
+
+// Whether the complete tag `tag` (of version 2.2, 2.3 or 2.4) holds more than `limit` frames, counted
+// the way readers walk them.
+bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit);
+
+// The frame of a tag of `version` as TagLib is to read it: a grouped frame without its group byte,
+// which TagLib would take for the start of the frame's text. With `inflateUpTo` above 0, a compressed
+// frame as the first `inflateUpTo` bytes of its data inflated (enough for the fields at its start),
+// uncompressed. None for a frame whose data cannot be read: encrypted, or a broken zlib stream.
+std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo = 0);
+
+// The complete tag as TagLib is to read it: a tag of the same size whose grouped frames are as
+// ReadableFrame gives them (compressed ones stay as they are, unread); `tag` itself when it holds
+// no grouped frame.
+QByteArray ReadableTag(const QByteArray& tag);
 
 } // namespace cddb

@@ -53,11 +53,20 @@ QList<Id3v2Frames::Frame> yearFrames(const char* yearId, const QString& date)
     return frames;
 }
 
+// How much of a compressed frame's data is inflated to learn whose it is: the fields that tell
+// (a comment's description, an identifier's owner) stand at its start.
+constexpr qsizetype IdentifyingBytes = 64 * 1024;
+
+// The frame as TagLib reads it; a compressed one from the start of its data. None for a frame
+// whose data cannot be read.
 std::unique_ptr<TagLib::ID3v2::Frame> parsed(const Id3v2Frames::Frame& frame, int version)
 {
+    const std::optional<QByteArray> readable = ReadableFrame(frame.bytes(), version, IdentifyingBytes);
+    if (!readable)
+        return nullptr;
     TagLib::ID3v2::Header header;
     header.setMajorVersion(uint(version));
-    const TagLib::ByteVector bytes(frame.bytes.constData(), uint(frame.bytes.size()));
+    const TagLib::ByteVector bytes(readable->constData(), uint(readable->size()));
     return std::unique_ptr<TagLib::ID3v2::Frame>(TagFrameFactory::instance()->createFrame(bytes, &header));
 }
 

@@ -1,14 +1,22 @@
 // Files made to harm a tag reader: frames nested without end, frames that inflate to gigabytes,
-// and entries named like MP3 files that are no files at all.
+// millions of tiny frames, entries named like MP3 files that are no files at all; and tags using
+// the flags other writers set (a footer, grouped and compressed frames), hand-built byte by byte.
 #include "platform/cddb/cddberror.h"
 #include "platform/cddb/folderdisc.h"
 #include "platform/tags/id3tagobject.h"
+#include "platform/tags/id3v2frames.h"
 #include "tests/cddb/fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cddb;
 
@@ -45,6 +53,35 @@ QByteArray nestedChapters(const char* id, int depth)
         bytes += QByteArray(id, 4) + synchsafe(quint32((depth - level) * (10 + fields.size()) - 10))
                  + QByteArray(2, '\0') + fields;
     return bytes;
+}
+
+// The ids of the frames of the file's tag, in order.
+QList<QByteArray> frameIds(const QString& path)
+{
+    QList<QByteArray> ids;
+    const std::optional<Id3v2Frames> frames = ParseId3v2Frames(ReadAll(path));
+    for (const Id3v2Frames::Frame& frame : frames ? frames->frames : QList<Id3v2Frames::Frame>{})
+        ids << frame.id;
+    return ids;
+}
+
+// The frames as mutagen (another program's reader) reads them, one "key repr" a line; nothing
+// when mutagen is not installed.
+QString mutagenFrames(const QString& path)
+{
+    static const char* const script = R"(
+import sys
+try:
+    from mutagen.id3 import ID3
+except ImportError:
+    sys.exit(0)
+for frame in ID3(sys.argv[1]).values():
+    print(frame.HashKey, repr(frame))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    python.waitForFinished(20000);
+    return QString::fromUtf8(python.readAllStandardOutput());
 }
 
 Id3TagObject loaded(const QString& path)
@@ -114,7 +151,6 @@ TEST_F(CraftedTags, CompressedFramesAreKeptCompressedAndUnread)
 
         Id3TagObject changed = read;
         changed.Album = QStringLiteral("Album");
-        changed.Comments = QStringLiteral("A note of my own");
         WriteId3Tag(changed, path, read);
         EXPECT_EQ(loaded(path), changed);
         EXPECT_TRUE(ReadAll(path).contains(frames));
@@ -143,4 +179,194 @@ TEST_F(CraftedTags, APipeOrADeviceNamedLikeAnMp3FileIsNotRead)
     ASSERT_TRUE(disc);
     EXPECT_EQ(disc->toc.offsets.size(), 1);
     EXPECT_EQ(disc->trackNumber, 1);
+}
+
+// TagLib builds an object of some hundred bytes for every frame: millions of tiny frames took
+// gigabytes. A tag of more frames than any real tag holds is refused before TagLib reads it, in
+// every version, naming the file, and never written over.
+TEST_F(CraftedTags, ATagOfMoreFramesThanAnyRealTagIsRefused)
+{
+    constexpr int Frames = 100001;
+    for (int version : {2, 3, 4}) {
+        SCOPED_TRACE(version);
+        const QByteArray tiny = version == 2 ? QByteArray("XXX\0\0\x01\x01", 7) : frame(version, "PRIV", QByteArray(1, '\x01'));
+        QByteArray frames;
+        frames.reserve(Frames * tiny.size());
+        for (int i = 0; i < Frames; ++i)
+            frames += tiny;
+        const QString path = write(QStringLiteral("crowded%1.mp3").arg(version), tag(version, frames) + Mp3Frames(20));
+        const QByteArray before = ReadAll(path);
+        Id3TagObject wanted;
+        wanted.Title = QStringLiteral("New");
+        for (const auto& step : {std::function<void()>([&] { loaded(path); }), std::function<void()>([&] { WriteId3Tag(wanted, path, {}); })}) {
+            try {
+                step();
+                ADD_FAILURE() << "read or saved";
+            } catch (const CddbError& e) {
+                EXPECT_EQ(e.number(), OversizedTagError);
+                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
+
+// Running out of memory while one file's tag is read or saved is that file's failure: the read
+// and the save raise an error naming the file, and the file stays as it was. The process is a
+// child whose address space ends a little above what it holds; its tag's title takes far more.
+TEST_F(CraftedTags, RunningOutOfMemoryOnOneFileIsAnErrorAboutThatFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer ends the process where memory runs out, whatever the program catches";
+#else
+    const QByteArray title = QByteArray(1, '\0') + QByteArray(24 << 20, 'T');
+    const QString path = write(QStringLiteral("huge.mp3"), tag(3, frame(3, "TIT2", title)) + Mp3Frames(20));
+    const QByteArray before = ReadAll(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long heldKb = 0;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    heldKb = line.mid(7).trimmed().split(' ').first().toLong();
+        const rlimit limit{rlim_t(heldKb + 64 * 1024) * 1024, rlim_t(heldKb + 64 * 1024) * 1024};
+        if (heldKb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(10);
+        int failures = 0;
+        Id3TagObject wanted;
+        wanted.Album = QStringLiteral("New");
+        for (int step = 0; step < 2; ++step) {
+            try {
+                if (step == 0)
+                    loaded(path);
+                else
+                    WriteId3Tag(wanted, path, {});
+                failures += 1; // no error at all
+            } catch (const CddbError& e) {
+                if (e.number() != OversizedTagError || !e.description().contains(path))
+                    failures += 1;
+            } catch (...) {
+                failures += 1;
+            }
+        }
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "read and save each failed with an error naming the file";
+    EXPECT_EQ(ReadAll(path), before);
+#endif
+}
+
+// A version 2.4 header may announce a footer (flag 0x10) that the writer then left out: the tag
+// ends where its size says, and the audio follows at once. A save keeps every byte of the audio;
+// a footer that is there is the tag's last ten bytes and is written over by the new tag alone.
+TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
+{
+    struct Case {
+        const char* name;
+        bool footer;
+        int titleLength; // a long title outgrows the tag
+    };
+    const Case cases[] = {
+        {"flag without footer, in place", false, 5},
+        {"flag without footer, tag grows", false, 3000},
+        {"real footer, in place", true, 5},
+        {"real footer, tag grows", true, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = frame(4, "TIT2", QByteArray("\0Old title", 10)) + QByteArray(64, '\0');
+        const QByteArray header = QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(body.size()));
+        const QByteArray footer = c.footer ? QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(body.size())) : QByteArray();
+        const QByteArray audio = Mp3Frames(20);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)), header + body + footer + audio);
+        const qsizetype sizeBefore = ReadAll(path).size();
+        const Id3TagObject read = loaded(path);
+        ASSERT_EQ(read.Title, "Old title");
+        Id3TagObject wanted = read;
+        wanted.Title = QStringLiteral("N").repeated(c.titleLength);
+        WriteId3Tag(wanted, path, read);
+        const QByteArray after = ReadAll(path);
+        EXPECT_TRUE(after.endsWith(audio)) << "the first MPEG frame is kept";
+        if (c.titleLength < 50) {
+            EXPECT_EQ(after.size(), sizeBefore) << "saved in place";
+        }
+        EXPECT_EQ(Id3v2TagSize(after) + audio.size(), after.size()) << "the tag ends where the audio begins";
+        EXPECT_EQ(loaded(path), wanted);
+        EXPECT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains(wanted.Title)) << mutagenFrames(path).toStdString();
+    }
+}
+
+// A frame with the grouping flag carries a group byte before its data (in version 2.4 before the
+// data length too, where one is given); the text begins after them. The frame is saved back
+// intact while its field stays, and replaced when its field changes.
+TEST_F(CraftedTags, AGroupedFrameIsReadAfterItsGroupByte)
+{
+    const QByteArray text("\0Grouped title", 14);
+    struct Case {
+        const char* name;
+        int version;
+        QByteArray frame;
+    };
+    const Case cases[] = {
+        {"version 2.3", 3, frame(3, "TIT2", '\x07' + text, '\x20')},
+        {"version 2.4", 4, frame(4, "TIT2", '\x07' + text, '\x40')},
+        {"version 2.4 with a data length", 4, frame(4, "TIT2", '\x07' + synchsafe(quint32(text.size())) + text, '\x41')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)),
+                                   tag(c.version, c.frame + QByteArray(32, '\0')) + Mp3Frames(20));
+        ASSERT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains("Grouped title")) << "another reader agrees";
+        const Id3TagObject read = loaded(path);
+        EXPECT_EQ(read.Title, "Grouped title");
+
+        Id3TagObject wanted = read;
+        wanted.Album = QStringLiteral("Album");
+        WriteId3Tag(wanted, path, read);
+        EXPECT_EQ(loaded(path), wanted);
+        EXPECT_TRUE(ReadAll(path).contains(c.frame)) << "the grouped frame is kept as it was";
+
+        const Id3TagObject saved = wanted;
+        wanted.Title = QStringLiteral("New title");
+        WriteId3Tag(wanted, path, saved);
+        EXPECT_EQ(loaded(path), wanted);
+        EXPECT_EQ(frameIds(path).count("TIT2"), 1);
+    }
+}
+
+// A comment or file id held only in a compressed frame is that field's frame: a save of the field
+// replaces it, so the tag keeps one comment of its language and one identifier of this program,
+// as ID3v2 allows; left alone, it stays byte for byte (CompressedFramesAreKeptCompressedAndUnread).
+TEST_F(CraftedTags, ACompressedFrameOfAnEditedFieldIsReplaced)
+{
+    const QByteArray comment("\0eng\0Old note", 13);
+    const QByteArray fileId = QByteArray(UniqueFileIdOwner) + '\0' + "rock/1f02e004/1";
+    const auto v23 = [](const char* id, const QByteArray& data) { return frame(3, id, qCompress(data, 9), '\x80'); };
+    const auto v24 = [](const char* id, const QByteArray& data) {
+        return frame(4, id, synchsafe(quint32(data.size())) + qCompress(data, 9).mid(4), '\x09');
+    };
+    for (int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        const auto compressed = version == 3 ? v23 : v24;
+        const QByteArray frames = compressed("COMM", comment) + compressed("UFID", fileId)
+                                  + frame(version, "TPE1", QByteArray("\0Band", 5)) + QByteArray(64, '\0');
+        const QString path = write(QStringLiteral("packed%1.mp3").arg(version), tag(version, frames) + Mp3Frames(20));
+        const Id3TagObject read = loaded(path);
+        Id3TagObject wanted = read;
+        wanted.Comments = QStringLiteral("New note");
+        wanted.ID = QStringLiteral("rock/1f02e004/2");
+        WriteId3Tag(wanted, path, read);
+        EXPECT_EQ(loaded(path), wanted);
+        const QList<QByteArray> ids = frameIds(path);
+        EXPECT_EQ(ids.count("COMM"), 1);
+        EXPECT_EQ(ids.count("UFID"), 1);
+        const QString other = mutagenFrames(path);
+        EXPECT_TRUE(other.isEmpty() || (other.count(QStringLiteral("COMM::")) == 1 && other.contains("New note")))
+            << other.toStdString();
+    }
 }

@@ -553,6 +553,71 @@ TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
     }
 }
 
+// Version 2.3 has the day, time, volume, equaliser and size frames of version 2.2 (TDA, TIM, RVA,
+// EQU, TSI) under other ids: such a tag goes on as 2.3 with each of them and its data, the day and
+// time read as part of the date as in 2.3. Only frames 2.3 has no form for refuse the save, and
+// the refusal names them.
+TEST_F(TagSave, AVersion22TagWithDayTimeAndVolumeGoesOnAsVersion23)
+{
+    const QByteArray volume("\x03\x10\x01\x00\x02\x00", 6);
+    const QByteArray equaliser("\x10\x80\x64\x01\x00", 5);
+    const auto v23 = [](const char* id, const QByteArray& data) {
+        return QByteArray(id, 4) + QByteArray(3, '\0') + char(data.size()) + QByteArray(2, '\0') + data;
+    };
+    struct Case {
+        const char* name;
+        QByteArray more;
+        const char* year;
+        QList<QByteArray> written; // version 2.3 frames the save writes
+    };
+    const QList<Case> cases{
+        {"year, day, time, volume, equaliser and size",
+         frame22("TYE", QByteArray("\0" "1999", 5)) + frame22("TDA", QByteArray("\0" "0305", 5))
+             + frame22("TIM", QByteArray("\0" "1230", 5)) + frame22("RVA", volume) + frame22("EQU", equaliser)
+             + frame22("TSI", QByteArray("\0" "123456", 7)),
+         "1999-05-03T12:30",
+         {v23("TYER", QByteArray("\0" "1999", 5)), v23("TDAT", QByteArray("\0" "0305", 5)),
+          v23("TIME", QByteArray("\0" "1230", 5)), v23("RVAD", volume), v23("EQUA", equaliser),
+          v23("TSIZ", QByteArray("\0" "123456", 7))}},
+        {"a day without a year", frame22("TDA", QByteArray("\0" "0305", 5)), "", {v23("TDAT", QByteArray("\0" "0305", 5))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("v22 %1.mp3").arg(QString::fromLatin1(c.name)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(version22Tag(c.more) + Mp3Frames(20));
+        file.close();
+        const Id3TagObject asRead = loaded(path);
+        EXPECT_EQ(asRead.TrackYear, QString::fromLatin1(c.year));
+        Id3TagObject wanted = asRead;
+        wanted.Title = QStringLiteral("New title");
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        EXPECT_EQ(loaded(path), wanted);
+        const QByteArray after = ReadAll(path);
+        EXPECT_EQ(after.left(4), QByteArray("ID3\x03"));
+        for (const QByteArray& frame : c.written)
+            EXPECT_TRUE(after.contains(frame)) << frame.left(4).toStdString();
+    }
+
+    const QString path = dir.filePath(QStringLiteral("v22 with a frame 2.3 has no form for.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(version22Tag(frame22("TDA", QByteArray("\0" "0305", 5)) + frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)))
+               + Mp3Frames(20));
+    file.close();
+    const Id3TagObject asRead = loaded(path);
+    Id3TagObject wanted = asRead;
+    wanted.Title = QStringLiteral("New title");
+    try {
+        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
+        ADD_FAILURE() << "saved";
+    } catch (const CddbError& e) {
+        EXPECT_EQ(e.number(), UnconvertibleTagError);
+        EXPECT_EQ(e.detail(), QStringLiteral("CRM")) << "only the frame without a version 2.3 form is named";
+    }
+}
+
 TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
 {
     const Shape& shape = shapes()[3];

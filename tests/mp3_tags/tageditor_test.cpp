@@ -85,12 +85,13 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         QString name;
         QByteArray tag; // empty: a tag TagLib reads no frames from
         int error;
+        QString frames; // those the message names
         QString english;
     };
     const Case cases[] = {
-        {QStringLiteral("extended.mp3"), {}, cddb::UnreadableTagError, QString()},
-        {QStringLiteral("v22.mp3"), version22, cddb::UnconvertibleTagError,
-         QStringLiteral(" holds frames that an ID3v2.3 tag cannot carry, so it is not overwritten.\r"
+        {QStringLiteral("extended.mp3"), {}, cddb::UnreadableTagError, QString(), QString()},
+        {QStringLiteral("v22.mp3"), version22, cddb::UnconvertibleTagError, QStringLiteral("CRM"),
+         QStringLiteral(" holds frames that an ID3v2.3 tag cannot carry (CRM), so it is not overwritten.\r"
                         "The file has not been changed.")},
     };
     for (const Case& c : cases) {
@@ -106,9 +107,9 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         editor->txtTrackTitle->setText(QStringLiteral("New title"));
         Messages().shown.clear();
         editor->cmdSaveTag_Click();
-        EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(c.error, path)});
+        EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(c.error, path, c.frames)});
         if (!c.english.isEmpty()) {
-            EXPECT_EQ(TagRefusedText(c.error, path), QStringLiteral("The tag of the file ") + path + c.english);
+            EXPECT_EQ(TagRefusedText(c.error, path, c.frames), QStringLiteral("The tag of the file ") + path + c.english);
         }
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_FALSE(TagsSaved());
@@ -235,10 +236,38 @@ TEST_F(TagEditor, AnUnreadableTagIsReportedAndLeftAlone)
     editor->LoadTagInfo();
     ASSERT_EQ(Messages().shown.size(), 1);
     EXPECT_TRUE(Messages().shown[0].text.startsWith(QString::number(cddb::InvalidFileError) + QStringLiteral(" - ")));
+    const QString why = Messages().shown[0].text;
     editor->EnableTagItems();
     EXPECT_FALSE(editor->txtArtist->isEnabled());
     EXPECT_FALSE(editor->cmdOK->isEnabled());
-    EXPECT_FALSE(editor->cmdSaveTag->isEnabled());
+    EXPECT_TRUE(editor->cmdSaveTag->isEnabled()) << "Save stays to say why nothing is saved";
+    Messages().shown.clear();
+    editor->show();
+    QTest::mouseClick(editor->cmdSaveTag, Qt::LeftButton);
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("TagNotSaved") + why});
+    EXPECT_EQ(ReadAll(path), QByteArray("not an mp3 file at all"));
+    editor->cmdCancel_Click();
+}
+
+// A link whose file is gone: the read says the file cannot be found, and Save says that nothing
+// was saved and why, as for every other refusal.
+TEST_F(TagEditor, SaveOnADanglingLinkSaysNothingWasSaved)
+{
+    const QString path = files.filePath(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(files.filePath(QStringLiteral("gone.mp3")), path));
+    EditMP3Tags* editor = open(path);
+    Messages().shown.clear();
+    editor->LoadTagInfo();
+    editor->EnableTagItems();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral("cannot be found"))) << Messages().shown[0].text.toStdString();
+    Messages().shown.clear();
+    editor->show();
+    QTest::mouseClick(editor->cmdSaveTag, Qt::LeftButton);
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("CouldNotSaveMP3TagPart1") + path + UIText("CouldNotSaveMP3TagPart2")});
+    EXPECT_FALSE(TagsSaved());
+    EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("gone.mp3")))) << "nothing is made at the link's end";
+    editor->cmdCancel_Click();
 }
 
 TEST_F(TagEditor, CddbMatchByTheFileIdOrByThePath)

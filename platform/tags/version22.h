@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+namespace TagLib::ID3v2 {
+class Tag;
+} // namespace TagLib::ID3v2
+
+namespace cddb {
+
+struct Id3v2Frames;
+
+// A version 2.2 tag, which TagLib does not write, goes on as version 2.3: the frames TagLib renders
+// in version 2.3, and these.
+
+// Adds to `frames` (TagLib's render in version 2.3 of the version 2.2 tag `tag`) the frames of
+// `tag` that TagLib leaves out though version 2.3 has them (Version23Forms, framefactory.h), each
+// with its data as read, unless TagLib's render holds one of that id already (the day and time,
+// which TagLib writes from the date they went into).
+void AddVersion23Frames(const TagLib::ID3v2::Tag& tag, Id3v2Frames& frames);
+
+// The ids of the frames of the version 2.2 tag `tag` that `frames` (its version 2.3 form) does not
+// carry: those version 2.3 has no form for.
+QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& frames);
+
+} // namespace cddb
