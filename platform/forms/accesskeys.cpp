@@ -105,7 +105,8 @@ void focusNext(const std::vector<AccessKeyControl>& shared)
         const QWidget* target = focusTarget(c);
         return target && (target == focus || target->isAncestorOf(focus));
     });
-    const AccessKeyControl& next = holding == shared.end() || holding + 1 == shared.end() ? shared.front() : *(holding + 1);
+    const bool last = holding == shared.end() || holding + 1 == shared.end();
+    const AccessKeyControl& next = last ? shared.front() : *(holding + 1);
     if (QWidget* target = focusTarget(next))
         target->setFocus(Qt::ShortcutFocusReason);
 }

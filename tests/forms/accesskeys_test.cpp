@@ -48,7 +48,8 @@ TEST(AccessKeys, ALetterReachesTheOneEnabledControlOnItAndASharedOneOnlyMovesThe
     const Case cases[] = {
         {"a label names its text box", {Qt::Key_N}, [](KeyWindow& w) { return w.name; }, 0},
         {"a tab is selected", {Qt::Key_T}, [](KeyWindow& w) { return w.edit; }, 1},
-        {"a disabled button leaves its letter to the tab", {Qt::Key_T, Qt::Key_O}, [](KeyWindow& w) { return w.edit; }, 0},
+        {"a disabled button leaves its letter to the tab", {Qt::Key_T, Qt::Key_O},
+         [](KeyWindow& w) { return w.edit; }, 0},
         {"two buttons on one letter take the focus in turn", {Qt::Key_G}, [](KeyWindow& w) { return w.go; }, 0},
         {"and on", {Qt::Key_G, Qt::Key_G}, [](KeyWindow& w) { return w.give; }, 0},
         {"and round", {Qt::Key_G, Qt::Key_G, Qt::Key_G}, [](KeyWindow& w) { return w.go; }, 0},

@@ -251,7 +251,8 @@ TEST_P(WindowLooks, EveryControlAWindowShowsHasALetterOfItsOwn)
                 continue;
             const auto* button = qobject_cast<QAbstractButton*>(control.control);
             const auto* label = qobject_cast<QLabel*>(control.control);
-            captions[control.key[0].toCombined()] << (bar ? bar->tabText(control.tab) : button ? button->text() : label->text());
+            captions[control.key[0].toCombined()]
+                << (bar ? bar->tabText(control.tab) : button ? button->text() : label->text());
         }
         for (const auto& [key, shared] : captions)
             EXPECT_EQ(shared.size(), 1) << c.name << ": " << shared.join(QStringLiteral(" / ")).toStdString();
@@ -365,7 +366,8 @@ TEST_P(WindowLooks, AltAndALetterReachTheWindowsControlThenTheMainMenuAndNeverTy
 
         QWidget* popup = QApplication::activePopupWidget();
         auto* menu = qobject_cast<QMenu*>(popup);
-        EXPECT_EQ(menu ? menu->title().remove(u'&').toStdString() : std::string(), c.menu ? UIText(c.menu).remove(u'&').toStdString() : std::string());
+        EXPECT_EQ(menu ? menu->title().remove(u'&').toStdString() : std::string(),
+                  c.menu ? UIText(c.menu).remove(u'&').toStdString() : std::string());
         if (popup)
             popup->close();
         if (expected) {
