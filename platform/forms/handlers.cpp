@@ -1,5 +1,6 @@
 #include "platform/forms/handlers.h"
 
+#include "platform/forms/accesskeys.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -247,6 +249,17 @@ void endWithoutEffect(QAbstractButton* button, Deliver deliver)
     button->setDown(false);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab, and the Ctrl key whose release ends them, move between the windows
+// of an MDI area: the area's own key handling around the window, not input of the window.
+bool movesBetweenWindows(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Control ||
+           ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier));
+}
+
 // Returns true when the event has been dealt with here and must not be delivered.
 bool withheld(QObject* receiver, QEvent* event, QWidget* window)
 {
@@ -274,6 +287,13 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
     // it leaves goes on to the shortcut it may be, input of the window that shortcut belongs to.
     if (event->type() == QEvent::ShortcutOverride)
         return false;
+    // During a pause such a key goes to the window's MDI frame, which takes input, so that the area
+    // sees it as it does outside a pause and none of the paused window's controls does.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        frame && IsPaused(window) && movesBetweenWindows(event) && !ofFrame(receiver)) {
+        QCoreApplication::sendEvent(frame, event);
+        return true;
+    }
     return IsPaused(window) && isUserInput(event->type()) && !ofFrame(receiver) && !toOwnPopup(receiver) &&
         !toOfferedStop(receiver);
 }
@@ -291,6 +311,26 @@ bool Application::notify(QObject* receiver, QEvent* event)
         receiver->setProperty(kOwnPopup, fromOwnHandler(window));
     if (inputHeld(receiver, event, window))
         return drop(event);
+    if (IsAltLetter(receiver, event)) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (!KeptFromShortcuts(key, window))
+                return deliver(receiver, event, window);
+            event->accept();
+            return true;
+        }
+        QKeyEvent plain = WithoutText(key);
+        deliver(receiver, &plain, window);
+        event->setAccepted(plain.isAccepted());
+        const HandlerScope scope(window);
+        PressAccessKey(key, window, [&](QWidget* control) { return !withheld(control, event, window); });
+        return true;
+    }
+    return deliver(receiver, event, window);
+}
+
+bool Application::deliver(QObject* receiver, QEvent* event, QWidget* window)
+{
     if (withheld(receiver, event, window))
         return true;
     // The frame's own work (its close button, its system menu) is not a handler of the window

@@ -26,6 +26,8 @@ namespace forms {
 // - a shortcut is input of the window it belongs to: a key pressed in a paused window still
 //   reaches the shortcuts of the main window around it, bar a key that the window's focused
 //   control takes for itself (as a text box takes Shift+Insert), which stays the window's input;
+// - moving between MDI children (Ctrl+Tab, Ctrl+Shift+Tab) is the MDI area's key handling, not
+//   input of the window: during a pause those keys go to the window's frame, as they do outside one;
 // - the frame of an MDI child (its title bar, its buttons, its system menu) takes input, but
 //   what it does is not a handler of the window: a close from the frame is a close from
 //   elsewhere;
@@ -34,11 +36,17 @@ namespace forms {
 //   dialog that the held work opened and waits for. It is dropped, not queued: a click or key
 //   must not start a second write inside the first one, nor run later against what that write
 //   changed.
+// An Alt+letter first meets the access-key rule (platform/forms/accesskeys.h), and each input it
+// makes then meets the rules above.
 // Without this object (a plain QApplication) pauses still let events through, unguarded.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // The pause rules for an event reaching `window`, then Qt's delivery.
+    bool deliver(QObject* receiver, QEvent* event, QWidget* window);
 };
 
 // Lets pending events through: painting, timers, the network and user input as the rules above

@@ -564,4 +564,50 @@ TEST(HandlerPause, AKeyTheFocusedControlTakesIsNoShortcutDuringAPause)
     delete frame.data();
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab, pressed in a paused MDI child as a user does (Ctrl held while Tab
+// is pressed), move between the windows as they do outside a pause; the child's own controls get
+// none of those keys.
+TEST(HandlerPause, MovingBetweenWindowsWorksWhileAChildPauses)
+{
+    struct Way {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Way ways[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MdiMain mdi;
+        auto* first = new PausingWindow;
+        auto* second = new PausingWindow;
+        auto* third = new PausingWindow;
+        mdi.open(first);
+        mdi.open(second);
+        QMdiSubWindow* frame = mdi.open(third);
+        int keysSeen = 0;
+        QObject::connect(third->edit, &QLineEdit::textEdited, [&] { ++keysSeen; });
+        auto move = [&] {
+            QTest::keyPress(third->edit, Qt::Key_Control);
+            QTest::keyClick(third->edit, way.key, way.modifiers);
+            QTest::keyRelease(third->edit, Qt::Key_Control);
+            return mdi.area->activeSubWindow();
+        };
+        QMdiSubWindow* outside = move();
+        ASSERT_NE(outside, frame);
+        mdi.area->setActiveSubWindow(frame);
+        third->edit->setFocus();
+        QMdiSubWindow* during = nullptr;
+        EXPECT_TRUE(clickWithPause(third, [&] {
+            third->edit->setFocus();
+            during = move();
+        }));
+        EXPECT_EQ(during, outside);
+        EXPECT_EQ(keysSeen, 0);
+        EXPECT_EQ(third->runs, 1);
+    }
+}
+
 #include "handlers_test.moc"

@@ -1,5 +1,6 @@
 // Every window of the program, opened in each language at its opening size inside the main
-// window, is checked for texts wider than their controls and for parts outside the main window.
+// window, is checked for texts wider than their controls and for parts outside the main window,
+// and for access keys: each of its own, and reaching its controls before the main menu.
 #include "app/windowmakers.h"
 #include "catalogue/frmcdlist.h"
 #include "catalogue/reports.h"
@@ -18,11 +19,16 @@
 #include "mp3/frmmatchwithsongvault.h"
 #include "mp3/frmtagwizardpg1.h"
 #include "mp3/frmtracks.h"
+#include "catalogue/frmsearchartiststitles.h"
+#include "discentry/frmdiscinfocddb.h"
+#include "import/frmimportwizard.h"
+#include "mp3/frmcdrootmp3.h"
 #include "platform/cddb/cddbdialogs.h"
 #include "platform/cddb/dialogrunner.h"
 #include "platform/cddb/discinfo.h"
 #include "platform/cddb/toc.h"
 #include "platform/cddb/userinfo.h"
+#include "platform/forms/accesskeys.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -43,19 +49,29 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -204,6 +220,168 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
         window->hide();
         main.reset();
         // Last loaded first: a window that belongs to another one goes before its owner.
+        const QList<QWidget*> loaded = forms::LoadedWindows();
+        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
+            delete *w;
+        forms::DoEvents();
+        DbConnection().Close();
+    }
+}
+
+// No two controls a window shows at once underline the same letter: Alt and that letter would
+// only move the focus between them.
+TEST_P(WindowLooks, EveryControlAWindowShowsHasALetterOfItsOwn)
+{
+    for (const WindowCase& c : Windows()) {
+        SCOPED_TRACE(c.name);
+        main = StartedMainWindow();
+        ASSERT_TRUE(main);
+        main->show();
+        forms::DoEvents();
+        QWidget* window = c.open(*main);
+        ASSERT_NE(window, nullptr);
+        if (qobject_cast<QDialog*>(window) && !window->isVisible())
+            window->show();
+        forms::DoEvents();
+
+        std::map<int, QStringList> captions;
+        for (const forms::AccessKeyControl& control : forms::AccessKeyControls(window)) {
+            auto* bar = qobject_cast<QTabBar*>(control.control);
+            if (!control.control->isVisibleTo(window) || (bar && !bar->isTabVisible(control.tab)))
+                continue;
+            const auto* button = qobject_cast<QAbstractButton*>(control.control);
+            const auto* label = qobject_cast<QLabel*>(control.control);
+            captions[control.key[0].toCombined()]
+                << (bar ? bar->tabText(control.tab) : button ? button->text() : label->text());
+        }
+        for (const auto& [key, shared] : captions)
+            EXPECT_EQ(shared.size(), 1) << c.name << ": " << shared.join(QStringLiteral(" / ")).toStdString();
+
+        window->hide();
+        main.reset();
+        const QList<QWidget*> loaded = forms::LoadedWindows();
+        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
+            delete *w;
+        forms::DoEvents();
+        DbConnection().Close();
+    }
+}
+
+// Alt and a letter, pressed as a user does in the active window inside the main window: the
+// window's control on that letter is pressed before a main-menu title on it, a title opens where
+// the window has no control on it, and a letter neither has does nothing, never typing itself.
+TEST_P(WindowLooks, AltAndALetterReachTheWindowsControlThenTheMainMenuAndNeverType)
+{
+    struct Case {
+        int language;
+        const char* window;
+        bool maximized;
+        std::function<void(QWidget*)> prepare; // as the user left the window, its focus set
+        std::vector<Qt::Key> letters;
+        std::function<QAbstractButton*(QWidget*)> pressed; // nullptr: no control of the window
+        const char* menu;                                  // the main-menu title that opens, or none
+    };
+    auto search = [](QWidget* w) { return static_cast<frmSearchArtistsTitles*>(w); };
+    auto mp3 = [](QWidget* w) { return static_cast<frmCDRootMP3*>(w); };
+    auto cddb = [](QWidget* w) { return static_cast<frmDiscInfoCDDB*>(w); };
+    auto wizard = [](QWidget* w) { return static_cast<frmImportWizard*>(w); };
+    const QString folder = settingsDir.path();
+    const Case cases[] = {
+        {LanguageEnglish, "frmSearchArtistsTitles", false, [&](QWidget* w) { search(w)->txtArtistKey->setFocus(); },
+         {Qt::Key_S}, [&](QWidget* w) -> QAbstractButton* { return search(w)->cmdSearch; }, nullptr},
+        {LanguageEnglish, "frmSearchArtistsTitles", true, [&](QWidget* w) { search(w)->txtArtistKey->setFocus(); },
+         {Qt::Key_B}, [&](QWidget* w) -> QAbstractButton* { return search(w)->optBeginWord; }, nullptr},
+        {LanguageEnglish, "frmSearchArtistsTitles", false, [&](QWidget* w) { search(w)->txtArtistKey->setFocus(); },
+         {Qt::Key_F}, nullptr, "File"},
+        {LanguageDutch, "frmSearchArtistsTitles", true, [&](QWidget* w) { search(w)->txtArtistKey->setFocus(); },
+         {Qt::Key_B}, [&](QWidget* w) -> QAbstractButton* { return search(w)->optBeginWord; }, nullptr},
+        {LanguageDutch, "frmSearchArtistsTitles", false, [&](QWidget* w) { search(w)->txtArtistKey->setFocus(); },
+         {Qt::Key_L}, [&](QWidget* w) -> QAbstractButton* { return search(w)->optFullWord; }, nullptr},
+        {LanguageEnglish, "frmCDRootMP3", false,
+         [&](QWidget* w) {
+             mp3(w)->txtFolder->setText(folder);
+             mp3(w)->txtTitel->setText(QStringLiteral("Live"));
+             mp3(w)->txtTitel->setFocus();
+         },
+         {Qt::Key_S}, [&](QWidget* w) -> QAbstractButton* { return mp3(w)->cmdScan; }, nullptr},
+        {LanguageDutch, "frmCDRootMP3", false, [&](QWidget* w) { mp3(w)->txtTitel->setFocus(); }, {Qt::Key_B},
+         [&](QWidget* w) -> QAbstractButton* { return mp3(w)->cmdBrowse; }, nullptr},
+        {LanguageDutch, "frmCDRootMP3", false, [&](QWidget* w) { mp3(w)->txtTitel->setFocus(); },
+         {Qt::Key_R, Qt::Key_E, Qt::Key_D}, nullptr, nullptr},
+        {LanguageEnglish, "frmCDRootMP3", false, [&](QWidget* w) { mp3(w)->txtTitel->setFocus(); },
+         {Qt::Key_E, Qt::Key_G}, nullptr, nullptr},
+        {LanguageDutch, "frmDiscInfoCDDB", false, [&](QWidget* w) { cddb(w)->txtArtist->setFocus(); }, {Qt::Key_L},
+         [&](QWidget* w) -> QAbstractButton* { return cddb(w)->cmdDownload; }, nullptr},
+        {LanguageDutch, "frmDiscInfoCDDB", false,
+         [&](QWidget* w) {
+             cddb(w)->cmdImport->setEnabled(true); // as after a disc was read
+             cddb(w)->txtArtist->setFocus();
+         },
+         {Qt::Key_I}, [&](QWidget* w) -> QAbstractButton* { return cddb(w)->cmdImport; }, nullptr},
+        {LanguageDutch, "frmImportWizard", false, [&](QWidget* w) { wizard(w)->txtFileName->setFocus(); },
+         {Qt::Key_B}, [&](QWidget* w) -> QAbstractButton* { return wizard(w)->cmdBrowse; }, nullptr},
+        {LanguageDutch, "frmImportWizard", false,
+         [&](QWidget* w) {
+             wizard(w)->txtFileName->setText(folder + QStringLiteral("/missing.txt"));
+             wizard(w)->txtFileName->setFocus();
+         },
+         {Qt::Key_I}, [&](QWidget* w) -> QAbstractButton* { return wizard(w)->cmdImport; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.language != GetParam())
+            continue;
+        SCOPED_TRACE(std::string(c.window) + (c.maximized ? " maximized, Alt+" : ", Alt+") +
+                     QKeySequence(c.letters.front()).toString().toStdString());
+        main = StartedMainWindow();
+        ASSERT_TRUE(main);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        forms::DoEvents();
+        const auto found = std::find_if(Windows().begin(), Windows().end(),
+                                        [&](const WindowCase& w) { return qstrcmp(w.name, c.window) == 0; });
+        ASSERT_NE(found, Windows().end());
+        QWidget* window = found->open(*main);
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        main->Area()->setActiveSubWindow(sub);
+        if (c.maximized)
+            sub->showMaximized();
+        forms::DoEvents();
+        c.prepare(window);
+        forms::DoEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(window->isAncestorOf(focus));
+        const QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(focus);
+        const QString text = box ? box->text() : QString();
+
+        // The import wizard's import closes the wizard.
+        const QPointer<QAbstractButton> expected = c.pressed ? c.pressed(window) : nullptr;
+        if (expected) {
+            ASSERT_TRUE(expected->isEnabled() && expected->isVisible());
+        }
+        std::unique_ptr<QSignalSpy> clicks(expected ? new QSignalSpy(expected, &QAbstractButton::clicked) : nullptr);
+        for (Qt::Key letter : c.letters)
+            QTest::keyClick(focus, letter, Qt::AltModifier);
+
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* menu = qobject_cast<QMenu*>(popup);
+        EXPECT_EQ(menu ? menu->title().remove(u'&').toStdString() : std::string(),
+                  c.menu ? UIText(c.menu).remove(u'&').toStdString() : std::string());
+        if (popup)
+            popup->close();
+        if (expected) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks->count() > 0; }, 1000)) << "not pressed";
+            if (auto* option = qobject_cast<QRadioButton*>(expected.data())) {
+                EXPECT_TRUE(option->isChecked());
+            }
+        }
+        if (box && !c.pressed) {
+            EXPECT_EQ(box->text(), text);
+        }
+
+        clicks.reset();
+        main.reset();
         const QList<QWidget*> loaded = forms::LoadedWindows();
         for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
             delete *w;
