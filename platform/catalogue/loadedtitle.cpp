@@ -42,8 +42,8 @@ bool sameName(const QVariant& a, const QVariant& b)
 }
 
 // Two placements (own id, disc, track number, artist, title) alike: the same track number, artist
-// and title, on the same disc or in the same stored row (a disc deleted before it numbered its
-// disc down).
+// and title, on the same disc or in the same stored row (which a delete of an earlier disc moved
+// one disc down).
 bool samePlacement(const QVariantList& a, const QVariantList& b)
 {
     return a.mid(2) == b.mid(2) && (a.value(1) == b.value(1) || a.value(0) == b.value(0));

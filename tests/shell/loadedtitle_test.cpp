@@ -48,9 +48,10 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
         {"renamed, and its disc emptied", "update CDTitels set titel = 'Other' where id = 1;"
                                           "delete from CompactDiscs where diskno = 1", Found::Changed},
         {"renamed, its shown disc new", "update CDTitels set titel = 'Other' where id = 1", Found::Changed, 3},
-        {"renamed, its discs renumbered", "update CDTitels set titel = 'Other' where id = 1;"
-                                          "delete from CompactDiscs where id = 3;"
-                                          "update CompactDiscs set diskno = 3 where id in (1, 2)", Found::Changed, 3},
+        // Another copy deleted disc 1 and numbered the shown disc 2 down: its rows moved.
+        {"renamed, and an earlier disc deleted", "update CDTitels set titel = 'Other' where id = 1;"
+                                                 "delete from CompactDiscs where cdtitels_id = 1 and diskno = 1;"
+                                                 "update CompactDiscs set diskno = 1 where id = 3", Found::Changed, 2},
         {"renamed, and every disc emptied", "update CDTitels set titel = 'Other' where id = 1;"
                                             "delete from CompactDiscs where cdtitels_id = 1", Found::OtherTitle},
         {"made an album", "update CDTitels set cd_type = 'E', artiest_id = 1 where id = 1", Found::OtherTitle},
