@@ -245,6 +245,7 @@ void frmCDList::FillAll()
     forms::SetMousePointer(main, forms::vbHourglass);
     try {
         db::Connection& connection = DbConnection();
+        listedAt_ = connection.OthersWriteMark();
         SaveColumnWidths();
 
         FillList(ColList, OpenCompilationList(connection));

@@ -2,6 +2,7 @@
 
 #include "catalogue/cataloguetabs.h"
 #include "listview/rowscopectl.h"
+#include "platform/catalogue/loadedtitle.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -129,6 +130,8 @@ private:
     void ListKeyDown(int KeyCode, void (frmCDList::*deleteOp)(), void (frmCDList::*updateOp)(),
                      void (frmCDList::*insertOp)());
     std::optional<qint64> SelectedId(rowscope::RowscopeCTL* list) const;
+    // The selected row `id` of a list as the list shows it, for the delete's check.
+    LoadedTitle ListedTitle(rowscope::RowscopeCTL* list, qint64 id) const;
     bool MoveFocusTo(QWidget* target);
     // The focus to the current tab's list when it has rows; the tree takes it always.
     void FocusCurrentList();
@@ -137,4 +140,5 @@ private:
     int currentTab_ = TabCompilations;
     QHash<QString, QTreeWidgetItem*> nodes_;
     bool subWindowHooked_ = false;
+    db::Connection::WriteMark listedAt_; // taken before the lists were last read
 };

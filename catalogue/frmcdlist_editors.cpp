@@ -25,6 +25,17 @@ std::optional<qint64> frmCDList::SelectedId(rowscope::RowscopeCTL* list) const
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
+LoadedTitle frmCDList::ListedTitle(rowscope::RowscopeCTL* list, qint64 id) const
+{
+    // The name is the last column of each list.
+    const rowscope::ListItem* selected = list->SelectedItem();
+    const QString name = selected->SubItems(list->ColumnHeaders().Count() - 1);
+    const LoadedTitle::Of of = list == MP3List   ? LoadedTitle::Of::Collection
+                               : list == SngList ? LoadedTitle::Of::Album
+                                                 : LoadedTitle::Of::Compilation;
+    return LoadedTitle::Listed(of, id, name, listedAt_);
+}
+
 void frmCDList::UpdateCompilation()
 {
     if (const auto id = SelectedId(ColList))
@@ -50,7 +61,8 @@ void frmCDList::DeleteCD()
     if (tab != TabCompilations && tab != TabAlbums)
         return;
     const bool compilation = tab == TabCompilations;
-    const auto id = SelectedId(compilation ? ColList : SngList);
+    rowscope::RowscopeCTL* list = compilation ? ColList : SngList;
+    const auto id = SelectedId(list);
     if (!id)
         return;
     if (RefuseWhileEditorOpen(compilation ? CompilationEditor : AlbumEditor, *id, "MsgCloseEditorFirst"))
@@ -61,10 +73,12 @@ void frmCDList::DeleteCD()
         forms::SetMousePointer(this, forms::vbHourglass);
         forms::FreezeDrawing(this);
         try {
-            DeleteTitleRows(connection, *id);
+            DeleteTitleRows(connection, ListedTitle(list, *id));
         } catch (const db::DbError& e) {
             forms::SetMousePointer(this, forms::vbDefault);
-            ReportCatalogueFailure(e, connection);
+            // A row no longer the one listed: said so, and the lists show what is stored now.
+            if (!ReportDeletedElsewhere(e))
+                ReportCatalogueFailure(e, connection);
             forms::ReleaseDrawing();
             return;
         }
@@ -96,10 +110,11 @@ void frmCDList::DeleteMP3Collection()
         forms::SetMousePointer(this, forms::vbHourglass);
         forms::FreezeDrawing(this);
         try {
-            DeleteCollectionRows(connection, *id);
+            DeleteCollectionRows(connection, ListedTitle(MP3List, *id));
         } catch (const db::DbError& e) {
             forms::SetMousePointer(this, forms::vbDefault);
-            ReportCatalogueFailure(e, connection);
+            if (!ReportDeletedElsewhere(e))
+                ReportCatalogueFailure(e, connection);
             forms::ReleaseDrawing();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class LoadedTitle;
 class QWidget;
 struct EditorKind;
 namespace db {
@@ -10,11 +11,14 @@ class Connection;
 
 // Deleting a CD title or an MP3 collection from the catalogue window.
 
-// The title's placements, then the title row, in one transaction. On failure the transaction is
-// rolled back and the error thrown on. The title's tracks and artists are left to the purge.
-void DeleteTitleRows(db::Connection& connection, qint64 titleId);
-// The collection's files, then the collection row, in one transaction; the files on disk stay.
-void DeleteCollectionRows(db::Connection& connection, qint64 collectionId);
+// The title's placements, then the title row, in one transaction, once CheckShownBeforeDelete
+// found the row still the one `listed` (DeletedElsewhereError otherwise, nothing deleted). On
+// failure the transaction is rolled back and the error thrown on. The title's tracks and artists
+// are left to the purge.
+void DeleteTitleRows(db::Connection& connection, const LoadedTitle& listed);
+// The collection's files, then the collection row, in one transaction, checked alike; the files
+// on disk stay.
+void DeleteCollectionRows(db::Connection& connection, const LoadedTitle& listed);
 
 // An open editor of the record would later write rows for a record that no longer exists: when
 // there is one, says so (the text of `messageKey`), brings that editor to the front and returns

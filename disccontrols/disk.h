@@ -70,7 +70,9 @@ public:
     void setMode(const QString& value);
 
     // Asks, then removes the disc from its title and numbers the later discs one down; the last
-    // remaining disc of a title is refused.
+    // remaining disc of a title is refused, and so is a disc not loaded. A disc that is no longer
+    // the one loaded (CheckShownBeforeDelete with LoadedDisc()) is left alone and, as with a save,
+    // the DeletedElsewhereError goes on to the host (ErrorState set, this call's level undone).
     Q_INVOKABLE void DeleteData();
 
     bool ErrorState() const { return errorState_; }

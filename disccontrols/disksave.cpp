@@ -2,6 +2,7 @@
 
 #include "disccontrols/discmarks.h"
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/repeater/datarepeater.h"
@@ -130,20 +131,21 @@ void DiskBase::DeleteData()
     forms::SetMousePointer(this, forms::vbHourglass);
     const int hostLevel = connection_ ? connection_->TransactionLevel() : 0;
     try {
-        if (!connection_)
-            throw db::DbError(notOpen().number, notOpen().description);
+        if (!loaded_ || !connection_)
+            throw db::DbError(loadFailure_.number, loadFailure_.description);
+        connection_->BeginTrans();
+        // The disc number may name another disc by now (another copy deleted an earlier one and
+        // numbered the later ones down): only the disc as loaded is deleted.
+        CheckShownBeforeDelete(*connection_, loadedDisc_);
         const db::Recordset stored = connection_->OpenRecordset(
             QStringLiteral("select '1' from CompactDiscs where cdtitels_id = ? and diskno = ?"), {cdId_, diskNo_});
-        if (stored.RecordCount() == 0) {
-            // Never saved: nothing to delete.
-            forms::SetMousePointer(this, forms::vbDefault);
-            return;
-        }
         const QVariant discs = connection_->Scalar(
             QStringLiteral("select max(diskno) as aantal from CompactDiscs where cdtitels_id = ?"), {cdId_});
         const int aantal = discs.isValid() ? discs.toInt() : 0;
-        if (aantal > 1) {
-            connection_->BeginTrans();
+        if (stored.RecordCount() == 0) {
+            // Never saved: nothing to delete.
+            rollbackOwnLevel(hostLevel);
+        } else if (aantal > 1) {
             connection_->Execute(QStringLiteral("delete from CompactDiscs where cdtitels_id = ? and diskno = ?"),
                                  {cdId_, diskNo_});
             if (diskNo_ != aantal)
@@ -151,13 +153,19 @@ void DiskBase::DeleteData()
                     QStringLiteral("update CompactDiscs set diskno = diskno - 1 where cdtitels_id = ? and diskno > ?"),
                     {cdId_, diskNo_});
             connection_->CommitTrans();
-            forms::SetMousePointer(this, forms::vbDefault);
         } else {
+            rollbackOwnLevel(hostLevel);
             dialogs::MsgBox(SetAppString(QStringLiteral("MsgUnableToDeleteOneDisc")), dialogs::Icon::Critical,
                             dialogs::Buttons::OK, SetAppString(QStringLiteral("AppName")));
-            forms::SetMousePointer(this, forms::vbDefault);
             setErrorState(true);
         }
+        forms::SetMousePointer(this, forms::vbDefault);
+    } catch (const DeletedElsewhereError&) {
+        // As with a save: the host tells the user and shows the title as it is stored now.
+        setErrorState(true);
+        forms::SetMousePointer(this, forms::vbDefault);
+        rollbackOwnLevel(hostLevel);
+        throw;
     } catch (const db::DbError& e) {
         setErrorState(true);
         forms::SetMousePointer(this, forms::vbDefault);

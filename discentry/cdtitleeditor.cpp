@@ -265,9 +265,33 @@ void CdTitleEditor::ShowHeader(const CdTitleHeader& header)
     SavedTitle_ = header.title;
     SavedGenre_ = header.genre;
     SavedYear_ = header.year;
-    txtTitel->setText(SavedTitle_);
-    Genre->setEditText(SavedGenre_);
-    txtYear->setText(SavedYear_);
+    // A field that already shows its text keeps its cursor.
+    if (txtTitel->text() != SavedTitle_)
+        txtTitel->setText(SavedTitle_);
+    if (Genre->currentText() != SavedGenre_)
+        Genre->setEditText(SavedGenre_);
+    if (txtYear->text() != SavedYear_)
+        txtYear->setText(SavedYear_);
+}
+
+void CdTitleEditor::ShowLoadedHeader()
+{
+    // The header comes from the read the save compares against: a header read apart from it
+    // would let a later save write back what another program changed in between, unasked.
+    const LoadedTitle& loaded = disk_->LoadedDisc();
+    if (loaded.Id() != cdId_ || !loaded.Found())
+        return; // a failed load shows nothing new, and the save refuses
+    auto text = [&](LoadedTitle::Field field) {
+        const QVariant value = loaded.Stored(field);
+        return value.isNull() ? QString() : value.toString();
+    };
+    CdTitleHeader header;
+    header.artist = text(LoadedTitle::Field::Artist);
+    header.title = text(LoadedTitle::Field::Name);
+    header.genre = text(LoadedTitle::Field::Genre);
+    header.year = text(LoadedTitle::Field::HitYear);
+    header.discCount = DiscsTab->DiscCount();
+    ShowHeader(header);
 }
 
 void CdTitleEditor::SetCaptions()
@@ -308,6 +332,7 @@ void CdTitleEditor::ShowDisc(int discNumber)
     disk_->setDiskNo(discNumber);
     disk_->setConnection(&DbConnection());
     disk_->Refresh();
+    ShowLoadedHeader();
 }
 
 void CdTitleEditor::RememberDiscFocus()
@@ -536,10 +561,10 @@ void CdTitleEditor::SaveCdTitle(bool ReloadDisc)
         } else {
             connection.CommitTrans();
             mode_ = QStringLiteral("U");
-            if (ReloadDisc)
-                disk_->Refresh();
             listsChanged = ListedHeaderChanged() || discChanged;
             KeepSavedHeader();
+            if (ReloadDisc)
+                ShowDisc(disk_->DiskNo());
         }
         PurgeThenRefresh(listsChanged);
         if (!SaveFailed_)
@@ -619,10 +644,7 @@ void CdTitleEditor::AddDisc()
     const int n = DiscsTab->DiscCount() + 1;
     DiscsTab->AppendDisc();
     DiscsTab->SetCurrentDisc(n - 1);
-    disk_->setCdId(cdId_);
-    disk_->setDiskNo(n);
-    disk_->setConnection(&DbConnection());
-    disk_->Refresh();
+    ShowDisc(n);
     forms::DoEvents();
     forms::ReleaseDrawing();
 }
@@ -644,7 +666,13 @@ void CdTitleEditor::DeleteDisc()
         return;
     }
     DeletingDisc = true;
-    disk_->DeleteData();
+    try {
+        disk_->DeleteData();
+    } catch (const DeletedElsewhereError& e) {
+        // The disc is no longer the one shown: nothing was deleted, and the reload below shows
+        // what is stored now.
+        ReportDeletedElsewhere(e);
+    }
     // Whatever the disc editor did, the window shows the title as the catalogue holds it now.
     QWidget* frame = forms::PlaceableFrame(this);
     const QPoint position = frame ? frame->pos() : QPoint();

@@ -136,7 +136,9 @@ private:
     // changed the title since the disc was loaded and the user chose to keep the window as it is.
     // Throws DeletedElsewhereError when the title is gone or another one took its id.
     bool MayReplaceStoredTitle(db::Connection& connection);
+    // Loads the disc, then shows the title's header as that load read it.
     void ShowDisc(int discNumber);
+    void ShowLoadedHeader();
     void RememberDiscFocus();
     void RestoreDiscFocus();
     void ReassertWindow();

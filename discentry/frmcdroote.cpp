@@ -58,7 +58,8 @@ bool frmCDRootE::LoadHeader(db::Connection& connection, CdTitleHeader* header)
 void frmCDRootE::ShowHeader(const CdTitleHeader& header)
 {
     SavedArtist_ = header.artist;
-    txtArtiest->setText(SavedArtist_);
+    if (txtArtiest->text() != SavedArtist_)
+        txtArtiest->setText(SavedArtist_);
     CdTitleEditor::ShowHeader(header);
 }
 

@@ -16,7 +16,8 @@ class Recordset;
 
 // The row a save was about to write into is gone: another process deleted it (a CD title from
 // CDTitels, a collection from MP3Collections) while it was open here, and maybe gave its id to a
-// new row.
+// new row. A delete throws it too when the row is no longer the one its window showed
+// (CheckShownBeforeDelete, loadedtitle.h).
 class DeletedElsewhereError : public db::DbError {
 public:
     DeletedElsewhereError(const QString& table, qint64 id);

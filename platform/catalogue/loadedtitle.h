@@ -25,18 +25,25 @@ public:
 
     // One read of the row `id` with what a save of it replaces: for a CD title its type, name,
     // artist, genre and hit year, and the placements of disc `disc` with the tracks and artists
-    // they name; for a collection its folder and name with its files.
+    // they name; for a collection its folder and name with its files. A CD title's placements on
+    // its other discs come with it, to know the title by (see CheckStoredTitle).
     static LoadedTitle Read(db::Connection& connection, Of of, qint64 id, int disc = 0);
 
-    // A CD title as a list showed it, by name only: a save that adds to it replaces nothing of
-    // it, so only that the id still names that title matters. `listedAt` is the write mark taken
-    // before the list was read.
+    // A CD title or collection as a list showed it, by name only: a save that adds to it replaces
+    // nothing of it, so only that the id still names that title matters. `listedAt` is the write
+    // mark taken before the list was read.
     static LoadedTitle Listed(Of of, qint64 id, const QString& name, const db::Connection::WriteMark& listedAt);
 
     qint64 Id() const { return id_; }
+    // Whether the row existed when read, and a CD title's own fields as read (invalid when NULL):
+    // what its window shows, from the read its save compares against.
+    bool Found() const { return found_; }
+    enum class Field { Type, Name, Artist, Genre, HitYear };
+    QVariant Stored(Field field) const { return header_.value(int(field)); }
 
 private:
     friend StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& loaded);
+    friend void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown);
 
     const QString& table() const;
     // Another row under the same id: nothing of the loaded title is left in it.
@@ -49,7 +56,8 @@ private:
     bool namesOnly_ = false; // made by Listed: the header holds the name alone
     KnownSince since_{KnownSince::Rollbacks::Keep};
     QVariantList header_; // CD title: type, name, artist, genre, hit year; collection: folder, name
-    QList<QVariantList> rows_; // placements: number, artist, title, genre, hit year; files: number, name
+    QList<QVariantList> rows_; // placements of the disc: number, artist, title, genre, hit year; files: number, name
+    QList<QVariantList> kept_; // placements on every disc: own id, disc, number, artist, title; files as in rows_
 };
 
 // The rule every save of a stored CD title or collection runs inside its transaction, before it
@@ -59,4 +67,20 @@ private:
 // save would revert that change, so the window asks before it writes. While no other connection
 // has written the file since the load, this costs RequireStoredRow's one lookup; otherwise one
 // read of the title's rows.
+//
+// A title is known by what a new row under a reused id cannot copy: its type, then its name or
+// one of its placements on any of its discs (the same track number, artist and title, on the same
+// disc or in the same stored row) or one of its files. A title renamed elsewhere is the same title
+// changed, also when the disc its window shows is new or was emptied elsewhere; a title of the
+// other type, or one with another name that places nothing as the loaded one did, is another title.
 StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& loaded);
+
+// The rule every delete of a stored CD title, collection or disc runs inside its transaction,
+// before it deletes anything: the row is still the one its window showed, or nothing is deleted.
+// A title or collection from a list (Listed) still has the listed name (and a CD title its type);
+// a disc (Read with that disc) still belongs to the same title and holds every placement as
+// loaded. Throws DeletedElsewhereError otherwise: the id or the disc number now names what the
+// window never showed (another program deleted the row and a new one took its id, or renamed it,
+// or deleted a disc and numbered the later ones down). Always one read of the row, whatever the
+// write mark says: a delete cannot be asked about afterwards.
+void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown);

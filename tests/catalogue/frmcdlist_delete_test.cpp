@@ -5,8 +5,10 @@
 #include "platform/forms/windowregistry.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/catalogue/window_helpers.h"
+#include "shell/cataloguefile.h"
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -146,4 +148,61 @@ TEST_F(CatalogueWindowTest, DeletingTheLastRowDisablesTheListButLeavesItShown)
     EXPECT_EQ(w->NumMP3Collections, 0);
     EXPECT_EQ(w->StatusText(), "Number of MP3 collections in your collection: 0");
     EXPECT_EQ(forms::FrozenWindow(), nullptr);
+}
+
+// Another process changes a row the list shows before the user deletes it: deleted with its id
+// and given the id to a new row, or renamed. The delete leaves the row that the id names now,
+// says so and shows the lists as stored; a row another write left as listed is deleted.
+TEST_F(CatalogueWindowTest, ADeleteDeletesOnlyTheRowAsListed)
+{
+    struct Case {
+        const char* what;
+        CatalogueTab tab;
+        const char* listed; // the name of the row the user selects
+        const char* otherWrites;
+        const char* message; // none: deleted
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"a compilation deleted and its id given to a new one", TabCompilations, "Hits 1990",
+         "delete from CompactDiscs where cdtitels_id = 1; delete from CDTitels where id = 1;"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'Theirs', 'V');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (9, 1, 1, 1, 5)",
+         "MsgTitleDeletedElsewhere", "select titel from CDTitels where id = 1"},
+        {"an album renamed", TabAlbums, "Arrival", "update CDTitels set titel = 'Arrival (live)' where id = 3",
+         "MsgTitleDeletedElsewhere", "select titel from CDTitels where id = 3"},
+        {"a collection deleted and its id given to a new one", TabMP3Collections, "Mix",
+         "delete from MP3Files; delete from MP3Collections;"
+         "insert into MP3Collections (id, map, album) values (1, '/theirs', 'Theirs')",
+         "MsgCollectionDeletedElsewhere", "select album from MP3Collections where id = 1"},
+        {"another title renamed", TabCompilations, "Hits 1990", "update CDTitels set titel = 'Decade' where id = 2",
+         nullptr, "select count(*) from CDTitels where id = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmCDList* w = OpenCatalogueWindow();
+        w->CDTab->setCurrentIndex(c.tab);
+        RowscopeCTL* list = c.tab == TabCompilations ? w->ColList : c.tab == TabAlbums ? w->SngList : w->MP3List;
+        const int nameColumn = c.tab == TabCompilations ? 2 : 3;
+        SelectRow(list, int(ListColumn(list, nameColumn).indexOf(c.listed)) + 1);
+        OtherProcess(DatabasePath()).exec(c.otherWrites);
+        const QString before = conn().Scalar(c.storedAfter).toString();
+        Messages().shown.clear();
+        Messages().answers = {dialogs::Answer::Yes};
+        c.tab == TabMP3Collections ? w->DeleteMP3Collection() : w->DeleteCD();
+        ASSERT_EQ(Messages().shown.size(), c.message ? 2 : 1);
+        if (c.message) {
+            EXPECT_EQ(Messages().shown[1].text, UIText(c.message));
+            EXPECT_EQ(conn().Scalar(c.storedAfter).toString(), before);
+            // The lists show the row as stored now.
+            EXPECT_TRUE(ListColumn(list, nameColumn).contains(before));
+        } else {
+            EXPECT_EQ(conn().Scalar(c.storedAfter).toInt(), 0);
+        }
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+        EXPECT_EQ(forms::FrozenWindow(), nullptr);
+        // The next case starts from the fixture again.
+        TearDown();
+        SetUp();
+    }
 }

@@ -1,5 +1,6 @@
 #include "catalogue/editoropening.h"
 #include "catalogue/titledeletion.h"
+#include "platform/catalogue/loadedtitle.h"
 #include "platform/db/connection.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/errormessages.h"
@@ -9,15 +10,22 @@
 
 #include <QWidget>
 
+namespace {
+LoadedTitle listed(LoadedTitle::Of of, qint64 id, const QString& name)
+{
+    return LoadedTitle::Listed(of, id, name, {});
+}
+} // namespace
+
 TEST_F(CatalogueWindowTest, DeleteTitleRowsRemovesPlacementsThenTitle)
 {
-    DeleteTitleRows(conn(), fixture::DecadeTitle);
+    DeleteTitleRows(conn(), listed(LoadedTitle::Of::Compilation, fixture::DecadeTitle, "Best Of Decade"));
     EXPECT_EQ(conn().Scalar("select count(*) from CompactDiscs where cdtitels_id = 2").toInt(), 0);
     EXPECT_EQ(conn().Scalar("select count(*) from CDTitels where id = 2").toInt(), 0);
     EXPECT_EQ(count("Tracks"), 5); // the purge's business
     EXPECT_EQ(conn().TransactionLevel(), 0);
 
-    DeleteCollectionRows(conn(), fixture::MixCollection);
+    DeleteCollectionRows(conn(), listed(LoadedTitle::Of::Collection, fixture::MixCollection, "Mix"));
     EXPECT_EQ(count("MP3Files"), 0);
     EXPECT_EQ(count("MP3Collections"), 0);
 }
@@ -28,14 +36,14 @@ TEST_F(CatalogueWindowTest, FailingSecondDeleteRollsBackTheFirst)
                    "begin select raise(abort, 'title locked'); end");
     conn().Execute("create trigger no_collection_delete before delete on MP3Collections "
                    "begin select raise(abort, 'collection locked'); end");
-    EXPECT_THROW(DeleteTitleRows(conn(), fixture::DecadeTitle), db::DbError);
+    EXPECT_THROW(DeleteTitleRows(conn(), listed(LoadedTitle::Of::Compilation, fixture::DecadeTitle, "Best Of Decade")), db::DbError);
     EXPECT_EQ(conn().Scalar("select count(*) from CompactDiscs where cdtitels_id = 2").toInt(), 2);
     EXPECT_EQ(conn().TransactionLevel(), 0);
-    EXPECT_THROW(DeleteCollectionRows(conn(), fixture::MixCollection), db::DbError);
+    EXPECT_THROW(DeleteCollectionRows(conn(), listed(LoadedTitle::Of::Collection, fixture::MixCollection, "Mix")), db::DbError);
     EXPECT_EQ(count("MP3Files"), 2);
 
     try {
-        DeleteTitleRows(conn(), fixture::HitsTitle);
+        DeleteTitleRows(conn(), listed(LoadedTitle::Of::Compilation, fixture::HitsTitle, "Hits 1990"));
     } catch (const db::DbError& e) {
         ReportCatalogueFailure(e, conn());
     }

@@ -33,6 +33,7 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
         const char* what;
         const char* otherWrites;
         Found found;
+        int shownDisc = 1; // 3: a disc added in the window, not stored yet
     };
     const Case cases[] = {
         {"another title changed", "update CDTitels set titel = 'x' where id = 2", Found::AsLoaded},
@@ -43,8 +44,16 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
         {"a track of the disc moved", "update CompactDiscs set trackno = 3 where id = 2", Found::Changed},
         {"the title's genre", "update CDTitels set genre = 'Pop' where id = 1", Found::Changed},
         {"the title renamed", "update CDTitels set titel = 'Other hits' where id = 1", Found::Changed},
+        // Its placements on another disc are left: the same title, renamed.
         {"renamed, and its disc emptied", "update CDTitels set titel = 'Other' where id = 1;"
-                                          "delete from CompactDiscs where diskno = 1", Found::OtherTitle},
+                                          "delete from CompactDiscs where diskno = 1", Found::Changed},
+        {"renamed, its shown disc new", "update CDTitels set titel = 'Other' where id = 1", Found::Changed, 3},
+        // Another copy deleted disc 1 and numbered the shown disc 2 down: its rows moved.
+        {"renamed, and an earlier disc deleted", "update CDTitels set titel = 'Other' where id = 1;"
+                                                 "delete from CompactDiscs where cdtitels_id = 1 and diskno = 1;"
+                                                 "update CompactDiscs set diskno = 1 where id = 3", Found::Changed, 2},
+        {"renamed, and every disc emptied", "update CDTitels set titel = 'Other' where id = 1;"
+                                            "delete from CompactDiscs where cdtitels_id = 1", Found::OtherTitle},
         {"made an album", "update CDTitels set cd_type = 'E', artiest_id = 1 where id = 1", Found::OtherTitle},
         {"deleted", "delete from CDTitels where id = 1", Found::OtherTitle},
         {"deleted, and its id given to a new title",
@@ -60,7 +69,7 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
              "insert into Tracks (id, artiest_id, titel) values (1, 1, 'Song one'), (2, 1, 'Song two'), (3, 1, 'Other');"
              "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 1, 1, 2, 2, NULL), (3, 1, 2, 1, 3, NULL),"
              "(4, 2, 1, 1, 3, NULL)");
-        const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, 1);
+        const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, c.shownDisc);
         OtherProcess(DatabasePath()).exec(c.otherWrites);
         EXPECT_EQ(check(conn(), loaded), c.found);
     }
