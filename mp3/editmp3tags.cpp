@@ -247,7 +247,8 @@ void EditMP3Tags::LoadTagInfo()
         LoadedTag = cddb::Id3TagObject();
         DisableTagItems();
         cmdMatchFileWithSongVault->setEnabled(false);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        const QString refused = TagRefusedText(e.number(), filename_);
+        dialogs::MsgBox(refused.isEmpty() ? NumberDashText(e.number(), e.description()) : refused, dialogs::Icon::Critical);
     }
 }
 

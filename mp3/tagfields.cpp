@@ -35,7 +35,8 @@ QString TagRefusedText(int errorNumber, const QString& path)
 {
     static const QHash<int, QString> texts{{cddb::UnreadableTagError, QStringLiteral("TagUnreadable")},
                                            {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
-                                           {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")}};
+                                           {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
+                                           {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")}};
     const QString key = texts.value(errorNumber);
     return key.isEmpty() ? QString() : UIText(key + QStringLiteral("Part1")) + path + UIText(key + QStringLiteral("Part2"));
 }

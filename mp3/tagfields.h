@@ -20,7 +20,8 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 
 // The message of a save refused with the file left as it was, for the errors that have one: a
 // tag that cannot be read, a version 2.2 tag holding frames 2.3 cannot carry, a file another
-// program replaced or removed after it was read. Empty for other errors.
+// program replaced or removed after it was read, the open catalogue or a file of it. Empty for
+// other errors.
 QString TagRefusedText(int errorNumber, const QString& path);
 
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35

@@ -29,6 +29,9 @@ constexpr int UnreadableTagError = int(0x82FC1014u);
 constexpr int FileReplacedError = int(0x82FC1018u);
 // A version 2.2 tag holding frames that version 2.3, which a save writes, has no form for.
 constexpr int UnconvertibleTagError = int(0x82FC101Cu);
+// A file that is the program's open catalogue, or one the database engine keeps beside it: its tag
+// is neither read nor written (see db::Connection).
+constexpr int CatalogueFileError = int(0x82FC1020u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

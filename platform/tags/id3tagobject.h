@@ -21,7 +21,7 @@ public:
 
     // Reads the file's tag (flags are not used). Raises FileAccessError for a file that cannot be
     // found or read, InvalidFileError for one that holds neither a tag nor MPEG audio, or whose tag
-    // runs past the end of the file.
+    // runs past the end of the file, CatalogueFileError for the open catalogue or a file of it.
     void LoadFromFile(const QString& path, int flags);
 
     bool operator==(const Id3TagObject&) const = default;
@@ -45,7 +45,8 @@ extern const char* const UniqueFileIdOwner;
 // InvalidFileError for a file that is not an MP3 file or is truncated, UnreadableTagError for a tag
 // that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
 // 2.2 tag that holds frames version 2.3 cannot carry, which is kept too, FileReplacedError for a file that
-// another program replaced or removed while it was saved.
+// another program replaced or removed while it was saved, CatalogueFileError for the open catalogue
+// or a file of it.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
 // The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

@@ -360,11 +360,13 @@ TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
 }
 
 // The open catalogue, chosen by mistake as the PDF file, would be replaced while its connection
-// still writes to it: every later save would go to a file no longer on the disk. It is refused,
-// under a link's name too, whatever the user answers.
+// still writes to it: every later save would go to a file no longer on the disk; a PDF over its
+// log would throw away the changes the log holds. It is refused, under a link's name too, and so
+// is each file the engine keeps beside it, whatever the user answers.
 TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
 {
     SetLanguageCode(LanguageEnglish);
+    conn().Execute("pragma journal_mode = wal");
     ShowCatalogueReport(0);
     const QString catalogue = conn().Path();
     const QString link = folder() + "/report.pdf";
@@ -373,18 +375,21 @@ TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    for (const QString& path : {catalogue, link}) {
+    const qint64 logSize = QFileInfo(catalogue + "-wal").size();
+    for (const QString& path : {catalogue, link, catalogue + "-wal", catalogue + "-shm", catalogue + "-journal"}) {
         Messages().shown.clear();
         Messages().answers = {dialogs::Answer::Yes};
         EXPECT_FALSE(CatalogueReport(0)->ExportPdf(path)) << qPrintable(path);
         ASSERT_EQ(Messages().shown.size(), 1);
         EXPECT_EQ(Messages().shown[0].text, "The report could not be saved as " + path +
-                                                ":\rIt is the catalogue that is open.");
+                                                ":\rIt is the catalogue that is open, or a file that belongs to it.");
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QFileInfo(catalogue + "-wal").size(), logSize);
+    EXPECT_FALSE(QFile::exists(catalogue + "-journal"));
     EXPECT_EQ(count("CDTitels"), 7);
 }
 
