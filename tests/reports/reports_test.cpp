@@ -6,13 +6,17 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // Readable failures.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -391,6 +395,34 @@ TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
     EXPECT_EQ(QFileInfo(catalogue + "-wal").size(), logSize);
     EXPECT_FALSE(QFile::exists(catalogue + "-journal"));
     EXPECT_EQ(count("CDTitels"), 7);
+}
+
+// Printing offers the printers only: a PDF is saved by the export, which refuses the open
+// catalogue's files, where Qt's printing to a file would write any file, after a file dialog of
+// Qt's own that reads every file it lists.
+TEST_F(ReportsTest, ThePrintDialogDoesNotPrintToAFile)
+{
+    ShowCatalogueReport(0);
+    bool shown = false;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++ticks < 1000)
+            return;
+        poll.stop();
+        if (!dialog)
+            return;
+        shown = true;
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        for (const QComboBox* box : dialog->findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_FALSE(box->itemText(i).contains("PDF")) << qPrintable(box->itemText(i));
+        dialog->reject();
+    });
+    poll.start(10);
+    CatalogueReport(0)->cmdPrint_Click();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
