@@ -36,7 +36,8 @@ QString TagRefusedText(int errorNumber, const QString& path, const QString& fram
     static const QHash<int, QString> texts{{cddb::UnreadableTagError, QStringLiteral("TagUnreadable")},
                                            {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
                                            {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
-                                           {cddb::OversizedTagError, QStringLiteral("TagOversized")}};
+                                           {cddb::OversizedTagError, QStringLiteral("TagOversized")},
+                                           {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")}};
     const QString key = texts.value(errorNumber);
     if (key.isEmpty())
         return {};

@@ -21,7 +21,7 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 // The message of a save (or read) refused with the file left as it was, for the errors that have
 // one: a tag that cannot be read, a version 2.2 tag holding frames 2.3 cannot carry (`frames`, the
 // error's detail, names them), a file another program replaced or removed after it was read, a tag
-// too large to read. Empty for other errors.
+// too large to read, the open catalogue or a file of it. Empty for other errors.
 QString TagRefusedText(int errorNumber, const QString& path, const QString& frames = {});
 
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35

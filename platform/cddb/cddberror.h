@@ -32,6 +32,9 @@ constexpr int UnconvertibleTagError = int(0x82FC101Cu);
 // An ID3v2 tag too large to read: more frames than any real tag holds, or more than the memory
 // left can hold. It is neither read nor overwritten.
 constexpr int OversizedTagError = int(0x82FC1020u);
+// A file that is the program's open catalogue, or one the database engine keeps beside it: its tag
+// is neither read nor written (see db::Connection).
+constexpr int CatalogueFileError = int(0x82FC1024u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

@@ -121,13 +121,38 @@ bool sameFile(const QString& a, const QString& b)
            x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+// Where `path` leads at the end of any links, also when no file is there (yet).
+QString leadsTo(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// Whether `path` names `file`, or would name it once either is made: the engine makes the files
+// beside a database when it needs them.
+bool namesFile(const QString& path, const QString& file)
+{
+    const QFileInfo target(leadsTo(path)), wanted(file);
+    if (target.exists() || wanted.exists())
+        return sameFile(target.filePath(), file);
+    return target.fileName() == wanted.fileName() && sameFile(target.absolutePath(), wanted.absolutePath());
+}
+
 } // namespace
 
 bool IsOpenByAConnection(const QString& path)
 {
-    for (const Connection* connection : openConnections())
+    for (const Connection* connection : openConnections()) {
         if (sameFile(connection->Path(), path))
             return true;
+        // The engine names them after the file at the end of the links to it.
+        const QString held = QFileInfo(connection->Path()).canonicalFilePath();
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            if (namesFile(path, held + QLatin1String(suffix)))
+                return true;
+    }
     return false;
 }
 
@@ -147,10 +172,12 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     sqlite3* handle = nullptr;
     // A file the engine could open for writing still cannot be written when its folder refuses the
     // journal; opened read-only, the connection says so before any write is tried.
-    const bool writable = access == Access::ReadWrite && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    const bool folderWritable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
     QByteArray name = path.toUtf8();
-    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    if (!writable && InWriteAheadLogMode(path)) {
+    int flags = access == Access::ReadWrite && folderWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    // A reader asked for where the folder can be written keeps the engine's locks and the log's
+    // index like any connection: another program may write and checkpoint into the file meanwhile.
+    if (!folderWritable && InWriteAheadLogMode(path)) {
         // Even a reader of such a file keeps an index of the log beside it, which a folder that
         // cannot be written refuses. Without a log to read the file alone holds every change, and
         // no writer can start one there: it is read as a file that cannot change.

@@ -5,7 +5,9 @@
 
 namespace dialogs {
 
-// File open/save and folder choice; an empty result means the user cancelled.
+// File open/save and folder choice; an empty result means the user cancelled. A dialog lists a
+// folder without opening any file in it (each file's kind is told by its name), so that showing
+// the open catalogue's folder leaves the connection's locks on the file alone (see db::Connection).
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;

@@ -238,6 +238,10 @@ void DataReport::cmdPrint_Click()
     printer.setPageLayout(pages_.PageLayout());
     printer.setDocName(Caption());
     QPrintDialog dialog(&printer, this);
+    // A PDF is saved by the export, which checks the file it is given; Qt's printing to a file
+    // would write any file, the open catalogue's included, and its file dialog reads every file
+    // it lists (see dialogs::FileDialogService).
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setMinMax(1, pages_.PageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 #include "platform/tags/id3tagobject.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/db/connection.h"
 #include "platform/files/regularfile.h"
 #include "platform/tags/filerewrite.h"
 #include "platform/tags/framefactory.h"
@@ -51,6 +52,15 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
 [[noreturn]] void notFound(const QString& path)
 {
     Raise(FileAccessError, QStringLiteral("The file %1 cannot be found.").arg(QDir::toNativeSeparators(path)));
+}
+
+// Opening the catalogue's files, even to read, would drop the connection's locks on them.
+void refuseCatalogueFile(const QString& path)
+{
+    if (db::IsOpenByAConnection(path))
+        Raise(CatalogueFileError, QStringLiteral("The file %1 is the catalogue that is open, or a file that belongs to "
+                                                 "it; its tag is neither read nor written.")
+                                      .arg(QDir::toNativeSeparators(path)));
 }
 
 [[noreturn]] void truncatedFile(const QString& shown)
@@ -202,6 +212,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     // The owner's write permission is the file's read-only mark, which counts for every user.
     if (!(status.st_mode & S_IWUSR))
         Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
+    refuseCatalogueFile(path);
     const Descriptor fd(OpenRegularFile(path, O_RDWR)); // the path may lead elsewhere since the stat
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
@@ -314,6 +325,7 @@ bool readStartTag(int fd, qint64 tagSize, const QString& shown, Id3TagObject& ta
 void load(Id3TagObject& tag, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    refuseCatalogueFile(path);
     const Descriptor fd(OpenRegularFile(path, O_RDONLY));
     if (fd.get() < 0) {
         if (errno == ENOENT)

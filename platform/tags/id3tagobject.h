@@ -22,7 +22,8 @@ public:
     // Reads the file's tag (flags are not used). Raises FileAccessError for a file that cannot be
     // found or read, InvalidFileError for one that holds neither a tag nor MPEG audio, or whose tag
     // runs past the end of the file, OversizedTagError for a tag of more frames than any real tag
-    // holds or one the memory left cannot hold.
+    // holds or one the memory left cannot hold, CatalogueFileError for the open catalogue or a file
+    // of it.
     void LoadFromFile(const QString& path, int flags);
 
     bool operator==(const Id3TagObject&) const = default;
@@ -47,9 +48,10 @@ extern const char* const UniqueFileIdOwner;
 // that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
 // 2.2 tag that holds frames version 2.3 cannot carry, which is kept too (the error's detail names
 // them), OversizedTagError for a tag too large to read (see LoadFromFile), which is kept too,
-// FileReplacedError for a file that another program replaced or removed while it was saved. The new
-// tag takes the old one's bytes (a footer only where one was read), never those of the audio; the
-// memory the save takes is a few times the tag's size.
+// FileReplacedError for a file that another program replaced or removed while it was saved,
+// CatalogueFileError for the open catalogue or a file of it. The new tag takes the old one's bytes
+// (a footer only where one was read), never those of the audio; the memory the save takes is a few
+// times the tag's size.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path, const Id3TagObject& asRead);
 // The same, with what the file's tag holds now as `asRead`.
 void WriteId3Tag(const Id3TagObject& tag, const QString& path);

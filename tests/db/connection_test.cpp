@@ -1,9 +1,14 @@
 #include "platform/db/connection.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/process_locks.h"
+#include "tests/support/readonly_file.h"
+#include "tests/support/stock_tool.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <sqlite3.h>
 
 using db::Connection;
@@ -120,6 +125,78 @@ TEST(ConnectionOpen, ReadOnlyRefusesEveryChangeAndStillKnowsACatalogue)
     EXPECT_THROW(c.Open(junk, {"Artiesten"}, Connection::Access::ReadOnly), DbError);
     EXPECT_FALSE(c.IsOpen());
     EXPECT_FALSE(c.Errors().isEmpty());
+}
+
+// A read-only opening reads like any other connection, with the engine's locks, so that another
+// program's checkpoint never changes the file under it and its log stays while it reads. Only in a
+// folder that cannot be written, where the engine can keep no index of the log and no writer can
+// start one, is the file read as one that cannot change, without locks.
+TEST(ConnectionOpen, AReadOnlyOpeningGoesWithoutLocksOnlyWhereItsFolderCannotBeWritten)
+{
+    for (const bool folderReadOnly : {false, true}) {
+        SCOPED_TRACE(folderReadOnly ? "read-only folder" : "writable folder");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.qvl");
+        ASSERT_TRUE(CopyEmptyCatalogue(path));
+        StockTool(path, "pragma journal_mode = wal; insert into Artiesten (id, naam) values (1, 'A')");
+        std::optional<ReadOnlyFile> readOnly;
+        if (folderReadOnly) {
+            readOnly.emplace(dir.path());
+            if (!readOnly->done())
+                GTEST_SKIP() << "this file system cannot make the folder read-only";
+        }
+        Connection old;
+        old.Open(path, {"Artiesten"}, Connection::Access::ReadOnly);
+        EXPECT_TRUE(old.IsReadOnly());
+        old.BeginTrans();
+        EXPECT_EQ(old.Scalar("select count(*) from Artiesten").toInt(), 1);
+        EXPECT_EQ(LocksHeldOn({path, path + "-shm"}) > 0, !folderReadOnly);
+        old.CommitTrans();
+        if (!folderReadOnly) {
+            StockTool(path, "insert into Artiesten (id, naam) values (2, 'B')");
+            EXPECT_TRUE(QFile::exists(path + "-wal")) << "the tool took the file for unused";
+            EXPECT_EQ(old.Scalar("select count(*) from Artiesten").toInt(), 2);
+        }
+        old.Close();
+        readOnly.reset();
+        EXPECT_EQ(StockTool(path, "pragma integrity_check"), "ok");
+    }
+}
+
+// The files the engine keeps beside an open catalogue are the catalogue too, under any name and
+// before the engine has made them: a text or a report written onto the log would destroy it.
+TEST(ConnectionFiles, TheFilesBesideAnOpenCatalogueCountAsIt)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString path = dir.filePath("Dovovor4.qvl");
+    ASSERT_TRUE(CopyEmptyCatalogue(path));
+    ASSERT_EQ(StockTool(path, "pragma journal_mode = wal"), "wal");
+    ASSERT_TRUE(QFile::link(path + "-wal", dir.filePath("log.txt")));
+    ASSERT_TRUE(QFile::link(path + "-journal", dir.filePath("journal.pdf"))); // leads nowhere yet
+    ASSERT_TRUE(QFile::link(path, dir.filePath("song.mp3")));
+    ASSERT_TRUE(QFile::link(dir.path(), elsewhere.filePath("folder"))); // another name of the folder
+    Connection c;
+    c.Open(path, {"Artiesten"});
+    ASSERT_TRUE(QFile::exists(path + "-wal") && QFile::exists(path + "-shm"));
+    ASSERT_FALSE(QFile::exists(path + "-journal"));
+    const std::pair<QString, bool> cases[] = {
+        {path, true},
+        {path + "-wal", true},
+        {path + "-shm", true},
+        {path + "-journal", true},
+        {dir.filePath("log.txt"), true},
+        {dir.filePath("journal.pdf"), true},
+        {dir.filePath("song.mp3"), true},
+        {elsewhere.filePath("folder/Dovovor4.qvl-journal"), true},
+        {path + "-walx", false},
+        {dir.filePath("Dovovor4.qvl.txt"), false},
+        {elsewhere.filePath("Dovovor4.qvl-wal"), false},
+    };
+    for (const auto& [name, held] : cases)
+        EXPECT_EQ(db::IsOpenByAConnection(name), held) << qPrintable(name);
+    c.Close();
+    for (const auto& [name, held] : cases)
+        EXPECT_FALSE(db::IsOpenByAConnection(name)) << qPrintable(name);
 }
 
 // The owner hears of the outermost transaction only: its begin, and its end by commit, by

@@ -1,5 +1,6 @@
 // The single-file tag editor and its two matches.
 #include "mp3/editmp3tags.h"
+#include "mp3/filelist.h"
 #include "mp3/frmmatchwithsongvault.h"
 #include "mp3/frmtagwizardpg1.h"
 #include "mp3/frmtracks.h"
@@ -12,9 +13,11 @@
 #include "shell/uitext.h"
 #include "tests/cddb/fixtures.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
+#include "tests/support/process_locks.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +119,48 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         EXPECT_TRUE(editor->TagInfoChanged()) << "the edit still counts as unsaved";
         editor->cmdCancel_Click();
     }
+}
+
+// The open catalogue and its log, named as MP3 files (by a link, or by a collection row), are
+// neither read nor written as such: opening either would drop the connection's locks on it, and a
+// tag written into it would destroy the catalogue. The message says why, in the user's language.
+TEST_F(TagEditor, TheOpenCataloguesFilesAreNeitherReadNorWrittenAsMp3Files)
+{
+    conn().Execute("pragma journal_mode = wal");
+    conn().Execute("insert into Artiesten (id, naam) values (1, 'In the log')");
+    const QString catalogue = conn().Path();
+    const auto locks = [&] { return LocksHeldOn({catalogue, catalogue + "-shm"}); };
+    const int held = locks();
+    ASSERT_GT(held, 0);
+    ASSERT_TRUE(QFile::link(catalogue, files.filePath("catalogue.mp3")));
+    ASSERT_TRUE(QFile::link(catalogue + "-wal", files.filePath("log.mp3")));
+    for (const QString& path : {files.filePath("catalogue.mp3"), files.filePath("log.mp3")}) {
+        SCOPED_TRACE(path.toStdString());
+        Messages().shown.clear();
+        auto* editor = new EditMP3Tags;
+        forms::SetMember(editor, "filename", path);
+        forms::CallMember(editor, "LoadTagInfo");
+        EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(cddb::CatalogueFileError, path)});
+        delete editor;
+        cddb::Id3TagObject tag;
+        tag.Title = QStringLiteral("Over the catalogue");
+        try {
+            cddb::WriteId3Tag(tag, path);
+            ADD_FAILURE() << "written";
+        } catch (const cddb::CddbError& e) {
+            EXPECT_EQ(e.number(), cddb::CatalogueFileError);
+        }
+        EXPECT_EQ(locks(), held);
+    }
+    db::Recordset list = mp3::NewFileList();
+    mp3::AppendFile(list, QFileInfo(catalogue).fileName());
+    mp3::AppendFile(list, QFileInfo(catalogue).fileName() + "-wal");
+    EXPECT_TRUE(mp3::ReadTags(list, QFileInfo(catalogue).absolutePath()));
+    EXPECT_EQ(locks(), held);
+    EXPECT_EQ(conn().Scalar("select naam from Artiesten").toString(), "In the log");
+    EXPECT_EQ(TagRefusedText(cddb::CatalogueFileError, "x.mp3"),
+              "The file x.mp3 is the catalogue that is open, or a file that belongs to it.\r"
+              "Its tag is neither read nor written.");
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.

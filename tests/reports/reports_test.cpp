@@ -6,13 +6,17 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // Readable failures.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -360,11 +364,13 @@ TEST_F(ReportsTest, ExportAsksBeforeReplacingAFile)
 }
 
 // The open catalogue, chosen by mistake as the PDF file, would be replaced while its connection
-// still writes to it: every later save would go to a file no longer on the disk. It is refused,
-// under a link's name too, whatever the user answers.
+// still writes to it: every later save would go to a file no longer on the disk; a PDF over its
+// log would throw away the changes the log holds. It is refused, under a link's name too, and so
+// is each file the engine keeps beside it, whatever the user answers.
 TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
 {
     SetLanguageCode(LanguageEnglish);
+    conn().Execute("pragma journal_mode = wal");
     ShowCatalogueReport(0);
     const QString catalogue = conn().Path();
     const QString link = folder() + "/report.pdf";
@@ -373,19 +379,50 @@ TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
-    for (const QString& path : {catalogue, link}) {
+    const qint64 logSize = QFileInfo(catalogue + "-wal").size();
+    for (const QString& path : {catalogue, link, catalogue + "-wal", catalogue + "-shm", catalogue + "-journal"}) {
         Messages().shown.clear();
         Messages().answers = {dialogs::Answer::Yes};
         EXPECT_FALSE(CatalogueReport(0)->ExportPdf(path)) << qPrintable(path);
         ASSERT_EQ(Messages().shown.size(), 1);
         EXPECT_EQ(Messages().shown[0].text, "The report could not be saved as " + path +
-                                                ":\rIt is the catalogue that is open.");
+                                                ":\rIt is the catalogue that is open, or a file that belongs to it.");
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QFileInfo(catalogue + "-wal").size(), logSize);
+    EXPECT_FALSE(QFile::exists(catalogue + "-journal"));
     EXPECT_EQ(count("CDTitels"), 7);
+}
+
+// Printing offers the printers only: a PDF is saved by the export, which refuses the open
+// catalogue's files, where Qt's printing to a file would write any file, after a file dialog of
+// Qt's own that reads every file it lists.
+TEST_F(ReportsTest, ThePrintDialogDoesNotPrintToAFile)
+{
+    ShowCatalogueReport(0);
+    bool shown = false;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++ticks < 1000)
+            return;
+        poll.stop();
+        if (!dialog)
+            return;
+        shown = true;
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        for (const QComboBox* box : dialog->findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_FALSE(box->itemText(i).contains("PDF")) << qPrintable(box->itemText(i));
+        dialog->reject();
+    });
+    poll.start(10);
+    CatalogueReport(0)->cmdPrint_Click();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -10,16 +10,13 @@
 #include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/readonly_file.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -113,47 +110,6 @@ QByteArray Bytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Makes a file unwritable, also for root (immutable flag); undone on destruction. False when
-// the file system allows neither.
-class ReadOnlyFile {
-public:
-    // A folder is made read-only the same way; it stays searchable, as chmod 555 leaves it.
-    explicit ReadOnlyFile(const QString& path) : path_(path)
-    {
-        if (geteuid() != 0) {
-            done_ = QFile::setPermissions(path, QFileInfo(path).isDir() ? QFile::ReadOwner | QFile::ExeOwner
-                                                                        : QFile::ReadOwner);
-            return;
-        }
-        done_ = setImmutable(true);
-    }
-    ~ReadOnlyFile()
-    {
-        if (geteuid() != 0)
-            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner |
-                                             (QFileInfo(path_).isDir() ? QFile::ExeOwner : QFile::Permissions()));
-        else if (done_)
-            setImmutable(false);
-    }
-    bool done() const { return done_; }
-
-private:
-    bool setImmutable(bool on)
-    {
-        const int fd = open(path_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        close(fd);
-        return ok;
-    }
-    QString path_;
-    bool done_ = false;
-};
 
 } // namespace
 

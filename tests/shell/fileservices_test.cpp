@@ -172,16 +172,25 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         QString file;
         QString text;
     };
-    // A catalogue a connection has open, under another name too: reading it would drop the
-    // connection's locks, writing it would destroy it.
+    // A catalogue a connection has open, under another name too, and the files the engine keeps
+    // beside it, made yet or not: reading one would drop the connection's locks, writing one would
+    // destroy the catalogue or the changes in its log.
     ASSERT_TRUE(CopyEmptyCatalogue(path("catalogue.qvl")));
     ASSERT_TRUE(QFile::link(path("catalogue.qvl"), path("catalogue.txt")));
     db::Connection catalogue;
     catalogue.Open(path("catalogue.qvl"));
+    catalogue.Execute("pragma journal_mode = wal");
+    catalogue.Execute("insert into Artiesten (id, naam) values (1, 'In the log')");
     const QByteArray catalogueBytes = read("catalogue.qvl");
+    const qint64 logSize = QFileInfo(path("catalogue.qvl-wal")).size();
+    ASSERT_GT(logSize, 0);
     const Case cases[] = {
         {true, path("catalogue.qvl"), "70 : Permission denied"},
         {false, path("catalogue.txt"), "70 : Permission denied"},
+        {false, path("catalogue.qvl-wal"), "70 : Permission denied"},
+        {false, path("catalogue.qvl-shm"), "70 : Permission denied"},
+        {false, path("catalogue.qvl-journal"), "70 : Permission denied"},
+        {true, path("catalogue.qvl-wal"), "70 : Permission denied"},
         {true, path("missing.txt"), "53 : File not found"},
         {true, path("nofolder/in.txt"), "76 : Path not found"},
         {true, dir.path(), "75 : Path/File access error"},
@@ -200,6 +209,9 @@ TEST_F(FileServices, OpenFailuresAreReportedWithTheProgramsTitle)
         EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
     }
     EXPECT_EQ(read("catalogue.qvl"), catalogueBytes);
+    EXPECT_EQ(QFileInfo(path("catalogue.qvl-wal")).size(), logSize);
+    EXPECT_FALSE(QFile::exists(path("catalogue.qvl-journal")));
+    EXPECT_EQ(catalogue.Scalar("select naam from Artiesten").toString(), "In the log");
 }
 
 // A FIFO would block the open, /dev/zero would be read until memory runs out: neither is read,

@@ -1,14 +1,23 @@
 // A catalogue kept in write-ahead-log mode, with real processes beside the program: the stock
 // sqlite3 tool, and a child process of this test killed in the middle of a save. The program
-// keeps its locks on the file, so no other process takes the log for unused.
+// keeps its locks on the file, so no other process takes the log for unused; its file dialogs
+// list the catalogue's folder without dropping them.
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/fileservice.h"
 #include "shell/cataloguefile.h"
+#include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/process_locks.h"
+#include "tests/support/stock_tool.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -16,19 +25,41 @@
 
 namespace {
 
-// Runs the stock sqlite3 tool on the file, a process of its own; its output, trimmed.
-QString StockTool(const QString& path, const QString& sql)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    EXPECT_FALSE(tool.isEmpty()) << "the sqlite3 tool is missing (scripts/setup.sh installs it)";
-    QProcess process;
-    process.start(tool, {path, sql});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 bool LogExists(const QString& path) { return QFile::exists(path + QStringLiteral("-wal")); }
+
+int CatalogueLocks() { return LocksHeldOn({DatabasePath(), DatabasePath() + QStringLiteral("-shm")}); }
+
+// Shows one of the program's own file dialogs (Qt's widget dialog, as the program shows it) on the
+// catalogue's folder, which holds a folder `Muziek` beside the catalogue. Once the dialog has listed
+// the folder, the stock tool opens and closes the file; then the dialog is cancelled.
+void ShowWhileTheToolRuns(const std::function<void(dialogs::FileDialogService&)>& show)
+{
+    const QString folder = QFileInfo(DatabasePath()).absolutePath();
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Muziek")));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(folder); // the program started from its folder
+    bool listed = false;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        const auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        // The model lists a folder's entries in one batch, every file's kind taken as it is added.
+        if (model && model->index(folder + QStringLiteral("/Muziek")).isValid()) {
+            listed = true;
+            EXPECT_EQ(StockTool(DatabasePath(), "select count(*) from Artiesten"), "0");
+        } else if (++ticks < 1000) {
+            return;
+        }
+        poll.stop();
+        if (dialog)
+            dialog->reject();
+    });
+    poll.start(10);
+    show(ProgramFileDialogs());
+    QDir::setCurrent(started);
+    EXPECT_TRUE(listed) << "the dialog did not list the folder";
+}
 
 } // namespace
 
@@ -50,6 +81,27 @@ TEST_F(CatalogueTest, AnotherProcessOpeningBesideTheProgramLeavesItsLogInPlace)
              old.Open(DatabasePath(), CatalogueTables(), db::Connection::Access::ReadOnly);
              old.Close();
          }},
+        // Each of the program's file dialogs, with the arguments its callers give.
+        {"the import's file dialog",
+         [] {
+             ShowWhileTheToolRuns([](dialogs::FileDialogService& files) {
+                 files.OpenFile("Importeren bestand", {}, "Alle bestanden (*.* *)");
+             });
+         }},
+        {"the MP3 collection's dialog for many files",
+         [] {
+             ShowWhileTheToolRuns([](dialogs::FileDialogService& files) {
+                 files.OpenFiles(UIText("KiesMP3files"), QDir::currentPath(), "MP3 Files (*.mp3)");
+             });
+         }},
+        {"the export's save dialog",
+         [] { ShowWhileTheToolRuns([](dialogs::FileDialogService& files) { files.SaveFile({}, {}, {}); }); }},
+        {"the folder dialog",
+         [] {
+             ShowWhileTheToolRuns([](dialogs::FileDialogService& files) {
+                 files.ChooseFolder(UIText("MapSelecteren"), QDir::currentPath());
+             });
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +109,10 @@ TEST_F(CatalogueTest, AnotherProcessOpeningBesideTheProgramLeavesItsLogInPlace)
         ASSERT_TRUE(CopyEmptyCatalogue(DatabasePath()));
         ASSERT_EQ(StockTool(DatabasePath(), "pragma journal_mode = wal"), "wal");
         ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
+        const int locks = CatalogueLocks();
+        EXPECT_GT(locks, 0);
         c.besideTheConnection();
+        EXPECT_EQ(CatalogueLocks(), locks);
         ASSERT_TRUE(LogExists(DatabasePath()));
 
         EXPECT_EQ(StockTool(DatabasePath(), "select count(*) from Artiesten"), "0");

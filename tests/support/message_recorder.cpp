@@ -3,6 +3,7 @@
 namespace {
 MessageRecorder* gMessages = nullptr;
 FileDialogScript* gFiles = nullptr;
+std::unique_ptr<dialogs::FileDialogService> gProgramFiles;
 } // namespace
 
 dialogs::Answer MessageRecorder::Show(const dialogs::Message& message)
@@ -47,8 +48,9 @@ void InstallTestDialogs()
     dialogs::InstallMessageService(std::move(messages));
     auto files = std::make_unique<FileDialogScript>();
     gFiles = files.get();
-    dialogs::InstallFileDialogService(std::move(files));
+    gProgramFiles = dialogs::InstallFileDialogService(std::move(files));
 }
 
 MessageRecorder& Messages() { return *gMessages; }
 FileDialogScript& FileDialogAnswers() { return *gFiles; }
+dialogs::FileDialogService& ProgramFileDialogs() { return *gProgramFiles; }

@@ -36,3 +36,5 @@ void InstallTestDialogs();
 // The doubles installed for this test executable; tests clear them in their set-up.
 MessageRecorder& Messages();
 FileDialogScript& FileDialogAnswers();
+// The program's own file dialogs, which the doubles replaced, for the tests of the dialogs themselves.
+dialogs::FileDialogService& ProgramFileDialogs();
