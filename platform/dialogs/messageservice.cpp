@@ -1,25 +1,13 @@
 #include "platform/dialogs/messageservice.h"
 
+#include "platform/dialogs/titlewidth.h"
+
 #include <QApplication>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
 
 namespace dialogs {
 namespace {
-
-// Keeps a box at least as wide as its title bar needs: Qt allows a short text's box only a little
-// more than the title, and the window manager's icon and buttons then cut it.
-void FitTitle(QMessageBox& box)
-{
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    const int width = TitleBarWidth(box, box.windowTitle());
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
 
 class BoxMessageService : public MessageService {
 public:
@@ -55,7 +43,9 @@ public:
         box.setStandardButtons(all);
         const int def = std::clamp(m.defaultButton, 0, int(buttons.size()) - 1);
         box.setDefaultButton(buttons[def].button);
-        FitTitle(box);
+        // Qt allows a box of a short text only a little more than its title: the window manager's
+        // icon and buttons would cut the title.
+        KeepTitleWhole(box);
         const int clicked = box.exec();
         for (const B& b : buttons)
             if (b.button == clicked)
@@ -95,13 +85,6 @@ QString ApplicationTitle()
 Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title, int defaultButton)
 {
     return Messages().Show(Message{text, title, icon, buttons, defaultButton});
-}
-
-int TitleBarWidth(const QWidget& window, const QString& title)
-{
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.averageCharWidth();
 }
 
 QString DisplayText(const QString& text)

@@ -1,6 +1,7 @@
 #include "tests/looks/windowfit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -78,9 +80,30 @@ bool groupTitleCut(const QGroupBox* box)
 
 } // namespace
 
+bool TitleCut(const QWidget& window)
+{
+    if (!window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) || window.windowTitle().isEmpty())
+        return false;
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.rect = QRect(0, 0, window.frameGeometry().width(),
+                     window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    bar.text = window.windowTitle();
+    bar.icon = window.windowIcon().isNull() ? QApplication::windowIcon() : window.windowIcon();
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarState = Qt::WindowNoState;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint;
+    const int room =
+        window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window.windowTitle()) > room;
+}
+
 QStringList CutTexts(QWidget* window)
 {
     QStringList cut;
+    if (TitleCut(*window))
+        cut << QStringLiteral("title: ") + window->windowTitle();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!visibleOnWindow(widget, window))
             continue;

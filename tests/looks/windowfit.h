@@ -5,8 +5,13 @@
 class QTreeView;
 class QWidget;
 
-// What a user would see cut on a shown window: every caption, label or button text wider than
-// its control, as "object name: text".
+// Whether a window of its own shows less than its whole title: the title's width in the title bar
+// font against the room a title bar of the window's width leaves it beside the window's icon and
+// its minimize, maximize and close buttons, as the style draws a title bar.
+bool TitleCut(const QWidget& window);
+
+// What a user would see cut on a shown window: its title ("title: text") and every caption,
+// label or button text wider than its control, as "object name: text".
 QStringList CutTexts(QWidget* window);
 
 // What a user would see cut in a list: every shown column's caption narrower than its column or
