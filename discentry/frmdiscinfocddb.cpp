@@ -276,9 +276,9 @@ bool frmDiscInfoCDDB::eventFilter(QObject* watched, QEvent* event)
         } else {
             // Once the area is done: switching between maximized windows passes through the
             // normal state for a moment.
-            QTimer::singleShot(0, sub, [this, sub] {
-                if (forms::PlaceableFrame(this))
-                    sub->setFixedSize(fixedSize_);
+            QTimer::singleShot(0, this, [this] {
+                if (QMdiSubWindow* frame = subWindow(); frame && forms::PlaceableFrame(this))
+                    frame->setFixedSize(fixedSize_);
             });
         }
     }

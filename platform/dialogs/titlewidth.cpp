@@ -11,13 +11,15 @@ namespace {
 // The width the window was last made to keep, so that a second call for the same title adds nothing.
 constexpr char kKeptWidth[] = "songvaultTitleWidth";
 
-// The width a window needs to show its whole title in its title bar: the text in the title font,
-// beside the window's icon and its minimize, maximize and close buttons.
+// The width a window needs to show its whole title in its title bar, as window managers draw it:
+// the title in bold, beside the window's icon and its minimize, maximize and close buttons, each a
+// square as high as the bar, with some room around the title.
 int TitleBarWidth(const QWidget& window, const QString& title)
 {
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
     const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.averageCharWidth();
+    return QFontMetrics(font).horizontalAdvance(title) + 6 * bar;
 }
 } // namespace
 

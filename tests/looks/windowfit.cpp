@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -84,19 +83,12 @@ bool TitleCut(const QWidget& window)
 {
     if (!window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) || window.windowTitle().isEmpty())
         return false;
-    QStyleOptionTitleBar bar;
-    bar.initFrom(&window);
-    bar.rect = QRect(0, 0, window.frameGeometry().width(),
-                     window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
-    bar.text = window.windowTitle();
-    bar.icon = window.windowIcon().isNull() ? QApplication::windowIcon() : window.windowIcon();
-    bar.subControls = QStyle::SC_All;
-    bar.titleBarState = Qt::WindowNoState;
-    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                        Qt::WindowCloseButtonHint;
-    const int room =
-        window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(window.windowTitle()) > room;
+    // A window manager's title bar: the window's icon, then the title in bold, then the minimize,
+    // maximize and close buttons, each a square as high as the bar, with a square's room around the title.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int square = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 5 * square > window.frameGeometry().width();
 }
 
 QStringList CutTexts(QWidget* window)

@@ -5,9 +5,8 @@
 class QTreeView;
 class QWidget;
 
-// Whether a window of its own shows less than its whole title: the title's width in the title bar
-// font against the room a title bar of the window's width leaves it beside the window's icon and
-// its minimize, maximize and close buttons, as the style draws a title bar.
+// Whether a window of its own shows less than its whole title, as a window manager draws its
+// title bar.
 bool TitleCut(const QWidget& window);
 
 // What a user would see cut on a shown window: its title ("title: text") and every caption,
