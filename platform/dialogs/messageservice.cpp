@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace dialogs {
@@ -13,7 +14,8 @@ class BoxMessageService : public MessageService {
 public:
     Answer Show(const Message& m) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+        QMessageBox box(activeBefore);
         box.setWindowTitle(m.title.isEmpty() ? ApplicationTitle() : DisplayText(m.title));
         box.setText(DisplayText(m.text));
         switch (m.icon) {
@@ -47,6 +49,10 @@ public:
         // icon and buttons would cut the title.
         KeepTitleWhole(box);
         const int clicked = box.exec();
+        // A window manager need not make any window active again as the box goes: the one that
+        // was active before it is, so that its keys work without a click.
+        if (activeBefore && activeBefore->isVisible())
+            activeBefore->activateWindow();
         for (const B& b : buttons)
             if (b.button == clicked)
                 return b.answer;

@@ -4,7 +4,9 @@
 #include "tests/looks/realmessagebox.h"
 #include "tests/looks/windowfit.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(MessageBoxLooks, ABoxIsAtLeastAsWideAsItsTitle)
@@ -26,5 +28,23 @@ TEST(MessageBoxLooks, ABoxIsAtLeastAsWideAsItsTitle)
                                  EXPECT_FALSE(TitleCut(box)) << box.frameGeometry().width();
                                  box.accept();
                              });
+    }
+}
+
+// When a box closes, the window that was active before it is active again: its keys work without
+// a click.
+TEST(MessageBoxLooks, TheWindowActiveBeforeABoxIsActiveAfterIt)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Import"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (dialogs::Buttons buttons : {dialogs::Buttons::OK, dialogs::Buttons::YesNo}) {
+        AnswerRealMessageBox(QStringLiteral("Error at line 1: Invalid file format!"), dialogs::Icon::Critical, buttons,
+                             QStringLiteral("File error"), [](QMessageBox& box) {
+                                 QTest::keyClick(&box, Qt::Key_Escape);
+                             });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
     }
 }
