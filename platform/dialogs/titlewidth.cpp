@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 namespace dialogs {
 namespace {
