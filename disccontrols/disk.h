@@ -89,7 +89,8 @@ public:
     void setFocusAtItem(qint16 item);
 
     // Copies the current row into rsDisk, then tells whether the disc differs from the disc as
-    // loaded.
+    // loaded. The one empty row a disc without tracks is shown with is the disc as loaded while
+    // nothing is entered in it; a save still finds it and refuses its empty fields.
     Q_INVOKABLE bool HasRecordSetChanged();
 
     int lngCode() const { return lngCode_; }
@@ -157,6 +158,7 @@ private:
     QString loadQuery() const;
     void applyMarks(db::Recordset& rs) const;
     bool recordsetChanged();
+    bool holdsOnlyEmptyRow() const;
     void moveTo(int record);
     void yield();
     void runPendingRefresh();

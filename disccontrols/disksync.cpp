@@ -74,12 +74,21 @@ bool DiskBase::recordsetChanged()
     return changed;
 }
 
+bool DiskBase::holdsOnlyEmptyRow() const
+{
+    if (rsOrig_.RecordCount() != 0 || rsDisk_.RecordCount() != 1)
+        return false;
+    const auto value = [this](const char* field) { return rsDisk_.ValueAt(0, rsDisk_.FieldIndex(QString::fromLatin1(field))); };
+    return (album_ || value("artist").toString().isEmpty()) && value("title").toString().isEmpty() &&
+           IsNoGenre(value("mstyle")) && IsNoHitYear(value("hityear"));
+}
+
 bool DiskBase::HasRecordSetChanged()
 {
     if (!loaded_)
         return false;
     SynchronizeRsDisk();
-    return recordsetChanged();
+    return recordsetChanged() && !holdsOnlyEmptyRow();
 }
 
 } // namespace rondel

@@ -253,8 +253,10 @@ void frmDiscInfoCDDB::placeWindow()
         // A fixed border without minimize and maximize buttons.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint);
+        fixedSize_ = sub->sizeHint();
         if (forms::PlaceableFrame(this))
-            sub->setFixedSize(sub->sizeHint());
+            sub->setFixedSize(fixedSize_);
+        sub->installEventFilter(this);
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
                 Form_Activate();
@@ -264,6 +266,26 @@ void frmDiscInfoCDDB::placeWindow()
     QWidget* frame = forms::PlaceableFrame(this);
     if (const MainScreen* main = TheMainScreen(); main && frame)
         frame->move(int(std::nearbyint(0.42 * main->width())), 0);
+}
+
+bool frmDiscInfoCDDB::eventFilter(QObject* watched, QEvent* event)
+{
+    // The size is fixed in the normal state only: maximized, as a window opened while another one
+    // is maximized becomes, the frame fills the area, and a restore brings back the fixed size.
+    if (QMdiSubWindow* sub = subWindow(); watched == sub && event->type() == QEvent::WindowStateChange) {
+        if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
+            sub->setMinimumSize(0, 0);
+            sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            // Once the area is done: switching between maximized windows passes through the
+            // normal state for a moment.
+            QTimer::singleShot(0, this, [this] {
+                if (QMdiSubWindow* frame = subWindow(); frame && forms::PlaceableFrame(this))
+                    frame->setFixedSize(fixedSize_);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool frmDiscInfoCDDB::event(QEvent* event)

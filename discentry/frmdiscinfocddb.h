@@ -82,6 +82,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -110,5 +111,7 @@ private:
     std::shared_ptr<db::Recordset> trackRecordset_;
     int editResult_ = 0;
     bool placed_ = false;
+    // The frame's size in the normal state, which the user cannot change.
+    QSize fixedSize_;
     bool unloaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/mainscreen.h"
 
 #include "platform/dialogs/messageservice.h"
+#include "platform/dialogs/titlewidth.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
@@ -40,6 +41,14 @@ QPoint PlacedInside(const QRect& shown, const QRect& room)
 {
     return {std::max(room.left(), std::min(shown.x(), room.right() + 1 - shown.width())),
             std::max(room.top(), std::min(shown.y(), room.bottom() + 1 - shown.height()))};
+}
+
+// The compilation and album editors: saved by the Save command, and the windows that may keep
+// the program open when it closes.
+bool IsTitleEditor(const QWidget* window)
+{
+    const QString name = forms::WindowName(window);
+    return name == QLatin1String("frmCDRoot") || name == QLatin1String("frmCDRootE");
 }
 
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback)
@@ -295,30 +304,37 @@ void MainScreen::ShowChild(QWidget* window)
         window->show();
         return;
     }
-    // While the active window is maximized, a new one opens maximized too; it places itself in the
-    // normal state first, which is where a restore brings it back.
+    // While the active window is maximized, a new one opens maximized too. It shows and places
+    // itself in the normal state first, some of it right after showing, which is where its first
+    // restore brings it back: the area must not maximize it as it becomes the active window.
     const QMdiSubWindow* active = area_->activeSubWindow();
     const bool maximized = active && active->isMaximized();
     QMdiSubWindow* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     window->show();
     sub->show();
     keepInsideArea(sub);
-    if (maximized)
-        sub->showMaximized();
-    // Again once the window has placed itself, which some do right after they show.
-    QTimer::singleShot(0, sub, [this, sub] { keepInsideArea(sub); });
     area_->setActiveSubWindow(sub);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    QTimer::singleShot(0, sub, [this, sub, maximized] {
+        keepInsideArea(sub);
+        if (maximized)
+            sub->showMaximized();
+    });
 }
 
 bool MainScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // A dialog over the main window opens inside it, once it has placed itself.
+    // A dialog over the main window opens wide enough for its title, and inside the main window
+    // once it has placed itself.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && isOver(dialog))
+        if (dialog && dialog->isWindow() && isOver(dialog)) {
+            dialogs::KeepTitleWhole(*dialog);
             QTimer::singleShot(0, dialog, [this, dialog] { keepInside(dialog); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -380,8 +396,7 @@ void MainScreen::mnuSave_Click()
     forms::SetMousePointer(this, forms::vbHourglass);
     const QList<QWidget*> windows = forms::LoadedWindows();
     for (QWidget* window : windows) {
-        const QString name = forms::WindowName(window);
-        if (name == QLatin1String("frmCDRoot") || name == QLatin1String("frmCDRootE")) {
+        if (IsTitleEditor(window)) {
             forms::CallMember(window, "SaveAtUserRequest");
             forms::DoEvents();
         }
@@ -472,7 +487,14 @@ void MainScreen::MainToolbar_ButtonClick(int index)
 
 void MainScreen::closeEvent(QCloseEvent* event)
 {
-    // The child windows close first; an editor that wants to keep its changes can refuse.
+    // The child windows close first. The title editors may refuse, to keep their changes: they
+    // go before all others, so that a refusal leaves every window open and the program as it was.
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (IsTitleEditor(sub->widget()) && !sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
     area_->closeAllSubWindows();
     if (!area_->subWindowList().isEmpty()) {
         event->ignore();

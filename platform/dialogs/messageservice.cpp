@@ -1,31 +1,21 @@
 #include "platform/dialogs/messageservice.h"
 
+#include "platform/dialogs/titlewidth.h"
+
 #include <QApplication>
-#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 
 namespace dialogs {
 namespace {
-
-// Keeps a box at least as wide as its title bar needs: Qt allows a short text's box only a little
-// more than the title, and the window manager's icon and buttons then cut it.
-void FitTitle(QMessageBox& box)
-{
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    const int width = TitleBarWidth(box, box.windowTitle());
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
 
 class BoxMessageService : public MessageService {
 public:
     Answer Show(const Message& m) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+        QMessageBox box(activeBefore);
         box.setWindowTitle(m.title.isEmpty() ? ApplicationTitle() : DisplayText(m.title));
         box.setText(DisplayText(m.text));
         switch (m.icon) {
@@ -55,8 +45,14 @@ public:
         box.setStandardButtons(all);
         const int def = std::clamp(m.defaultButton, 0, int(buttons.size()) - 1);
         box.setDefaultButton(buttons[def].button);
-        FitTitle(box);
+        // Qt allows a box of a short text only a little more than its title: the window manager's
+        // icon and buttons would cut the title.
+        KeepTitleWhole(box);
         const int clicked = box.exec();
+        // A window manager need not make any window active again as the box goes: the one that
+        // was active before it is, so that its keys work without a click.
+        if (activeBefore && activeBefore->isVisible())
+            activeBefore->activateWindow();
         for (const B& b : buttons)
             if (b.button == clicked)
                 return b.answer;
@@ -95,13 +91,6 @@ QString ApplicationTitle()
 Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title, int defaultButton)
 {
     return Messages().Show(Message{text, title, icon, buttons, defaultButton});
-}
-
-int TitleBarWidth(const QWidget& window, const QString& title)
-{
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.averageCharWidth();
 }
 
 QString DisplayText(const QString& text)

@@ -42,10 +42,6 @@ QString ApplicationTitle();
 Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::OK,
               const QString& title = {}, int defaultButton = 0);
 
-// The width a window needs to show its whole title in its title bar: the text in the title font,
-// beside the window's icon and its minimize, maximize and close buttons.
-int TitleBarWidth(const QWidget& window, const QString& title);
-
 // A lone CR (the program's line break) as a line break a Qt label shows.
 QString DisplayText(const QString& text);
 

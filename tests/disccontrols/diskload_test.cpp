@@ -89,7 +89,13 @@ TEST_F(DiscTest, DiscWithoutPlacementsGetsOneEmptyRow)
             EXPECT_EQ(row(1).Trackno(), "1");
             EXPECT_EQ(row(1).Mstyle(), "");
             EXPECT_EQ(disk.DiskData()->ScrollBars(), repeater::DataRepeater::NoScrollBars);
-            EXPECT_TRUE(disk.HasRecordSetChanged()); // one row against none
+            // The empty row is the disc as loaded until something is entered in it.
+            EXPECT_FALSE(disk.HasRecordSetChanged());
+            row(1).setTitle("Song");
+            EXPECT_TRUE(disk.HasRecordSetChanged());
+            row(1).setTitle("");
+            row(1).setHityear("1980");
+            EXPECT_TRUE(disk.HasRecordSetChanged());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "shell/windowfactory.h"
 #include "tests/support/message_recorder.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <cmath>
+
+using dialogs::Answer;
 
 // The editors as the main window opens them: inside its area, placed and sized against it.
 TEST_F(EditorTest, MainWindowOpensAndSavesTheEditors)
@@ -104,4 +107,71 @@ TEST_F(EditorTest, TheScreenShowsTheDiscSwitchedTo)
     QGuiApplication::styleHints()->setCursorFlashTime(1000);
     main.Area()->closeAllSubWindows();
     forms::DoEvents();
+}
+
+// A new editor opened by its key and left as it opened (one empty track row, an empty header)
+// closes without a question, by its close box or with the main window.
+TEST_F(EditorTest, AnUntouchedNewEditorClosesWithoutAQuestion)
+{
+    RegisterWindowMaker("frmCDRoot", [] { return new frmCDRoot; });
+    RegisterWindowMaker("frmCDRootE", [] { return new frmCDRootE; });
+    MainScreen main;
+    main.resize(1000, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+    const auto press = [&](Qt::Key key, const char* name) {
+        QTest::keyClick(&main, key);
+        forms::DoEvents();
+        return QPointer<QWidget>(forms::FindWindow(name));
+    };
+    for (const auto& [key, name] : {std::pair{Qt::Key_F2, "frmCDRoot"}, std::pair{Qt::Key_F3, "frmCDRootE"}}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> opened = press(key, name);
+        ASSERT_NE(opened, nullptr);
+        opened->parentWidget()->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }));
+        EXPECT_EQ(messages(), QStringList());
+    }
+    const QPointer<QWidget> compilation = press(Qt::Key_F2, "frmCDRoot");
+    const QPointer<QWidget> album = press(Qt::Key_F3, "frmCDRootE");
+    ASSERT_TRUE(compilation && album);
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compilation.isNull() && album.isNull(); }));
+    EXPECT_EQ(messages(), QStringList());
+}
+
+// When an editor keeps its changes as the main window closes, the program stays as it was: every
+// other window is still open.
+TEST_F(EditorTest, AnEditorThatKeepsItsChangesKeepsEveryWindowOpen)
+{
+    RegisterWindowMaker("frmCDRoot", [] { return new frmCDRoot; });
+    MainScreen main;
+    main.resize(1000, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+    const QPointer<QWidget> other = new QWidget;
+    main.ShowChild(other);
+    QTest::keyClick(&main, Qt::Key_F2);
+    forms::DoEvents();
+    auto* e = qobject_cast<frmCDRoot*>(forms::FindWindow("frmCDRoot"));
+    ASSERT_NE(e, nullptr);
+    editor = e;
+    QTest::keyClicks(e->txtTitel, "Hits");
+    Messages().answers = {Answer::Yes}; // the empty track row is then refused
+    EXPECT_FALSE(main.close());
+    forms::DoEvents();
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_EQ(messages().front(), "Do yo want to save changes?");
+    EXPECT_EQ(messages().back(), "Window cannot be closed!");
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_FALSE(other.isNull());
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_EQ(main.Area()->subWindowList().size(), 2);
+
+    e->cmdCancel_Click();
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() && other.isNull(); }));
 }

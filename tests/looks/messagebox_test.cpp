@@ -2,24 +2,12 @@
 // its title bar needs.
 #include "platform/dialogs/messageservice.h"
 #include "tests/looks/realmessagebox.h"
+#include "tests/looks/windowfit.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Shows a message through the real message service and gives the width of the box once it is up.
-int WidthOfRealBox(const QString& text, const QString& title)
-{
-    int width = 0;
-    AnswerRealMessageBox(text, dialogs::Icon::Information, dialogs::Buttons::OK, title, [&](QMessageBox& box) {
-        width = box.frameGeometry().width();
-        box.accept();
-    });
-    return width;
-}
-
-} // namespace
 
 TEST(MessageBoxLooks, ABoxIsAtLeastAsWideAsItsTitle)
 {
@@ -31,12 +19,32 @@ TEST(MessageBoxLooks, ABoxIsAtLeastAsWideAsItsTitle)
         {"CD imported.", ""},
         {"OK", "Vergelijken met Liedkluis"},
         {"Title\rdeleted.", "Songvault - MP3-collection"},
+        {"OK", "Proxyserver instellingen wijzigen"},
     };
-    const QWidget probe;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QString title = *c.title ? QString::fromUtf8(c.title) : dialogs::ApplicationTitle();
-        EXPECT_GE(WidthOfRealBox(QString::fromUtf8(c.text), QString::fromUtf8(c.title)),
-                  dialogs::TitleBarWidth(probe, title));
+        SCOPED_TRACE(c.title);
+        AnswerRealMessageBox(QString::fromUtf8(c.text), dialogs::Icon::Information, dialogs::Buttons::OK,
+                             QString::fromUtf8(c.title), [&](QMessageBox& box) {
+                                 EXPECT_FALSE(TitleCut(box)) << box.frameGeometry().width();
+                                 box.accept();
+                             });
+    }
+}
+
+// When a box closes, the window that was active before it is active again: its keys work without
+// a click.
+TEST(MessageBoxLooks, TheWindowActiveBeforeABoxIsActiveAfterIt)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Import"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (dialogs::Buttons buttons : {dialogs::Buttons::OK, dialogs::Buttons::YesNo}) {
+        AnswerRealMessageBox(QStringLiteral("Error at line 1: Invalid file format!"), dialogs::Icon::Critical, buttons,
+                             QStringLiteral("File error"), [](QMessageBox& box) {
+                                 QTest::keyClick(&box, Qt::Key_Escape);
+                             });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
     }
 }

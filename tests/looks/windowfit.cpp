@@ -1,6 +1,7 @@
 #include "tests/looks/windowfit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -78,9 +79,23 @@ bool groupTitleCut(const QGroupBox* box)
 
 } // namespace
 
+bool TitleCut(const QWidget& window)
+{
+    if (!window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) || window.windowTitle().isEmpty())
+        return false;
+    // A window manager's title bar: the window's icon, then the title in bold, then the minimize,
+    // maximize and close buttons, each a square as high as the bar, with a square's room around the title.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int square = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 5 * square > window.frameGeometry().width();
+}
+
 QStringList CutTexts(QWidget* window)
 {
     QStringList cut;
+    if (TitleCut(*window))
+        cut << QStringLiteral("title: ") + window->windowTitle();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!visibleOnWindow(widget, window))
             continue;

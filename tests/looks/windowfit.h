@@ -5,8 +5,12 @@
 class QTreeView;
 class QWidget;
 
-// What a user would see cut on a shown window: every caption, label or button text wider than
-// its control, as "object name: text".
+// Whether a window of its own shows less than its whole title, as a window manager draws its
+// title bar.
+bool TitleCut(const QWidget& window);
+
+// What a user would see cut on a shown window: its title ("title: text") and every caption,
+// label or button text wider than its control, as "object name: text".
 QStringList CutTexts(QWidget* window);
 
 // What a user would see cut in a list: every shown column's caption narrower than its column or

@@ -391,30 +391,53 @@ TEST_P(WindowLooks, AltAndALetterReachTheWindowsControlThenTheMainMenuAndNeverTy
 }
 
 // While the catalogue window is maximized, a window opened after it opens maximized and fills the
-// main window's area, whatever its own placement; switching between them keeps them maximized.
+// main window's area, whatever its own placement; switching between them keeps them maximized. Its
+// first restore brings it where, and as large as, it would have opened in the normal state.
 TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
 {
-    for (const char* name : {"frmSearchArtistsTitles", "frmCDRoot", "frmCDRootE", "frmCDRootMP3", "frmDiscInfoCDDB",
-                             "frmImportWizard"}) {
-        SCOPED_TRACE(name);
+    const auto windowCase = [](const char* name) {
+        return *std::find_if(Windows().begin(), Windows().end(),
+                             [name](const WindowCase& c) { return qstrcmp(c.name, name) == 0; });
+    };
+    // The main window as it starts, with the catalogue window alone (the help window of a first
+    // start closed), or, for the catalogue window itself, with the search window alone.
+    const auto startWith = [&](const char* name) {
         main = StartedMainWindow();
-        ASSERT_TRUE(main);
         main->show();
         forms::DoEvents();
-        QMdiArea* area = main->Area();
-        auto* catalogue = qobject_cast<QMdiSubWindow*>(opened("frmCDList")->parentWidget());
-        ASSERT_NE(catalogue, nullptr);
-        for (QMdiSubWindow* other : area->subWindowList()) // the help window of a first start
-            if (other != catalogue)
+        const bool catalogue = qstrcmp(name, "frmCDList") == 0;
+        if (catalogue)
+            windowCase("frmSearchArtistsTitles").open(*main);
+        QWidget* kept = opened(catalogue ? "frmSearchArtistsTitles" : "frmCDList");
+        for (QMdiSubWindow* other : main->Area()->subWindowList())
+            if (other->widget() != kept)
                 other->close();
-        area->setActiveSubWindow(catalogue);
-        catalogue->showMaximized();
         forms::DoEvents();
+        return qobject_cast<QMdiSubWindow*>(kept->parentWidget());
+    };
+    const auto end = [&] {
+        main.reset();
+        for (QWidget* w : forms::LoadedWindows())
+            delete w;
+        forms::DoEvents();
+        DbConnection().Close();
+    };
+    for (const char* name : {"frmCDList", "frmSearchArtistsTitles", "frmCDRoot", "frmCDRootE", "frmCDRootMP3",
+                             "frmDiscInfoCDDB", "frmImportWizard"}) {
+        SCOPED_TRACE(name);
+        startWith(name);
+        QWidget* normallyOpened = windowCase(name).open(*main);
+        forms::DoEvents();
+        const QRect normal = normallyOpened->parentWidget()->geometry();
+        end();
 
-        const auto found = std::find_if(Windows().begin(), Windows().end(),
-                                        [name](const WindowCase& c) { return qstrcmp(c.name, name) == 0; });
-        ASSERT_NE(found, Windows().end());
-        QWidget* window = found->open(*main);
+        QMdiSubWindow* first = startWith(name);
+        ASSERT_NE(first, nullptr);
+        QMdiArea* area = main->Area();
+        area->setActiveSubWindow(first);
+        first->showMaximized();
+        forms::DoEvents();
+        QWidget* window = windowCase(name).open(*main);
         forms::DoEvents();
         auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         ASSERT_NE(sub, nullptr);
@@ -428,20 +451,19 @@ TEST_P(WindowLooks, AWindowOpenedWhileTheActiveOneIsMaximizedOpensMaximized)
         QApplication::setActiveWindow(main.get());
         QTest::keyClick(sub->widget(), Qt::Key_F6, Qt::ControlModifier);
         forms::DoEvents();
-        EXPECT_EQ(area->activeSubWindow(), catalogue);
-        EXPECT_TRUE(catalogue->isMaximized());
-        EXPECT_EQ(catalogue->geometry(), filled);
+        EXPECT_EQ(area->activeSubWindow(), first);
+        EXPECT_TRUE(first->isMaximized());
+        EXPECT_EQ(first->geometry(), filled);
         area->activateNextSubWindow();
         forms::DoEvents();
         EXPECT_EQ(area->activeSubWindow(), sub);
         EXPECT_TRUE(sub->isMaximized());
         EXPECT_EQ(sub->geometry(), filled);
 
-        main.reset();
-        for (QWidget* w : forms::LoadedWindows())
-            delete w;
+        sub->showNormal();
         forms::DoEvents();
-        DbConnection().Close();
+        EXPECT_EQ(sub->geometry(), normal);
+        end();
     }
 }
 
