@@ -210,9 +210,9 @@ void CdTitleEditor::PlaceWindow()
     frame->move(int(std::nearbyint(main->width() * LeftFactor())), 0);
 }
 
-void CdTitleEditor::SetTabs(int count)
+void CdTitleEditor::SetTabs(std::vector<int> discNumbers)
 {
-    DiscsTab->SetDiscCount(count);
+    DiscsTab->SetDiscs(std::move(discNumbers));
     shownTab_ = DiscsTab->CurrentDisc();
 }
 
@@ -231,7 +231,7 @@ void CdTitleEditor::Form_Load()
         if (mode_ == QLatin1String("I")) {
             ClearSavedHeader();
             disk_->setConnection(&DbConnection());
-            SetTabs(1);
+            SetTabs({1});
             disk_->setDiskNo(1);
             disk_->Refresh();
         } else if (mode_ != QLatin1String("U")) {
@@ -247,8 +247,12 @@ void CdTitleEditor::Form_Load()
             if (!LoadHeader(DbConnection(), &header))
                 throw db::NoCurrentRecordError(); // a title whose header query finds no row
             ShowHeader(header);
-            SetTabs(header.discCount);
-            ShowDisc(1);
+            std::vector<int> discs = StoredDiscNumbers(DbConnection(), cdId_);
+            // Discs numbered only where no editor can show them: an empty first disc to start on.
+            if (discs.empty())
+                discs = {1};
+            SetTabs(std::move(discs));
+            ShowDisc(DiscsTab->DiscNumber(0));
         }
         Genre->clear();
         Genre->addItems(rondel::BuiltInGenres(LanguageCode()));
@@ -408,7 +412,7 @@ void CdTitleEditor::DiscsTab_Click(int PreviousTab)
             RevertingTab = false;
             RestoreDiscFocus();
         } else if (DiscsTab->CurrentDisc() != PreviousTab) {
-            const int newDisc = DiscsTab->CurrentDisc() + 1;
+            const int newDisc = DiscsTab->DiscNumber(DiscsTab->CurrentDisc());
             RememberDiscFocus();
             SaveCdTitle(false);
             if (SaveFailed_) {
@@ -641,10 +645,10 @@ void CdTitleEditor::AddDisc()
         forms::ReleaseDrawing();
         return;
     }
-    const int n = DiscsTab->DiscCount() + 1;
-    DiscsTab->AppendDisc();
-    DiscsTab->SetCurrentDisc(n - 1);
-    ShowDisc(n);
+    // A title whose last disc has the highest number a disc can have takes no disc after it.
+    if (DiscsTab->AppendDisc())
+        DiscsTab->SetCurrentDisc(DiscsTab->DiscCount() - 1);
+    ShowDisc(DiscsTab->DiscNumber(DiscsTab->CurrentDisc()));
     forms::DoEvents();
     forms::ReleaseDrawing();
 }

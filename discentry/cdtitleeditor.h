@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -145,7 +146,7 @@ private:
     void DeleteDisc();
     void PurgeThenRefresh(bool listsChanged);
     void PlaceWindow();
-    void SetTabs(int count);
+    void SetTabs(std::vector<int> discNumbers);
     void UnloadSelf();
     void FreezeMain();
     void SendToFocus(int keyCode, int shift = 0);

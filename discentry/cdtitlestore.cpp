@@ -5,6 +5,7 @@
 #include "platform/text/numbertext.h"
 
 #include <cmath>
+#include <limits>
 
 bool LoadCdTitleHeader(db::Connection& connection, qint64 cdId, bool album, CdTitleHeader* header)
 {
@@ -39,8 +40,20 @@ bool LoadCdTitleHeader(db::Connection& connection, qint64 cdId, bool album, CdTi
     header->title = rs.Text(QStringLiteral("CDTitle"));
     header->genre = rs.IsNull(QStringLiteral("Genre")) ? QString() : rs.Text(QStringLiteral("Genre"));
     header->year = rs.IsNull(QStringLiteral("hitjaar")) ? QString() : rs.Text(QStringLiteral("hitjaar"));
-    header->discCount = rs.Value(QStringLiteral("DiscNum")).toInt();
     return true;
+}
+
+std::vector<int> StoredDiscNumbers(db::Connection& connection, qint64 cdId)
+{
+    db::Recordset rs = connection.OpenRecordset(
+        QStringLiteral("select distinct diskno from CompactDiscs where cdtitels_id = ? and diskno between 1 and ? "
+                       "order by diskno"),
+        {cdId, qlonglong(std::numeric_limits<int>::max())});
+    std::vector<int> numbers;
+    numbers.reserve(size_t(rs.RecordCount()));
+    for (; !rs.IsEOF(); rs.MoveNext())
+        numbers.push_back(int(rs.Value(0).toLongLong()));
+    return numbers;
 }
 
 bool IsValidYearText(const QString& year)

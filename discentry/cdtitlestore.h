@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -17,12 +18,15 @@ struct CdTitleHeader {
     QString title;
     QString genre;
     QString year;
-    int discCount = 0; // the largest disc number among the title's placements
 };
 
 // The header of a stored title, or nothing when the query finds no row (a title without any
 // placement has none).
 bool LoadCdTitleHeader(db::Connection& connection, qint64 cdId, bool album, CdTitleHeader* header);
+
+// The numbers of the discs a stored title holds placements on, ascending; numbers that a disc
+// editor cannot show (below 1, beyond 32 bits) are left out.
+std::vector<int> StoredDiscNumbers(db::Connection& connection, qint64 cdId);
 
 // A hit year text the editors accept: four numeric characters, after 1900.
 bool IsValidYearText(const QString& year);

@@ -1,9 +1,12 @@
 #include "discentry/disctabbar.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
+#include <utility>
 
 namespace {
-QString discCaption(int disc) { return QStringLiteral("Disc &") + QString::number(disc + 1); }
+QString discCaption(int number) { return QStringLiteral("Disc &") + QString::number(number); }
 } // namespace
 
 DiscTabBar::DiscTabBar(QWidget* parent) : QTabBar(parent)
@@ -13,22 +16,35 @@ DiscTabBar::DiscTabBar(QWidget* parent) : QTabBar(parent)
 
 void DiscTabBar::SetDiscCount(int count)
 {
+    std::vector<int> numbers(size_t(std::max(count, 0)));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    SetDiscs(std::move(numbers));
+}
+
+void DiscTabBar::SetDiscs(std::vector<int> numbers)
+{
     // The tabs already built keep their first disc: they are built again unless they stand for
     // the same discs.
-    discCount_ = std::max(count, 0);
+    if (numbers != numbers_)
+        clearTabs();
+    numbers_ = std::move(numbers);
     showWindowAround(0);
 }
 
-void DiscTabBar::AppendDisc()
+bool DiscTabBar::AppendDisc()
 {
-    ++discCount_;
+    if (!numbers_.empty() && numbers_.back() == std::numeric_limits<int>::max())
+        return false;
+    numbers_.push_back(numbers_.empty() ? 1 : numbers_.back() + 1);
+    const int discCount = DiscCount();
     // A window that ends at the last disc and has room grows by the new one; any other window
     // stays as it is until the new disc is selected.
-    if (firstDisc_ + count() == discCount_ - 1 && count() < MaxTabs) {
+    if (firstDisc_ + count() == discCount - 1 && count() < MaxTabs) {
         building_ = true;
-        addTab(discCaption(discCount_ - 1));
+        addTab(discCaption(numbers_.back()));
         building_ = false;
     }
+    return true;
 }
 
 int DiscTabBar::CurrentDisc() const
@@ -38,7 +54,7 @@ int DiscTabBar::CurrentDisc() const
 
 void DiscTabBar::SetCurrentDisc(int disc)
 {
-    if (disc < 0 || disc >= discCount_ || disc == CurrentDisc())
+    if (disc < 0 || disc >= DiscCount() || disc == CurrentDisc())
         return;
     if (disc < firstDisc_ || disc >= firstDisc_ + count()) {
         showWindowAround(disc);
@@ -54,7 +70,7 @@ void DiscTabBar::tabSelected(int tab)
         return;
     const int disc = DiscAt(tab);
     const bool moreBefore = tab == 0 && firstDisc_ > 0;
-    const bool moreAfter = tab == count() - 1 && firstDisc_ + count() < discCount_;
+    const bool moreAfter = tab == count() - 1 && firstDisc_ + count() < DiscCount();
     if (moreBefore || moreAfter)
         showWindowAround(disc);
     emit DiscChanged(disc);
@@ -63,17 +79,24 @@ void DiscTabBar::tabSelected(int tab)
 void DiscTabBar::showWindowAround(int disc)
 {
     building_ = true;
-    const int tabs = std::min(discCount_, MaxTabs);
-    const int first = std::clamp(disc - tabs / 2, 0, discCount_ - tabs);
+    const int tabs = std::min(DiscCount(), MaxTabs);
+    const int first = std::clamp(disc - tabs / 2, 0, DiscCount() - tabs);
     if (first != firstDisc_ || count() != tabs) {
-        // Removed from the end and added at the end: nothing moves in the list but the one tab.
-        while (count() > 0)
-            removeTab(count() - 1);
+        clearTabs();
         firstDisc_ = first;
         for (int d = first; d < first + tabs; ++d)
-            addTab(discCaption(d));
+            addTab(discCaption(DiscNumber(d)));
     }
     if (tabs > 0)
         setCurrentIndex(disc - firstDisc_);
     building_ = false;
+}
+
+void DiscTabBar::clearTabs()
+{
+    const bool building = std::exchange(building_, true);
+    // Removed from the end: nothing moves in the list but the one tab.
+    while (count() > 0)
+        removeTab(count() - 1);
+    building_ = building;
 }

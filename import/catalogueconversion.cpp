@@ -206,6 +206,11 @@ void CatalogueConversion::CancelConversion()
     running_ = false; // a second cancel arriving while this one lets events through finds nothing to do
     if (catalogue_.TransactionLevel() > 0)
         catalogue_.RollbackTrans();
+    logCancelled();
+}
+
+void CatalogueConversion::logCancelled()
+{
     AppendLog(QStringLiteral("Conversion cancelled."));
     AppendLog(QStringLiteral("Stopped at ") + LogTimeText());
 }
@@ -219,6 +224,13 @@ CatalogueConversion::Outcome CatalogueConversion::Run(const QString& oldPath)
             CancelConversion(); // a cancel that came before the rollback could run
         return outcome;
     } catch (const db::DbError& e) {
+        // The Cancel pressed while another program held a file the copy waited for stopped
+        // that wait; it cancels the copy, which says so even before it began.
+        if (e.number() == db::kWaitStopped) {
+            RequestCancel();
+            if (!running_)
+                logCancelled();
+        }
         failure = e.description();
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());

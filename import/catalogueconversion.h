@@ -67,6 +67,7 @@ public:
 
 private:
     Outcome copy(const QString& oldPath);
+    void logCancelled();
     void setBar(double value);
     void setLog(const QString& text);
     void events();

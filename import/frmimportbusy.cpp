@@ -88,17 +88,32 @@ void frmImportBusy::StartReading_Timer()
         errorEnd(result.lineNumber);
         return;
     }
+    if (result.outcome == ImportReading::Outcome::Refused) {
+        endWithoutRows();
+        return;
+    }
     ImportRecordset = result.rows;
     endStep();
 }
 
-void frmImportBusy::errorEnd(int lineNumber)
+void frmImportBusy::endReading()
 {
     forms::SetMousePointer(this, forms::vbDefault);
     SetMainPointer(forms::vbDefault);
     SetImportEnabled(true);
+}
+
+void frmImportBusy::errorEnd(int lineNumber)
+{
+    endReading();
     dialogs::MsgBox(UIText("ErrorAtLine") + QString::number(lineNumber) + UIText("InvalidFileFormat"),
                     dialogs::Icon::Critical);
+    forms::UnloadWindow(this);
+}
+
+void frmImportBusy::endWithoutRows()
+{
+    endReading();
     forms::UnloadWindow(this);
 }
 

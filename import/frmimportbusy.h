@@ -32,7 +32,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void endReading(); // the pointers and the Import menu item as before the read
     void errorEnd(int lineNumber);
+    void endWithoutRows(); // a file refused before reading: no review window
     void endStep();
 
     bool fired_ = false; // the timer fires once

@@ -2,6 +2,7 @@
 
 #include "import/importrules.h"
 #include "platform/db/connection.h"
+#include "platform/files/regularfile.h"
 #include "shell/fileservices.h"
 #include "shell/uitext.h"
 
@@ -38,7 +39,12 @@ ImportReading::Result ImportReading::Run(db::Connection& connection, const QStri
         }
         reading.report(0);
 
-        if (OpenFileForInput(fileName, &reading.file_)) {
+        if (!OpenFileForInput(fileName, &reading.file_) && !IsRegularFile(fileName)) {
+            // The refusal said what the file is: there is nothing to review.
+            result.outcome = Outcome::Refused;
+            return result;
+        }
+        if (reading.file_ > 0) {
             while (!EndOfFile(reading.file_)) {
                 ReadTextLine(reading.file_);
                 ++reading.lineCount_;

@@ -26,6 +26,7 @@ public:
         Read,    // rows made, positioned on the first
         NoFile,  // the file does not exist: nothing read, nothing said
         NoLines, // the file could not be opened or has no lines
+        Refused, // not a regular file (a FIFO, a device, a folder): refused with a message
         Failed   // a check or a run-time failure stopped the read
     };
     struct Result {

@@ -5,14 +5,13 @@
 #include "platform/catalogue/knownsince.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/files/regularfile.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/purgeunreferenced.h"
 #include "shell/errormessages.h"
 #include "shell/programfolder.h"
 #include "shell/uitext.h"
-
-#include <QFileInfo>
 
 namespace {
 QString gDatabasePath;
@@ -44,12 +43,28 @@ void MarkClosingCatalogue(db::Connection& connection)
     }
 }
 
+// What takes the catalogue's name when it is not a file.
+QString kindText(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder: return UIText("EntryFolder");
+    case EntryKind::Pipe: return UIText("EntryPipe");
+    case EntryKind::Socket: return UIText("EntrySocket");
+    default: return UIText("EntryDevice");
+    }
+}
+
 } // namespace
 
 db::Connection& DbConnection()
 {
     // While the catalogue is being written, no click or key starts other work (forms::HoldInput).
-    static db::Connection connection(forms::HoldInput);
+    // While any connection waits on another program's lock, the windows paint and the waiting
+    // window's Cancel stops the wait (forms::WaitOnOtherProgram).
+    static db::Connection connection = [] {
+        db::SetLockWait(forms::WaitOnOtherProgram);
+        return db::Connection(forms::HoldInput);
+    }();
     return connection;
 }
 
@@ -75,10 +90,14 @@ bool DatabaseMissing() { return gDatabaseMissing; }
 OpenResult OpenCatalogue()
 {
     const QString path = DatabasePath();
-    if (!QFileInfo(path).isFile()) {
+    const EntryKind kind = KindOfEntry(path);
+    if (kind != EntryKind::Regular) {
         gDatabaseMissing = true;
-        dialogs::MsgBox(UIText("FNFpart1") + path + UIText("FNFpart2"), dialogs::Icon::Critical,
-                        dialogs::Buttons::OK, UIText("FileNotFound"));
+        if (kind == EntryKind::Missing)
+            dialogs::MsgBox(UIText("FNFpart1") + path + UIText("FNFpart2"), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, UIText("FileNotFound"));
+        else
+            dialogs::MsgBox(UIText("MsgCatalogueNotAFile").arg(path, kindText(kind)), dialogs::Icon::Critical);
         return OpenResult::Missing;
     }
     gDatabaseMissing = false;

@@ -593,6 +593,15 @@ const UITextEntry kTexts[] = {
     {"MsgCueSheetTooManyFiles",
      "'%1' noemt meer dan %2 bestanden; een CUE-bestand van een audio-CD noemt er hoogstens %2.",
      "'%1' names more than %2 files; the CUE sheet of an audio CD names at most %2."},
+    // The catalogue's name taken by something that is not a file: %1 its path, %2 one of the four
+    // words after it
+    {"MsgCatalogueNotAFile",
+     "Er kan geen verbinding met de database worden gemaakt!\r%1 is %2, geen catalogusbestand!\r Het programma kan derhalve niet starten!",
+     "Unable to connect with database!\r%1 is %2, not a catalogue file!\rProgram cannot start without it!"},
+    {"EntryFolder", "een map", "a folder"},
+    {"EntryPipe", "een pipe (FIFO)", "a pipe (FIFO)"},
+    {"EntryDevice", "een apparaat", "a device"},
+    {"EntrySocket", "een socket", "a socket"},
     {"MsgTextFileTooLarge",
      "'%1' is groter dan %2 MB en wordt daarom niet gelezen.\rSplits het bestand in kleinere delen.",
      "'%1' is larger than %2 MB, so it is not read.\rSplit the file into smaller parts."},

@@ -215,7 +215,7 @@ DiscInfoPtr CDDBControl::FetchFullDisc(const DiscInfoPtr& disc, int)
     if (IsValidToc(disc->DiscToc())) {
         if (!holdsTracksOf(*full, disc->DiscToc()))
             Raise(ServerAnswerError, Text("EntryOtherTrackCount", Language())
-                                         .arg(full->TrackCount())
+                                         .arg(TrackCountText(full->TrackCount(), Language()))
                                          .arg(disc->DiscToc().offsets.size()));
         full->SetDiscToc(disc->DiscToc());
     }

@@ -52,9 +52,11 @@ constexpr Entry texts[] = {
     {"RegisterBadEmail", "Please enter an e-mail address such as name@example.org.",
      "Vul een e-mailadres in zoals naam@voorbeeld.nl."},
     // Errors
-    {"EntryOtherTrackCount",
-     "The CDDB entry you chose has %1 tracks, this disc %2: it belongs to another disc.",
-     "De gekozen CDDB-gegevens hebben %1 tracks, deze disc %2: ze horen bij een andere disc."},
+    // %1 is a number of tracks as TrackCountText words it
+    {"EntryOtherTrackCount", "The CDDB entry you chose has %1, this disc %2: it belongs to another disc.",
+     "De gekozen CDDB-gegevens hebben %1, deze disc %2: ze horen bij een andere disc."},
+    {"OneTrack", "1 track", "1 track"},
+    {"Tracks", "%1 tracks", "%1 tracks"},
     // About
     {"AboutCaption", "About the CDDB component", "Over de CDDB-component"},
     {"AboutName", "Songvault CDDB component", "Songvault CDDB-component"},
@@ -73,6 +75,11 @@ QString Text(const char* key, int language)
         if (std::strcmp(e.key, key) == 0)
             return QString::fromUtf8(language == LanguageDutch ? e.dutch : e.english);
     return QString::fromLatin1(key);
+}
+
+QString TrackCountText(qint64 count, int language)
+{
+    return count == 1 ? Text("OneTrack", language) : Text("Tracks", language).arg(count);
 }
 
 } // namespace cddb

@@ -8,4 +8,7 @@ namespace cddb {
 // code). A line break is a lone CR, as in the program's text table.
 QString Text(const char* key, int language);
 
+// A number of tracks with its noun: "1 track", "2 tracks".
+QString TrackCountText(qint64 count, int language);
+
 } // namespace cddb

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace db {
 namespace {
@@ -16,6 +17,12 @@ namespace {
 // have always seen them.
 constexpr int kClosedError = 3704;
 constexpr int kNoTransactionError = 3034;
+
+// How long a statement waits for another program's lock, and how often it tries again meanwhile.
+constexpr auto kLockTimeout = std::chrono::seconds(30);
+constexpr int kLockRetryMilliseconds = 10;
+
+bool (*lockWait)() = nullptr;
 
 void bind(sqlite3_stmt* stmt, const Params& params)
 {
@@ -142,6 +149,29 @@ bool namesFile(const QString& path, const QString& file)
 
 } // namespace
 
+void SetLockWait(bool (*wait)()) { lockWait = wait; }
+
+int Connection::busy(void* self, int tries)
+{
+    auto* connection = static_cast<Connection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        connection->waitBegan_ = now;
+    if (now - connection->waitBegan_ >= kLockTimeout)
+        return 0;
+    sqlite3_sleep(kLockRetryMilliseconds);
+    if (lockWait) {
+        connection->waiting_ = true;
+        const bool go = lockWait();
+        connection->waiting_ = false;
+        if (!go) {
+            connection->waitStopped_ = true;
+            return 0;
+        }
+    }
+    return 1;
+}
+
 bool IsOpenByAConnection(const QString& path)
 {
     for (const Connection* connection : openConnections()) {
@@ -208,7 +238,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     openConnections().insert(this);
     opening_ = ++openings;
     sqlite3_extended_result_codes(handle_, 1);
-    sqlite3_busy_timeout(handle_, 30000);
+    sqlite3_busy_handler(handle_, &Connection::busy, this);
     RegisterFunctions(handle_);
     // SQLite opens any file lazily; reading the schema is what tells a catalogue from other bytes.
     try {
@@ -252,6 +282,8 @@ void Connection::failWith(int number, const QString& description)
 
 void Connection::fail(int code)
 {
+    if (std::exchange(waitStopped_, false))
+        failWith(kWaitStopped, QStringLiteral("The wait for another program to let go of '%1' was stopped.").arg(path_));
     failWith(code, QString::fromUtf8(handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(code)));
 }
 
@@ -265,6 +297,10 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
 {
     CheckOneThread();
     requireOpen();
+    // The engine is not to be entered again from its own wait.
+    if (waiting_)
+        failWith(SQLITE_BUSY, QStringLiteral("The connection to '%1' is waiting for another program.").arg(path_));
+    waitStopped_ = false;
     sqlite3_stmt* stmt = nullptr;
     auto found = statements_.find(sql);
     if (found != statements_.end()) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -95,6 +96,9 @@ public:
     // Reading the mark costs one statement, once per write transaction.
     WriteMark OthersWriteMark();
 
+    // Whether the connection is waiting on another program's lock: nothing may use it meanwhile.
+    bool IsWaiting() const { return waiting_; }
+
     // The error collection of the last failure.
     const QList<Error>& Errors() const { return errors_; }
     void ClearErrors() { errors_.clear(); }
@@ -104,6 +108,7 @@ public:
     sqlite3* Handle() const { return handle_; }
 
 private:
+    static int busy(void* self, int tries);
     void setLevel(int level);
     sqlite3_stmt* prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(int code);
@@ -128,7 +133,17 @@ private:
     };
     std::unordered_map<sqlite3_stmt*, Columns> described_;
     QList<Error> errors_;
+    std::chrono::steady_clock::time_point waitBegan_; // the first try of the present wait on a lock
+    bool waiting_ = false;     // inside the lock wait's step (SetLockWait)
+    bool waitStopped_ = false; // the user stopped the last wait
 };
+
+// A statement that needs a lock another program holds waits for it, up to 30 s, trying again
+// every few milliseconds. Between the tries the connection calls `wait`, which lets the program
+// go on (its windows paint) and returns false when the user asked to stop waiting: the statement
+// then fails at once with kWaitStopped. Nothing may use the waiting connection from inside `wait`:
+// a statement there fails, as one on a busy connection. Without one, the connection only sleeps.
+void SetLockWait(bool (*wait)());
 
 // Whether a connection of this process has the file at `path` open (the same file under any name),
 // or `path` names one of the files the engine keeps beside such a file, made yet or not: such a

@@ -42,4 +42,8 @@ inline DbError ItemNotFoundError(const QString& name)
                                       .arg(name));
 }
 
+// A wait on another program's lock that the user stopped (see SetLockWait): the statement did
+// nothing. The engine's own number for an interrupted call.
+constexpr int kWaitStopped = 9;
+
 } // namespace db

@@ -24,8 +24,20 @@ int OpenRegularFile(const QString& path, int flags)
     return fd;
 }
 
-bool IsRegularFile(const QString& path)
+bool IsRegularFile(const QString& path) { return KindOfEntry(path) == EntryKind::Regular; }
+
+EntryKind KindOfEntry(const QString& path)
 {
     struct stat status {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return EntryKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return EntryKind::Regular;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::Folder;
+    if (S_ISFIFO(status.st_mode))
+        return EntryKind::Pipe;
+    if (S_ISSOCK(status.st_mode))
+        return EntryKind::Socket;
+    return EntryKind::Device;
 }

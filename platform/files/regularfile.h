@@ -13,3 +13,7 @@ int OpenRegularFile(const QString& path, int flags);
 
 // True when `path` names a regular file, directly or through links.
 bool IsRegularFile(const QString& path);
+
+// What the entry at `path` is, at the end of any symbolic links: what a refusal names.
+enum class EntryKind { Missing, Regular, Folder, Pipe, Device, Socket };
+EntryKind KindOfEntry(const QString& path);

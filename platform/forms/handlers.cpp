@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QThread>
@@ -57,6 +58,15 @@ Handlers& handlers()
 
 // Plain, so that a connection closed while the program ends can still let go of its hold.
 int inputHolds = 0;
+
+// The wait on another program under way: the window whose handler waits (none outside any
+// handler), and whether the user asked it to stop.
+struct OutsideWait {
+    int depth = 0;
+    QWidget* window = nullptr;
+    bool stopAsked = false;
+};
+OutsideWait outsideWait;
 
 // How deeply events are being let through: running DoEvents plus running event loops. A handler
 // that began at a lower level than the present one is paused.
@@ -260,6 +270,47 @@ bool movesBetweenWindows(const QEvent* event)
            ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier));
 }
 
+// Input that would press a button: a left click, its key, its mnemonic.
+bool presses(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+    }
+    case QEvent::Shortcut: return true;
+    default: return false;
+    }
+}
+
+// During a wait on another program: true for every event that is not delivered (see
+// WaitOnOtherProgram); a press of the waiting window's offered stop, or its close, asks the wait
+// to stop.
+bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
+{
+    if (outsideWait.depth == 0)
+        return false;
+    const bool waiting = window == outsideWait.window;
+    if (event->type() == QEvent::Close && receiver->isWidgetType() &&
+        (static_cast<QWidget*>(receiver)->isWindow() || qobject_cast<QMdiSubWindow*>(receiver))) {
+        event->ignore();
+        if (waiting && isWindowOrFrame(receiver, window)) {
+            outsideWait.stopAsked = true;
+            Pending& pending = handlers().pending[window];
+            if (!pending.close)
+                pending.close = static_cast<QWidget*>(receiver);
+        }
+        return true;
+    }
+    if (!isUserInput(event->type()))
+        return false;
+    if (waiting && toOfferedStop(receiver) && presses(event))
+        outsideWait.stopAsked = true;
+    return true;
+}
+
 // Returns true when the event has been dealt with here and must not be delivered.
 bool withheld(QObject* receiver, QEvent* event, QWidget* window)
 {
@@ -309,6 +360,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     if (event->type() == QEvent::Show && receiver->isWidgetType() && isPopup(static_cast<QWidget*>(receiver)))
         receiver->setProperty(kOwnPopup, fromOwnHandler(window));
+    if (heldForOutsideWait(receiver, event, window))
+        return event->type() == QEvent::Close || drop(event);
     if (inputHeld(receiver, event, window))
         return drop(event);
     if (IsAltLetter(receiver, event)) {
@@ -354,6 +407,17 @@ void DoEvents()
 }
 
 void HoldInput(bool hold) { inputHolds += hold ? 1 : -1; }
+
+bool WaitOnOtherProgram()
+{
+    Handlers& h = handlers();
+    OutsideWait outer = outsideWait;
+    outsideWait = {outer.depth + 1, h.frames.empty() ? nullptr : h.frames.back().window, false};
+    DoEvents();
+    const bool go = !outsideWait.stopAsked;
+    outsideWait = outer;
+    return go;
+}
 
 void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy) { window->setProperty(kClosePolicy, int(policy)); }
 

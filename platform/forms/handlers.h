@@ -70,6 +70,15 @@ void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy);
 // input to it goes through while the window is paused, since that pause is the work it stops.
 void OfferStop(QWidget* control);
 
+// One step of a wait on another program (its lock on a file), for the code that waits: lets
+// events through once, as a pause of the running handler, so that the windows paint and timers
+// run. The waiting work is inside a call that must not be entered again, so no user input reaches
+// any window meanwhile, and a close of a window waits: input that presses the control the waiting
+// window offers to stop its own work (OfferStop), or a close of that window, asks the wait to stop
+// instead of reaching a handler (such a close is carried out once the handler has returned; a
+// close of another window is dropped). Returns false when a stop was asked for.
+bool WaitOnOtherProgram();
+
 // One of the window's handlers is paused.
 bool IsPaused(const QWidget* window);
 

@@ -117,26 +117,55 @@ TEST_F(Protocol, InexactNoneAndCollidingMatches)
 // tracks, as an exact match would be.
 TEST_F(Protocol, AChosenCandidateWithAnotherNumberOfTracksIsRefused)
 {
-    QByteArray entry = "210 misc 1f02e004 CD database entry follows\r\n# xmcd\r\n# Track frame offsets:\r\n";
-    QByteArray titles;
-    for (int i = 0; i < 99; ++i) {
-        entry += "#\t" + QByteArray::number(150 + 1000 * i) + "\r\n";
-        titles += "TTITLE" + QByteArray::number(i) + "=Track " + QByteArray::number(i + 1) + "\r\n";
+    const struct {
+        const char* category;
+        const char* id;
+        int tracks;
+        const char* said;
+    } cases[] = {
+        {"misc", "1f02e004", 99, "The CDDB entry you chose has 99 tracks, this disc 4: it belongs to another disc."},
+        {"rock", "2f02e005", 1, "The CDDB entry you chose has 1 track, this disc 4: it belongs to another disc."},
+    };
+    QByteArray candidates = "211 close matches found\r\n";
+    for (const auto& c : cases) {
+        QByteArray entry = QByteArray("210 ") + c.category + " " + c.id +
+            " CD database entry follows\r\n# xmcd\r\n# Track frame offsets:\r\n";
+        QByteArray titles;
+        for (int i = 0; i < c.tracks; ++i) {
+            entry += "#\t" + QByteArray::number(150 + 1000 * i) + "\r\n";
+            titles += "TTITLE" + QByteArray::number(i) + "=Track " + QByteArray::number(i + 1) + "\r\n";
+        }
+        entry += "#\r\n# Disc length: 1400 seconds\r\nDISCID=" + QByteArray(c.id) + "\r\nDTITLE=Many / Tracks\r\n" +
+            titles + ".\r\n";
+        server.answer(QStringLiteral("cddb read %1 %2").arg(QLatin1String(c.category), QLatin1String(c.id)), entry);
+        candidates += QByteArray(c.category) + " " + c.id + " Many / Tracks\r\n";
     }
-    entry += "#\r\n# Disc length: 1400 seconds\r\nDISCID=1f02e004\r\nDTITLE=Many / Tracks\r\n" + titles + ".\r\n";
-    server.answer(QStringLiteral("cddb query"), "211 close matches found\r\nmisc 1f02e004 Many / Tracks\r\n.\r\n");
-    server.answer(QStringLiteral("cddb read misc 1f02e004"), entry);
+    server.answer(QStringLiteral("cddb query"), candidates + ".\r\n");
     ASSERT_EQ(control->LookupByToc(homogenicToc, 0), LookupSeveral);
-    int number = 0;
-    QString description;
-    try {
-        control->FetchFullDisc(control->GetMatchList()->Item(1), 0);
-    } catch (const CddbError& e) {
-        number = e.number();
-        description = e.description();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].tracks);
+        int number = 0;
+        QString description;
+        try {
+            control->FetchFullDisc(control->GetMatchList()->Item(i + 1), 0);
+        } catch (const CddbError& e) {
+            number = e.number();
+            description = e.description();
+        }
+        EXPECT_EQ(number, ServerAnswerError);
+        EXPECT_EQ(description, QString::fromUtf8(cases[i].said));
     }
-    EXPECT_EQ(number, ServerAnswerError);
-    EXPECT_EQ(description, Text("EntryOtherTrackCount", LanguageEnglish).arg(99).arg(4));
+}
+
+TEST(CddbTexts, ANumberOfTracksTakesItsNounInBothLanguages)
+{
+    EXPECT_EQ(TrackCountText(1, LanguageEnglish), "1 track");
+    EXPECT_EQ(TrackCountText(2, LanguageEnglish), "2 tracks");
+    EXPECT_EQ(TrackCountText(0, LanguageEnglish), "0 tracks");
+    EXPECT_EQ(TrackCountText(1, LanguageDutch), "1 track");
+    EXPECT_EQ(TrackCountText(99, LanguageDutch), "99 tracks");
+    EXPECT_EQ(Text("EntryOtherTrackCount", LanguageDutch).arg(TrackCountText(1, LanguageDutch)).arg(3),
+              "De gekozen CDDB-gegevens hebben 1 track, deze disc 3: ze horen bij een andere disc.");
 }
 
 TEST_F(Protocol, NonsenseAnswersAndBadTocsRaiseClearErrors)

@@ -8,8 +8,10 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -539,6 +541,71 @@ TEST_F(ConversionTest, RowsAnotherProgramAddsDuringTheConversionNeverLeaveRowsOu
         expectSameRows(asCounted, DiscTables());
         expectSameRows(asCounted, Mp3Tables());
         emptyCatalogue();
+    }
+}
+
+// Another program holds a file the conversion needs (the old file, which it cannot read while
+// that program writes it, or the catalogue, which it cannot write): the window paints while it
+// waits, and a click on Cancel stops the wait at once, the copy cancelled and nothing written. The
+// click does not reach the button's handler inside the wait: a second click closes the window.
+TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
+{
+    const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
+    MakeOldCatalogue(path, Generation::Third);
+    const struct {
+        const char* what;
+        QString file;
+        const char* begin;
+        const char* lastBefore; // the last line the log shows before the wait
+    } cases[] = {
+        {"the old file", path, "BEGIN EXCLUSIVE", "Opening old database"},
+        {"the catalogue", DatabasePath(), "BEGIN IMMEDIATE", "Found 2  MP3 files...."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAutoUpdateUtility* w = open();
+        QPointer<frmAutoUpdateUtility> guard(w);
+        w->show();
+        w->txtOldDatabaseFileName->setText(path);
+        w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } painted;
+        w->ReportList->viewport()->installEventFilter(&painted);
+        QElapsedTimer waited;
+        bool clicked = false;
+        {
+            StockToolLock lock(c.file, c.begin);
+            // Inside the wait, once it has lasted a while: the window repaints, then Cancel.
+            QTimer::singleShot(500, w, [&] {
+                EXPECT_TRUE(LogLines(*w).endsWith(QString::fromUtf8(c.lastBefore))) << w->ReportText().toStdString();
+                painted.paints = 0;
+                w->ReportList->viewport()->update();
+                QTimer::singleShot(100, w, [&] {
+                    EXPECT_GT(painted.paints, 0);
+                    clicked = true;
+                    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+                });
+            });
+            waited.start();
+            QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+        }
+        EXPECT_TRUE(clicked);
+        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_FALSE(guard.isNull());
+        EXPECT_FALSE(w->ConversionRunning());
+        EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
+            << w->ReportText().toStdString();
+        EXPECT_FALSE(w->ReportText().contains(QStringLiteral("Fatal error")));
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        expectEmptyCatalogue();
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
     }
 }
 

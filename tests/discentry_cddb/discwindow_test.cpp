@@ -328,7 +328,7 @@ TEST_F(DiscWindow, AChosenCandidateForAnotherNumberOfTracksIsNotShown)
         return dialog.result();
     };
     window->cmdDownload_Click();
-    EXPECT_EQ(ShownTexts(), QStringList{cddb::Text("EntryOtherTrackCount", cddb::LanguageEnglish).arg(4).arg(3)});
+    EXPECT_EQ(ShownTexts(), QStringList{cddb::Text("EntryOtherTrackCount", cddb::LanguageEnglish).arg(cddb::TrackCountText(4, cddb::LanguageEnglish)).arg(3)});
     EXPECT_EQ(window->txtTitle->text(), QString());
     EXPECT_FALSE(actionsEnabled());
 }

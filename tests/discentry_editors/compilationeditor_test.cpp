@@ -118,6 +118,52 @@ TEST_F(EditorTest, TitleWithManyDiscsShowsAWindowOfTabsThatReachesEveryDisc)
     EXPECT_EQ(disk().DiskNo(), 451);
 }
 
+// Another program left gaps in a title's disc numbers: every stored disc has a tab, the empty
+// numbers between none, so a click reaches the disc after the gap, and back; a disc number no
+// disc editor can show (beyond 32 bits) leaves the others their tabs. A disc added goes after the
+// last.
+TEST_F(EditorTest, DiscsAfterAGapInTheirNumbersAreReachedByTheirTabs)
+{
+    const struct {
+        qint64 second;
+        QStringList tabs;
+    } cases[] = {
+        {300, {"Disc &1", "Disc &300"}},
+        {1000000, {"Disc &1", "Disc &1000000"}},
+        {3000000000LL, {"Disc &1"}},
+    };
+    for (bool album : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(album).arg(c.second).toStdString());
+            conn().Execute("delete from CompactDiscs");
+            conn().Execute("delete from CDTitels");
+            addTitle(5, album ? "E" : "V", "Box", 2, 1);
+            OtherProcess(DatabasePath()).exec(
+                QStringLiteral("update CompactDiscs set diskno = %1 where cdtitels_id = 5 and diskno = 2").arg(c.second));
+            CdTitleEditor& e = open(album, "U", 5);
+            ASSERT_EQ(tabs(), c.tabs);
+            EXPECT_EQ(row(1).Title(), "Song 1.1");
+            const auto click = [&](int tab) {
+                QTest::mouseClick(e.DiscsTab, Qt::LeftButton, {}, e.DiscsTab->tabRect(tab).center());
+            };
+            if (c.tabs.size() == 2) {
+                click(1);
+                EXPECT_EQ(e.DiscsTab->currentIndex(), 1);
+                EXPECT_EQ(disk().DiskNo(), c.second);
+                EXPECT_EQ(row(1).Title(), "Song 2.1");
+                click(0);
+                EXPECT_EQ(row(1).Title(), "Song 1.1");
+                click(1);
+            }
+            e.AddDisc();
+            EXPECT_EQ(tabs().last(), QStringLiteral("Disc &%1").arg(c.tabs.size() == 2 ? c.second + 1 : 2));
+            EXPECT_EQ(disk().DiskNo(), c.tabs.size() == 2 ? c.second + 1 : 2);
+            EXPECT_TRUE(Messages().shown.isEmpty()) << messages().join(" / ").toStdString();
+            delete editor.data();
+        }
+    }
+}
+
 // A disc deleted while the window of tabs stands away from the first disc: the tabs are built
 // again for the discs left, each named after the disc it stands for.
 TEST_F(EditorTest, DeletingADiscOfATitleWithManyDiscsNamesEveryTabAfterItsDisc)

@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,6 +185,36 @@ TEST_F(ImportWindows, FailedReadShowsBothMessagesAndEndsTheImport)
     EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
     EXPECT_TRUE(importEnabled());
     EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+}
+
+// A file the reading refuses (a FIFO, a folder) is said to be what it is, and the import ends
+// there: no review window, empty or not, opens after the message.
+TEST_F(ImportWindows, AFileRefusedAsNotRegularOpensNoReviewWindow)
+{
+    const QString pipe = folder() + QStringLiteral("/pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString dir = folder() + QStringLiteral("/folder.txt");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const QString& path : {pipe, dir}) {
+        SCOPED_TRACE(path.toStdString());
+        Messages().shown.clear();
+        frmImportWizard* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        FileDialogAnswers().answers = {path};
+        wizard->cmdBrowse_Click();
+        wizard->cmdImport_Click();
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            forms::DoEvents();
+            return !forms::FindWindow(QStringLiteral("frmImportBusy"));
+        }));
+        forms::DoEvents();
+        ASSERT_EQ(Messages().shown.size(), 1);
+        if (path == pipe)
+            EXPECT_EQ(Messages().shown[0].text, UIText("MsgNotRegularFile").arg(pipe));
+        EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
+        EXPECT_TRUE(importEnabled());
+        EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+    }
 }
 
 TEST_F(ImportWindows, ReviewListShowsTheRowsUnderTheirCaptions)

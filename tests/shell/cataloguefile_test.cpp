@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 
 class OpenStep : public ::testing::Test {
 protected:
@@ -39,6 +41,41 @@ TEST_F(OpenStep, MissingCatalogueIsReportedAndNotCreated)
     OpenCatalogue();
     EXPECT_EQ(Messages().shown.front().title, "Bestand niet gevonden");
     EXPECT_TRUE(Messages().shown.front().text.endsWith(" is niet aangetroffen!\r Het programma kan derhalve niet starten!"));
+}
+
+// Something other than a file under the catalogue's name is named for what it is, not reported
+// missing; the program cannot start on it either way.
+TEST_F(OpenStep, AFolderOrPipeNamedLikeTheCatalogueIsNamedForWhatItIs)
+{
+    const struct {
+        const char* english;
+        const char* dutch;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a folder", "een map", [](const QString& path) { return QDir().mkdir(path); }},
+        {"a pipe (FIFO)", "een pipe (FIFO)",
+         [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        ASSERT_TRUE(c.make(DatabasePath()));
+        for (const int language : {LanguageEnglish, LanguageDutch}) {
+            SetLanguageCode(language);
+            Messages().shown.clear();
+            EXPECT_EQ(OpenCatalogue(), OpenResult::Missing);
+            EXPECT_TRUE(DatabaseMissing());
+            ASSERT_EQ(Messages().shown.size(), 1);
+            const dialogs::Message& m = Messages().shown.front();
+            EXPECT_EQ(m.text, language == LanguageEnglish
+                                  ? "Unable to connect with database!\r" + DatabasePath() + " is " + c.english +
+                                      ", not a catalogue file!\rProgram cannot start without it!"
+                                  : "Er kan geen verbinding met de database worden gemaakt!\r" + DatabasePath() + " is " +
+                                      c.dutch + ", geen catalogusbestand!\r Het programma kan derhalve niet starten!");
+            EXPECT_EQ(m.icon, dialogs::Icon::Critical);
+        }
+        EXPECT_FALSE(DbConnection().IsOpen());
+        ASSERT_TRUE(QDir().rmdir(DatabasePath()) || QFile::remove(DatabasePath()));
+    }
 }
 
 TEST_F(OpenStep, AFileThatIsNotACatalogueShowsConnectErrors)

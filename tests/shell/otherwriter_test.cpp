@@ -11,7 +11,12 @@
 #include "tests/support/other_process.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -117,6 +122,60 @@ TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
         EXPECT_EQ(e.number() & 0xff, SQLITE_BUSY) << e.description().toStdString();
     }
     EXPECT_EQ(conn().TransactionLevel(), 0);
+}
+
+// While a writer waits for another process's lock (the stock tool's), the windows paint, and no
+// click reaches a handler, since the waiting write is inside a call that must not be entered
+// again; the write goes on once the lock is let go.
+TEST_F(CatalogueTest, AWaitOnAnotherProcessesLockPaintsAndHoldsInput)
+{
+    exec("insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'unplaced');"
+         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)");
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> write;
+        const char* written; // a query that counts 1 once the write is done
+    };
+    const Case cases[] = {
+        {"a save", [](db::Connection& c) {
+             c.BeginTrans();
+             FindOrAddArtist(c, "New artist");
+             c.CommitTrans();
+         }, "select count(*) from Artiesten where naam = 'New artist'"},
+        {"the purge", [](db::Connection& c) { PurgeUnreferenced(c); }, "select count(*) = 0 from Tracks where id = 11"},
+    };
+    struct Window : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } window;
+    auto* button = new QPushButton(QStringLiteral("Other work"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+        int paintsInTheWait = -1;
+        QTimer::singleShot(300, [&] {
+            window.paints = 0;
+            window.update();
+            QTimer::singleShot(100, [&] {
+                paintsInTheWait = window.paints;
+                QTest::mouseClick(button, Qt::LeftButton);
+                lock.reset();
+            });
+        });
+        c.write(conn());
+        EXPECT_GT(paintsInTheWait, 0);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(lock);
+        EXPECT_EQ(conn().Scalar(c.written).toLongLong(), 1);
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+    }
 }
 
 // A title another process deleted (the catalogue window's own statements, or only its row) leaves

@@ -1,5 +1,6 @@
 #include "tests/support/other_process.h"
 
+#include <QStandardPaths>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -33,4 +34,25 @@ void OtherProcess::holdWriteLock(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
     });
+}
+
+StockToolLock::StockToolLock(const QString& path, const char* begin)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    EXPECT_FALSE(tool.isEmpty()) << "the sqlite3 tool is missing (scripts/setup.sh installs it)";
+    tool_.start(tool, {path});
+    EXPECT_TRUE(tool_.waitForStarted());
+    // The begin takes the lock at once; the tool answers the select once it holds it.
+    tool_.write(QByteArray(begin) + ";\nselect 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && tool_.waitForReadyRead(10000))
+        out += tool_.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("held")) << tool_.readAllStandardError().toStdString();
+}
+
+StockToolLock::~StockToolLock()
+{
+    tool_.write("COMMIT;\n.quit\n");
+    tool_.closeWriteChannel();
+    EXPECT_TRUE(tool_.waitForFinished(10000));
 }

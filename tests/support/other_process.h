@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <thread>
 
@@ -23,4 +24,18 @@ public:
 private:
     sqlite3* handle_ = nullptr;
     std::thread holder_;
+};
+
+// The stock sqlite3 tool, a process of its own, holding a lock on the file from its construction
+// to its destruction: `begin` is the statement that takes it ("BEGIN EXCLUSIVE" keeps readers
+// out of a file in the rollback journal mode, "BEGIN IMMEDIATE" keeps writers out).
+class StockToolLock {
+public:
+    StockToolLock(const QString& path, const char* begin);
+    ~StockToolLock();
+    StockToolLock(const StockToolLock&) = delete;
+    StockToolLock& operator=(const StockToolLock&) = delete;
+
+private:
+    QProcess tool_;
 };
