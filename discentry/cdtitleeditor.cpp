@@ -294,7 +294,6 @@ void CdTitleEditor::ShowLoadedHeader()
     header.title = text(LoadedTitle::Field::Name);
     header.genre = text(LoadedTitle::Field::Genre);
     header.year = text(LoadedTitle::Field::HitYear);
-    header.discCount = DiscsTab->DiscCount();
     ShowHeader(header);
 }
 
