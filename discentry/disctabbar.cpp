@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -12,13 +11,6 @@ QString discCaption(int number) { return QStringLiteral("Disc &") + QString::num
 DiscTabBar::DiscTabBar(QWidget* parent) : QTabBar(parent)
 {
     connect(this, &QTabBar::currentChanged, this, &DiscTabBar::tabSelected);
-}
-
-void DiscTabBar::SetDiscCount(int count)
-{
-    std::vector<int> numbers(size_t(std::max(count, 0)));
-    std::iota(numbers.begin(), numbers.end(), 1);
-    SetDiscs(std::move(numbers));
 }
 
 void DiscTabBar::SetDiscs(std::vector<int> numbers)

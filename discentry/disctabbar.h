@@ -20,8 +20,6 @@ public:
 
     explicit DiscTabBar(QWidget* parent = nullptr);
 
-    // Tabs for the discs 1 to `count`, the first one selected, without a DiscChanged.
-    void SetDiscCount(int count);
     // Tabs for the discs with these numbers, ascending, the first one selected, without a
     // DiscChanged.
     void SetDiscs(std::vector<int> numbers);
