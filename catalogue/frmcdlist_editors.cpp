@@ -77,7 +77,7 @@ void frmCDList::DeleteCD()
         } catch (const db::DbError& e) {
             forms::SetMousePointer(this, forms::vbDefault);
             // A row no longer the one listed: said so, and the lists show what is stored now.
-            if (!ReportDeletedElsewhere(e))
+            if (!ReportChangedBeforeDelete(e))
                 ReportCatalogueFailure(e, connection);
             forms::ReleaseDrawing();
             return;
@@ -113,7 +113,7 @@ void frmCDList::DeleteMP3Collection()
             DeleteCollectionRows(connection, ListedTitle(MP3List, *id));
         } catch (const db::DbError& e) {
             forms::SetMousePointer(this, forms::vbDefault);
-            if (!ReportDeletedElsewhere(e))
+            if (!ReportChangedBeforeDelete(e))
                 ReportCatalogueFailure(e, connection);
             forms::ReleaseDrawing();
             return;

@@ -674,7 +674,7 @@ void CdTitleEditor::DeleteDisc()
     } catch (const DeletedElsewhereError& e) {
         // The disc is no longer the one shown: nothing was deleted, and the reload below shows
         // what is stored now.
-        ReportDeletedElsewhere(e);
+        ReportChangedBeforeDelete(e, true);
     }
     // Whatever the disc editor did, the window shows the title as the catalogue holds it now.
     QWidget* frame = forms::PlaceableFrame(this);

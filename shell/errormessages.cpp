@@ -26,17 +26,29 @@ void ReportCatalogueFailure(const db::DbError& error, const db::Connection& conn
     ShowAdoErrors(connection);
 }
 
-bool ReportDeletedElsewhere(const db::DbError& error)
+namespace {
+// The message of `key` (`collectionKey` for a collection) when `error` is a DeletedElsewhereError,
+// then the lists as stored now.
+bool reportNotAsShown(const db::DbError& error, const char* key, const char* collectionKey)
 {
     const auto* deleted = dynamic_cast<const DeletedElsewhereError*>(&error);
     if (!deleted)
         return false;
-    dialogs::MsgBox(UIText(deleted->table().compare(QLatin1String("MP3Collections"), Qt::CaseInsensitive) == 0
-                               ? "MsgCollectionDeletedElsewhere"
-                               : "MsgTitleDeletedElsewhere"),
-                    dialogs::Icon::Exclamation);
+    const bool collection = deleted->table().compare(QLatin1String("MP3Collections"), Qt::CaseInsensitive) == 0;
+    dialogs::MsgBox(UIText(collection ? collectionKey : key), dialogs::Icon::Exclamation);
     RefreshCatalogueLists();
     return true;
+}
+} // namespace
+
+bool ReportDeletedElsewhere(const db::DbError& error)
+{
+    return reportNotAsShown(error, "MsgTitleDeletedElsewhere", "MsgCollectionDeletedElsewhere");
+}
+
+bool ReportChangedBeforeDelete(const db::DbError& error, bool disc)
+{
+    return reportNotAsShown(error, disc ? "MsgDiscNotDeleted" : "MsgTitleNotDeleted", "MsgCollectionNotDeleted");
 }
 
 bool AskToReplaceChangeElsewhere(bool collection)

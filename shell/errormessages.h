@@ -24,6 +24,11 @@ void ReportCatalogueFailure(const db::DbError& error, const db::Connection& conn
 // where the row still showed. False, doing nothing, for every other failure.
 bool ReportDeletedElsewhere(const db::DbError& error);
 
+// A delete refused because its title, collection or disc is no longer the one its window showed
+// (see CheckShownBeforeDelete): says so in the user's language, nothing having been deleted, then
+// refreshes the catalogue windows' lists. False, doing nothing, for every other failure.
+bool ReportChangedBeforeDelete(const db::DbError& error, bool disc = false);
+
 // A save that found its title or collection changed by another process since its window loaded
 // it (see CheckStoredTitle) asks, in the user's language, before it writes: true (Yes) when the
 // save goes on and replaces that change. No, the safe answer, is the default.

@@ -168,13 +168,13 @@ TEST_F(CatalogueWindowTest, ADeleteDeletesOnlyTheRowAsListed)
          "delete from CompactDiscs where cdtitels_id = 1; delete from CDTitels where id = 1;"
          "insert into CDTitels (id, titel, cd_type) values (1, 'Theirs', 'V');"
          "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (9, 1, 1, 1, 5)",
-         "MsgTitleDeletedElsewhere", "select titel from CDTitels where id = 1"},
+         "MsgTitleNotDeleted", "select titel from CDTitels where id = 1"},
         {"an album renamed", TabAlbums, "Arrival", "update CDTitels set titel = 'Arrival (live)' where id = 3",
-         "MsgTitleDeletedElsewhere", "select titel from CDTitels where id = 3"},
+         "MsgTitleNotDeleted", "select titel from CDTitels where id = 3"},
         {"a collection deleted and its id given to a new one", TabMP3Collections, "Mix",
          "delete from MP3Files; delete from MP3Collections;"
          "insert into MP3Collections (id, map, album) values (1, '/theirs', 'Theirs')",
-         "MsgCollectionDeletedElsewhere", "select album from MP3Collections where id = 1"},
+         "MsgCollectionNotDeleted", "select album from MP3Collections where id = 1"},
         {"another title renamed", TabCompilations, "Hits 1990", "update CDTitels set titel = 'Decade' where id = 2",
          nullptr, "select count(*) from CDTitels where id = 1"},
     };

@@ -191,7 +191,7 @@ TEST_F(EditorTest, ADiscDeleteDeletesOnlyTheDiscAsLoaded)
     Messages().shown.clear();
     Messages().answers = {Answer::Yes};
     e.DeleteDiscCommand();
-    EXPECT_EQ(messages(), QStringList({"Are you sure to delete this disc?", UIText("MsgTitleDeletedElsewhere")}));
+    EXPECT_EQ(messages(), QStringList({"Are you sure to delete this disc?", UIText("MsgDiscNotDeleted")}));
     EXPECT_EQ(placements(5, 1) + ' ' + placements(5, 2), "Song 2.1@1 Song 3.1@1");
     EXPECT_GT(list->refreshed, refreshed);
     EXPECT_EQ(tabs().size(), 2);
