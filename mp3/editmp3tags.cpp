@@ -5,7 +5,6 @@
 #include "mp3/windowplacement.h"
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
-#include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -246,8 +245,7 @@ void EditMP3Tags::LoadTagInfo()
         LoadedTag.LoadFromFile(filename_, 1);
     } catch (const cddb::CddbError& e) {
         tagUnreadable_ = true;
-        const QString refused = TagRefusedText(e.number(), filename_, e.detail());
-        loadFailure_ = refused.isEmpty() ? NumberDashText(e.number(), e.description()) : refused;
+        loadFailure_ = TagErrorText(e, filename_);
         LoadedTag = cddb::Id3TagObject();
         DisableTagItems();
         cmdMatchFileWithSongVault->setEnabled(false);
@@ -296,10 +294,8 @@ void EditMP3Tags::SaveTag()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("TagCannotBeSavedFileAccess"), dialogs::Icon::Critical);
-            else if (const QString refused = TagRefusedText(e.number(), filename_, e.detail()); !refused.isEmpty())
-                dialogs::MsgBox(refused, dialogs::Icon::Critical);
             else
-                dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+                dialogs::MsgBox(TagErrorText(e, filename_), dialogs::Icon::Critical);
         }
     } else {
         failed = true;

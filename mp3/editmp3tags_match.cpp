@@ -72,7 +72,8 @@ void EditMP3Tags::cmdMatchFileWithCDDB_Click()
         }
     } catch (const cddb::CddbError& e) {
         forms::SetMousePointer(this, forms::vbDefault);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        // The lookup reads the file's tag first: a refused read is told as the editor tells it.
+        dialogs::MsgBox(TagErrorText(e, filename_), dialogs::Icon::Critical);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "mp3/windowplacement.h"
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
-#include "platform/dialogs/errortext.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -183,10 +182,8 @@ void frmTagWizardPg1::cmdSaveTags_Click()
             forms::SetMousePointer(this, forms::vbDefault);
             if (e.number() == cddb::FileAccessError)
                 dialogs::MsgBox(UIText("MP3ProcFileNotAccessed"), dialogs::Icon::Critical);
-            else if (const QString refused = TagRefusedText(e.number(), path, e.detail()); !refused.isEmpty())
-                dialogs::MsgBox(refused, dialogs::Icon::Critical);
             else
-                dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+                dialogs::MsgBox(TagErrorText(e, path), dialogs::Icon::Critical);
             return;
         }
     }

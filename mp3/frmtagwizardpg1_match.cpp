@@ -99,7 +99,8 @@ bool frmTagWizardPg1::MatchWithCDDB(const QString& path)
         }
     } catch (const cddb::CddbError& e) {
         forms::SetMousePointer(this, forms::vbDefault);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        // The lookup reads the file's tag first: a refused read is told as a refused save is.
+        dialogs::MsgBox(TagErrorText(e, path), dialogs::Icon::Critical);
         operationAborted();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "mp3/tagfields.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/dialogs/errortext.h"
 #include "platform/tags/id3tagobject.h"
 #include "shell/uitext.h"
 
@@ -43,6 +44,12 @@ QString TagRefusedText(int errorNumber, const QString& path, const QString& fram
         return {};
     const QString text = UIText(key + QStringLiteral("Part1")) + path + UIText(key + QStringLiteral("Part2"));
     return errorNumber == cddb::UnconvertibleTagError ? text + frames + UIText(key + QStringLiteral("Part3")) : text;
+}
+
+QString TagErrorText(const cddb::CddbError& error, const QString& path)
+{
+    const QString refused = TagRefusedText(error.number(), path, error.detail());
+    return refused.isEmpty() ? NumberDashText(error.number(), error.description()) : refused;
 }
 
 QString ShortenedPath(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cddb/cddberror.h"
 #include "platform/tags/id3tagobject.h"
 #include "platform/tags/tagfieldtable.h"
 
@@ -23,6 +24,9 @@ void SetTagFieldValues(cddb::Id3TagObject& tag, const QStringList& values);
 // error's detail, names them), a file another program replaced or removed after it was read, a tag
 // too large to read, the open catalogue or a file of it. Empty for other errors.
 QString TagRefusedText(int errorNumber, const QString& path, const QString& frames = {});
+// The message of a failed read or save of the tag of `path`: TagRefusedText where the error has
+// one, else "n - description".
+QString TagErrorText(const cddb::CddbError& error, const QString& path);
 
 // A path as the tag editor shows it: a path longer than 75 characters as its first 35
 // characters, "..." and its last 35.

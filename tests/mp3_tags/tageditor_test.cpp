@@ -163,6 +163,20 @@ TEST_F(TagEditor, TheOpenCataloguesFilesAreNeitherReadNorWrittenAsMp3Files)
               "Its tag is neither read nor written.");
 }
 
+// A CDDB match reads the file's tag again: a file that has become a link to the open catalogue
+// since the editor read it is refused as the read refuses it, in the user's language.
+TEST_F(TagEditor, AMatchOnAFileThatBecameTheCatalogueSaysWhyAsTheReadDoes)
+{
+    const QString path = mp3(QStringLiteral("song.mp3"));
+    EditMP3Tags* editor = open(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(conn().Path(), path));
+    Messages().shown.clear();
+    editor->cmdMatchFileWithCDDB_Click();
+    EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(cddb::CatalogueFileError, path)});
+    editor->cmdCancel_Click();
+}
+
 // Only the tags processor asks an unregistered user for an e-mail address.
 TEST_F(TagEditor, OpensWithoutAskingForARegistration)
 {
