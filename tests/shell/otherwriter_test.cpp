@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,32 @@ const QString kRenamedArtist = QStringLiteral("Beatles");
 
 // The first id of the rows found, 0 for none.
 qint64 FirstId(const db::Recordset& found) { return found.RecordCount() > 0 ? found.Value(0).toLongLong() : 0; }
+
+// A title with one placed track, and a track no title places, for writes to wait on a lock.
+constexpr const char* kWaitingRows =
+    "insert into Artiesten (id, naam) values (1, 'A');"
+    "insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
+    "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'unplaced');"
+    "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)";
+
+struct WaitingWrite {
+    const char* what;
+    std::function<void(db::Connection&)> write;
+    const char* written; // a query that counts 1 once the write is done
+};
+
+// A save and the purge over kWaitingRows.
+std::vector<WaitingWrite> SaveAndPurge()
+{
+    return {
+        {"a save", [](db::Connection& c) {
+             c.BeginTrans();
+             FindOrAddArtist(c, "New artist");
+             c.CommitTrans();
+         }, "select count(*) from Artiesten where naam = 'New artist'"},
+        {"the purge", [](db::Connection& c) { PurgeUnreferenced(c); }, "select count(*) = 0 from Tracks where id = 11"},
+    };
+}
 
 } // namespace
 
@@ -78,26 +105,11 @@ TEST_F(CatalogueTest, LookupsByNameFollowWhatAnotherProcessRenamed)
 // a wait that runs out fails before anything is written.
 TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
 {
-    exec("insert into Artiesten (id, naam) values (1, 'A');"
-         "insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
-         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'unplaced');"
-         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)");
-    struct Case {
-        const char* what;
-        std::function<void(db::Connection&)> write;
-        const char* written; // a query that counts 1 once the write is done
-    };
-    const Case cases[] = {
-        {"a save", [](db::Connection& c) {
-             c.BeginTrans();
-             FindOrAddArtist(c, "New artist");
-             c.CommitTrans();
-         }, "select count(*) from Artiesten where naam = 'New artist'"},
-        {"the purge", [](db::Connection& c) { PurgeUnreferenced(c); }, "select count(*) = 0 from Tracks where id = 11"},
-        {"the repair at open", [](db::Connection& c) { PrepareCatalogue(c); },
-         "select count(*) from Artiesten where id = 1 and zoeknaam = 'a'"},
-    };
-    for (const Case& c : cases) {
+    exec(kWaitingRows);
+    std::vector<WaitingWrite> cases = SaveAndPurge();
+    cases.push_back({"the repair at open", [](db::Connection& c) { PrepareCatalogue(c); },
+                     "select count(*) from Artiesten where id = 1 and zoeknaam = 'a'"});
+    for (const WaitingWrite& c : cases) {
         SCOPED_TRACE(c.what);
         {
             OtherProcess other(DatabasePath());
@@ -129,23 +141,8 @@ TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
 // again; the write goes on once the lock is let go.
 TEST_F(CatalogueTest, AWaitOnAnotherProcessesLockPaintsAndHoldsInput)
 {
-    exec("insert into Artiesten (id, naam) values (1, 'A');"
-         "insert into CDTitels (id, titel, cd_type) values (1, 'T', 'V');"
-         "insert into Tracks (id, artiest_id, titel) values (10, 1, 'x'), (11, 1, 'unplaced');"
-         "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) values (1, 1, 1, 1, 10)");
-    struct Case {
-        const char* what;
-        std::function<void(db::Connection&)> write;
-        const char* written; // a query that counts 1 once the write is done
-    };
-    const Case cases[] = {
-        {"a save", [](db::Connection& c) {
-             c.BeginTrans();
-             FindOrAddArtist(c, "New artist");
-             c.CommitTrans();
-         }, "select count(*) from Artiesten where naam = 'New artist'"},
-        {"the purge", [](db::Connection& c) { PurgeUnreferenced(c); }, "select count(*) = 0 from Tracks where id = 11"},
-    };
+    exec(kWaitingRows);
+    const std::vector<WaitingWrite> cases = SaveAndPurge();
     struct Window : QWidget {
         int paints = 0;
         void paintEvent(QPaintEvent*) override { ++paints; }
@@ -155,7 +152,7 @@ TEST_F(CatalogueTest, AWaitOnAnotherProcessesLockPaintsAndHoldsInput)
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (const Case& c : cases) {
+    for (const WaitingWrite& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
         int paintsInTheWait = -1;
