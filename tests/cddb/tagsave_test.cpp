@@ -373,20 +373,23 @@ protected:
     QTemporaryDir dir;
 
     // A new title for the tag read as `asRead` is refused with `number`, naming the file, and
-    // leaves the file as it was.
-    void expectTitleSaveRefused(const QString& path, const Id3TagObject& asRead, int number)
+    // leaves the file as it was. Returns the error's detail.
+    QString expectTitleSaveRefused(const QString& path, const Id3TagObject& asRead, int number)
     {
         const QByteArray before = ReadAll(path);
         Id3TagObject wanted = asRead;
         wanted.Title = QStringLiteral("New title");
+        QString detail;
         try {
             control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
             ADD_FAILURE() << "saved";
         } catch (const CddbError& e) {
             EXPECT_EQ(e.number(), number) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path)));
+            detail = e.detail();
         }
         EXPECT_EQ(ReadAll(path), before);
+        return detail;
     }
 };
 
@@ -606,16 +609,8 @@ TEST_F(TagSave, AVersion22TagWithDayTimeAndVolumeGoesOnAsVersion23)
     file.write(version22Tag(frame22("TDA", QByteArray("\0" "0305", 5)) + frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)))
                + Mp3Frames(20));
     file.close();
-    const Id3TagObject asRead = loaded(path);
-    Id3TagObject wanted = asRead;
-    wanted.Title = QStringLiteral("New title");
-    try {
-        control->GetFileTagHelper()->WriteTag(wanted, path, 1, asRead);
-        ADD_FAILURE() << "saved";
-    } catch (const CddbError& e) {
-        EXPECT_EQ(e.number(), UnconvertibleTagError);
-        EXPECT_EQ(e.detail(), QStringLiteral("CRM")) << "only the frame without a version 2.3 form is named";
-    }
+    EXPECT_EQ(expectTitleSaveRefused(path, loaded(path), UnconvertibleTagError), QStringLiteral("CRM"))
+        << "only the frame without a version 2.3 form is named";
 }
 
 TEST_F(TagSave, TheFileKeepsOwnerModeAttributesAndLinks)
