@@ -156,6 +156,18 @@ protected:
         cddb::InstallDialogRunner({});
     }
 
+    // The main window and every window loaded, the last loaded first: a window that belongs to
+    // another one goes before its owner. Then the catalogue, for the next case to start afresh.
+    void closeAll()
+    {
+        main.reset();
+        const QList<QWidget*> loaded = forms::LoadedWindows();
+        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
+            delete *w;
+        forms::DoEvents();
+        DbConnection().Close();
+    }
+
     QTemporaryDir settingsDir, programDir;
     std::unique_ptr<MainScreen> main;
 };
@@ -218,13 +230,7 @@ TEST_P(WindowLooks, EveryWindowFitsItsTextsAndTheMainWindow)
         }
 
         window->hide();
-        main.reset();
-        // Last loaded first: a window that belongs to another one goes before its owner.
-        const QList<QWidget*> loaded = forms::LoadedWindows();
-        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
-            delete *w;
-        forms::DoEvents();
-        DbConnection().Close();
+        closeAll();
     }
 }
 
@@ -258,12 +264,7 @@ TEST_P(WindowLooks, EveryControlAWindowShowsHasALetterOfItsOwn)
             EXPECT_EQ(shared.size(), 1) << c.name << ": " << shared.join(QStringLiteral(" / ")).toStdString();
 
         window->hide();
-        main.reset();
-        const QList<QWidget*> loaded = forms::LoadedWindows();
-        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
-            delete *w;
-        forms::DoEvents();
-        DbConnection().Close();
+        closeAll();
     }
 }
 
@@ -381,12 +382,7 @@ TEST_P(WindowLooks, AltAndALetterReachTheWindowsControlThenTheMainMenuAndNeverTy
         }
 
         clicks.reset();
-        main.reset();
-        const QList<QWidget*> loaded = forms::LoadedWindows();
-        for (auto w = loaded.rbegin(); w != loaded.rend(); ++w)
-            delete *w;
-        forms::DoEvents();
-        DbConnection().Close();
+        closeAll();
     }
 }
 
