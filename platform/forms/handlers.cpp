@@ -1,6 +1,7 @@
 #include "platform/forms/handlers.h"
 
 #include "platform/forms/accesskeys.h"
+#include "platform/forms/activation.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractButton>
@@ -363,6 +364,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    FollowActivation(receiver, event);
     QWidget* window = windowOf(receiver);
     if (!window)
         return QApplication::notify(receiver, event);
