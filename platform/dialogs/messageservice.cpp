@@ -1,6 +1,7 @@
 #include "platform/dialogs/messageservice.h"
 
 #include "platform/dialogs/titlewidth.h"
+#include "platform/forms/activation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +14,7 @@ class BoxMessageService : public MessageService {
 public:
     Answer Show(const Message& m) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(forms::ActiveWindow());
         box.setWindowTitle(m.title.isEmpty() ? ApplicationTitle() : DisplayText(m.title));
         box.setText(DisplayText(m.text));
         switch (m.icon) {

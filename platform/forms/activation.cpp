@@ -71,4 +71,15 @@ void FollowActivation(QObject* receiver, const QEvent* event)
     }
 }
 
+QWidget* ActiveWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const auto& order = activeOrder();
+    for (auto w = order.rbegin(); w != order.rend(); ++w)
+        if (*w && (*w)->isVisible())
+            return *w;
+    return nullptr;
+}
+
 } // namespace forms

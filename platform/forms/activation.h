@@ -2,6 +2,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace forms {
 
@@ -13,5 +14,10 @@ namespace forms {
 //
 // forms::Application follows every event to a top-level window through here.
 void FollowActivation(QObject* receiver, const QEvent* event);
+
+// The active window, or, while the activation is on its way from one window to another (a window
+// manager moves it in steps, and a box may open in between), the window it goes to: the window a
+// box opens over.
+QWidget* ActiveWindow();
 
 } // namespace forms

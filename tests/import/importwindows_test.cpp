@@ -190,7 +190,9 @@ TEST_F(ImportWindows, FailedReadShowsBothMessagesAndEndsTheImport)
 }
 
 // The reading's error boxes, real ones answered by their key, open and close over the reading
-// window, which closes after them: the main window is active again, its keys work without a click.
+// window, which closes after them. The second box opens while the activation is still on its way
+// back from the first, and opens over a window all the same; after the reading window the main
+// window is active again, its keys work without a click.
 TEST_F(ImportWindows, AfterTheReadsErrorBoxesTheMainWindowIsActive)
 {
     main->activateWindow();
@@ -203,6 +205,7 @@ TEST_F(ImportWindows, AfterTheReadsErrorBoxesTheMainWindowIsActive)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box && box->isVisible() && box->isActiveWindow()) {
             ++answered;
+            EXPECT_NE(box->parentWidget(), nullptr) << "box " << answered << " opens over no window";
             QTest::keyClick(box, Qt::Key_Return);
         }
     });
