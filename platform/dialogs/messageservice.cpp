@@ -1,10 +1,10 @@
 #include "platform/dialogs/messageservice.h"
 
 #include "platform/dialogs/titlewidth.h"
+#include "platform/forms/activation.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace dialogs {
@@ -14,8 +14,7 @@ class BoxMessageService : public MessageService {
 public:
     Answer Show(const Message& m) override
     {
-        const QPointer<QWidget> activeBefore = QApplication::activeWindow();
-        QMessageBox box(activeBefore);
+        QMessageBox box(forms::ActiveWindow());
         box.setWindowTitle(m.title.isEmpty() ? ApplicationTitle() : DisplayText(m.title));
         box.setText(DisplayText(m.text));
         switch (m.icon) {
@@ -49,10 +48,6 @@ public:
         // icon and buttons would cut the title.
         KeepTitleWhole(box);
         const int clicked = box.exec();
-        // A window manager need not make any window active again as the box goes: the one that
-        // was active before it is, so that its keys work without a click.
-        if (activeBefore && activeBefore->isVisible())
-            activeBefore->activateWindow();
         for (const B& b : buttons)
             if (b.button == clicked)
                 return b.answer;

@@ -155,16 +155,30 @@ QKeyEvent WithoutText(const QKeyEvent& key)
                      key.nativeModifiers(), QString(), key.isAutoRepeat(), key.count());
 }
 
-void PressAccessKey(const QKeyEvent& key, QWidget* window, const std::function<bool(QWidget*)>& takesInput)
+std::optional<AccessKeyControl> PressedByAccessKey(const QKeyEvent& key, QWidget* window)
 {
     const QKeySequence access = accessKey(key);
     if (access.isEmpty())
-        return;
+        return std::nullopt;
     const std::vector<AccessKeyControl> reached = reachedBy(window, access);
-    if (reached.size() == 1 && takesInput(reached.front().control))
-        press(reached.front());
-    else if (reached.size() > 1 && takesInput(window))
-        focusNext(reached);
+    if (reached.size() != 1)
+        return std::nullopt;
+    return reached.front();
+}
+
+void PressAccessKey(const QKeyEvent& key, QWidget* window, const std::function<bool(QWidget*)>& takesInput)
+{
+    if (const std::optional<AccessKeyControl> pressed = PressedByAccessKey(key, window)) {
+        if (takesInput(pressed->control))
+            press(*pressed);
+        return;
+    }
+    const QKeySequence access = accessKey(key);
+    if (access.isEmpty())
+        return;
+    const std::vector<AccessKeyControl> shared = reachedBy(window, access);
+    if (shared.size() > 1 && takesInput(window))
+        focusNext(shared);
 }
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -35,16 +36,20 @@ bool KeptFromShortcuts(const QKeyEvent& key, QWidget* window);
 // The key press as a key the focused control can act on but never types.
 QKeyEvent WithoutText(const QKeyEvent& key);
 
-// Presses the control of `window` that the Alt+letter names, or moves the focus to the next of
-// those sharing it, where `takesInput` lets that control take input now.
-void PressAccessKey(const QKeyEvent& key, QWidget* window, const std::function<bool(QWidget*)>& takesInput);
-
 // A control of a window that an access key reaches: a tab is its tab bar and the tab's index.
 struct AccessKeyControl {
     QWidget* control;
     int tab; // -1 for a control that is not a tab
     QKeySequence key;
 };
+
+// The control of `window` that the Alt+letter presses: the one enabled, shown control whose
+// caption underlines it. None where no control or several have the letter.
+std::optional<AccessKeyControl> PressedByAccessKey(const QKeyEvent& key, QWidget* window);
+
+// Presses the control of `window` that the Alt+letter names, or moves the focus to the next of
+// those sharing it, where `takesInput` lets that control take input now.
+void PressAccessKey(const QKeyEvent& key, QWidget* window, const std::function<bool(QWidget*)>& takesInput);
 
 // Every control of `window` whose caption carries an access key, enabled and shown or not; the
 // controls of a window inside it (an MDI child, a dialog) are that window's.

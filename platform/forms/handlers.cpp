@@ -1,6 +1,7 @@
 #include "platform/forms/handlers.h"
 
 #include "platform/forms/accesskeys.h"
+#include "platform/forms/activation.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractButton>
@@ -270,9 +271,18 @@ bool movesBetweenWindows(const QEvent* event)
            ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier));
 }
 
-// Input that would press a button: a left click, its key, its mnemonic.
-bool presses(QEvent* event)
+// Input to `receiver` that presses the offered stop of `window`: a left click on it, its key, or
+// the Alt+letter its caption underlines, pressed wherever the focus is.
+bool pressesOfferedStop(QObject* receiver, QEvent* event, QWidget* window)
 {
+    if (IsAltLetter(receiver, event)) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const std::optional<AccessKeyControl> pressed = PressedByAccessKey(*static_cast<QKeyEvent*>(event), window);
+        return pressed && toOfferedStop(pressed->control);
+    }
+    if (!toOfferedStop(receiver))
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -280,7 +290,6 @@ bool presses(QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
     }
-    case QEvent::Shortcut: return true;
     default: return false;
     }
 }
@@ -306,7 +315,7 @@ bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
     }
     if (!isUserInput(event->type()))
         return false;
-    if (waiting && toOfferedStop(receiver) && presses(event))
+    if (waiting && pressesOfferedStop(receiver, event, window))
         outsideWait.stopAsked = true;
     return true;
 }
@@ -355,6 +364,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    FollowActivation(receiver, event);
     QWidget* window = windowOf(receiver);
     if (!window)
         return QApplication::notify(receiver, event);

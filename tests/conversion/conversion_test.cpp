@@ -546,8 +546,9 @@ TEST_F(ConversionTest, RowsAnotherProgramAddsDuringTheConversionNeverLeaveRowsOu
 
 // Another program holds a file the conversion needs (the old file, which it cannot read while
 // that program writes it, or the catalogue, which it cannot write): the window paints while it
-// waits, and a click on Cancel stops the wait at once, the copy cancelled and nothing written. The
-// click does not reach the button's handler inside the wait: a second click closes the window.
+// waits, and a press of Cancel (a click, its key, or its Alt+letter from the focused control) stops
+// the wait at once, the copy cancelled and nothing written. The press does not reach the button's
+// handler inside the wait: a second click closes the window.
 TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
 {
     const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
@@ -557,56 +558,77 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
         QString file;
         const char* begin;
         const char* lastBefore; // the last line the log shows before the wait
-    } cases[] = {
+    } files[] = {
         {"the old file", path, "BEGIN EXCLUSIVE", "Opening old database"},
         {"the catalogue", DatabasePath(), "BEGIN IMMEDIATE", "Found 2  MP3 files...."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        frmAutoUpdateUtility* w = open();
-        QPointer<frmAutoUpdateUtility> guard(w);
-        w->show();
-        w->txtOldDatabaseFileName->setText(path);
-        w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
-        struct PaintCount : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override
+    // Pressed where the focus is, as a user presses it: on the control clicked last.
+    const auto altFromFocus = [](Qt::Key letter) {
+        return [letter](QPushButton* cancel) {
+            QWidget* focus = cancel->window()->focusWidget();
+            QTest::keyClick(focus ? focus : cancel->window(), letter, Qt::AltModifier);
+        };
+    };
+    const struct {
+        const char* what;
+        int language;
+        std::function<void(QPushButton*)> press;
+    } presses[] = {
+        {"a click", LanguageEnglish, [](QPushButton* cancel) { QTest::mouseClick(cancel, Qt::LeftButton); }},
+        {"Space", LanguageEnglish, [](QPushButton* cancel) { QTest::keyClick(cancel, Qt::Key_Space); }},
+        {"Alt+C", LanguageEnglish, altFromFocus(Qt::Key_C)},
+        {"Alt+A", LanguageDutch, altFromFocus(Qt::Key_A)}, // "&Annuleren"
+    };
+    const int language = LanguageCode();
+    for (const auto& p : presses)
+        for (const auto& c : files) {
+            SCOPED_TRACE(std::string(p.what) + " during a wait on " + c.what);
+            SetLanguageCode(p.language);
+            frmAutoUpdateUtility* w = open();
+            QPointer<frmAutoUpdateUtility> guard(w);
+            w->show();
+            w->txtOldDatabaseFileName->setText(path);
+            w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
+            struct PaintCount : QObject {
+                int paints = 0;
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    paints += event->type() == QEvent::Paint;
+                    return false;
+                }
+            } painted;
+            w->ReportList->viewport()->installEventFilter(&painted);
+            QElapsedTimer waited;
+            bool pressed = false;
             {
-                paints += event->type() == QEvent::Paint;
-                return false;
-            }
-        } painted;
-        w->ReportList->viewport()->installEventFilter(&painted);
-        QElapsedTimer waited;
-        bool clicked = false;
-        {
-            StockToolLock lock(c.file, c.begin);
-            // Inside the wait, once it has lasted a while: the window repaints, then Cancel.
-            QTimer::singleShot(500, w, [&] {
-                EXPECT_TRUE(LogLines(*w).endsWith(QString::fromUtf8(c.lastBefore))) << w->ReportText().toStdString();
-                painted.paints = 0;
-                w->ReportList->viewport()->update();
-                QTimer::singleShot(100, w, [&] {
-                    EXPECT_GT(painted.paints, 0);
-                    clicked = true;
-                    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+                StockToolLock lock(c.file, c.begin);
+                // Inside the wait, once it has lasted a while: the window repaints, then Cancel.
+                QTimer::singleShot(500, w, [&] {
+                    EXPECT_TRUE(LogLines(*w).endsWith(QString::fromUtf8(c.lastBefore))) << w->ReportText().toStdString();
+                    painted.paints = 0;
+                    w->ReportList->viewport()->update();
+                    QTimer::singleShot(100, w, [&] {
+                        EXPECT_GT(painted.paints, 0);
+                        pressed = true;
+                        p.press(w->cmdCancel);
+                    });
                 });
-            });
-            waited.start();
-            QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+                waited.start();
+                QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+            }
+            SetLanguageCode(language);
+            EXPECT_TRUE(pressed);
+            EXPECT_LT(waited.elapsed(), 5000);
+            EXPECT_FALSE(guard.isNull());
+            EXPECT_FALSE(w->ConversionRunning());
+            EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
+                << w->ReportText().toStdString();
+            EXPECT_FALSE(w->ReportText().contains(QStringLiteral("Fatal error")));
+            EXPECT_TRUE(Messages().shown.isEmpty());
+            expectEmptyCatalogue();
+            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
         }
-        EXPECT_TRUE(clicked);
-        EXPECT_LT(waited.elapsed(), 5000);
-        EXPECT_FALSE(guard.isNull());
-        EXPECT_FALSE(w->ConversionRunning());
-        EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
-            << w->ReportText().toStdString();
-        EXPECT_FALSE(w->ReportText().contains(QStringLiteral("Fatal error")));
-        EXPECT_TRUE(Messages().shown.isEmpty());
-        expectEmptyCatalogue();
-        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
-    }
 }
 
 TEST_F(ConversionTest, BrowseTakesTheNewerFileOfAFolder)

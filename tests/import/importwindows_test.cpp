@@ -6,6 +6,7 @@
 #include "import/importstate.h"
 #include "import/importwindows.h"
 #include "listview/rowscopectl.h"
+#include "platform/dialogs/messageservice.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
@@ -185,6 +187,36 @@ TEST_F(ImportWindows, FailedReadShowsBothMessagesAndEndsTheImport)
     EXPECT_EQ(forms::FindWindow(QStringLiteral("frmImport")), nullptr);
     EXPECT_TRUE(importEnabled());
     EXPECT_EQ(forms::MousePointer(main.get()), forms::vbDefault);
+}
+
+// The reading's error boxes, real ones answered by their key, open and close over the reading
+// window, which closes after them. The second box opens while the activation is still on its way
+// back from the first, and opens over a window all the same; after the reading window the main
+// window is active again, its keys work without a click.
+TEST_F(ImportWindows, AfterTheReadsErrorBoxesTheMainWindowIsActive)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto recorder = dialogs::InstallMessageService(dialogs::NewMessageBoxService());
+    int answered = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible() && box->isActiveWindow()) {
+            ++answered;
+            EXPECT_NE(box->parentWidget(), nullptr) << "box " << answered << " opens over no window";
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start();
+    importFile({"", "1"}, false, true);
+    answer.stop();
+    dialogs::InstallMessageService(std::move(recorder));
+    EXPECT_EQ(answered, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }));
+    QTest::keyClick(main.get(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_NE(forms::FindWindow(QStringLiteral("frmImportWizard")), nullptr);
 }
 
 // A file the reading refuses (a FIFO, a folder) is said to be what it is, and the import ends
