@@ -112,7 +112,7 @@ TEST_F(CatalogueTest, AnotherProcessOpeningBesideTheProgramLeavesItsLogInPlace)
         const int locks = CatalogueLocks();
         EXPECT_GT(locks, 0);
         c.besideTheConnection();
-        EXPECT_EQ(CatalogueLocks(), locks);
+        EXPECT_GE(CatalogueLocks(), locks) << "a lock was dropped"; // a read meanwhile may add a read mark
         ASSERT_TRUE(LogExists(DatabasePath()));
 
         EXPECT_EQ(StockTool(DatabasePath(), "select count(*) from Artiesten"), "0");
