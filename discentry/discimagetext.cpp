@@ -18,6 +18,8 @@ QString NoDiscText(const cdaudio::ImageCheck& refused)
     case ImageFault::NotCueSheet: why = UIText("MsgNotCueSheet").arg(file); break;
     case ImageFault::TooManyTracks: why = UIText("MsgCueSheetTooManyTracks").arg(file).arg(cdaudio::MaxTracks); break;
     case ImageFault::TooManyFiles: why = UIText("MsgCueSheetTooManyFiles").arg(file).arg(cdaudio::MaxImageFiles); break;
+    case ImageFault::TrackNumbers: why = UIText("MsgCueSheetTrackNumbers").arg(file); break;
+    case ImageFault::Catalogue: why = UIText("MsgImageFileIsCatalogue").arg(file); break;
     }
     return UIText("MsgNoDisc") + u'\r' + why;
 }

@@ -1,6 +1,7 @@
 #include "import/frmautoupdateutility.h"
 
 #include "platform/dialogs/messageservice.h"
+#include "platform/files/heldfiles.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
@@ -12,6 +13,7 @@
 #include "shell/mainscreen.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +169,13 @@ void frmAutoUpdateUtility::cmdStartConversion_Click()
     OldDatabaseFileName = txtOldDatabaseFileName->text();
     if (!FileExists(OldDatabaseFileName)) {
         dialogs::MsgBox(UIText("cvtInvalidFileName"), dialogs::Icon::Critical);
+        return;
+    }
+    // Opened as a database, a file the open catalogue keeps beside it would lose the catalogue
+    // connection its locks (the catalogue itself is safe: the engine shares its descriptor).
+    if (HeldFileAt(OldDatabaseFileName) == HeldFile::Companion) {
+        dialogs::MsgBox(UIText("cvtFileOfOpenCatalogue").arg(QDir::toNativeSeparators(OldDatabaseFileName)),
+                        dialogs::Icon::Critical);
         return;
     }
     started_ = true;

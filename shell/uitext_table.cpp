@@ -521,6 +521,9 @@ const UITextEntry kTexts[] = {
     {"cmdStartConversionCaption", "&Start conversie", "&Start conversion"},
     {"lblFileToConvertCaption", "Te converteren databasebestand:", "Database file to convert:"},
     {"cvtInvalidFileName", "Ongeldige bestandsnaam", "Invalid filename"},
+    {"cvtFileOfOpenCatalogue",
+     "%1 is een bestand dat bij de open catalogus hoort, geen oude catalogus, en wordt daarom niet geopend.",
+     "%1 is a file that belongs to the open catalogue, not an old catalogue, so it is not opened."},
     {"cvtFileNotFindInThisFolder",
      "Databasebestand niet gevonden in deze map! \rZoek naar bestand Zodarer.qvl in een andere map!",
      "Database file not found in this folder! \rTry to find file Zodarer.qvl elsewhere!"},
@@ -602,6 +605,12 @@ const UITextEntry kTexts[] = {
     {"MsgCueSheetTooManyFiles",
      "'%1' noemt meer dan %2 bestanden; een CUE-bestand van een audio-CD noemt er hoogstens %2.",
      "'%1' names more than %2 files; the CUE sheet of an audio CD names at most %2."},
+    {"MsgCueSheetTrackNumbers",
+     "'%1' nummert zijn tracks niet 1, 2, 3, ... op volgorde, zoals een audio-CD dat doet.",
+     "'%1' does not number its tracks 1, 2, 3, ... in order, as an audio CD does."},
+    {"MsgImageFileIsCatalogue",
+     "'%1' is de catalogus die open is, of een bestand dat erbij hoort.",
+     "'%1' is the catalogue that is open, or a file that belongs to it."},
     // The catalogue's name taken by something that is not a file: %1 its path, %2 one of the four
     // words after it
     {"MsgCatalogueNotAFile",

@@ -1,5 +1,6 @@
 #include "platform/cdaudio/discimage.h"
 
+#include "platform/files/heldfiles.h"
 #include "platform/files/regularfile.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ ImageCheck fault(ImageFault what, const QString& file) { return {what, file, {}}
 // A file the sheet names or the BIN file, which only libcdio reads.
 ImageFault checkNamed(const QString& file)
 {
+    if (IsOpenByAConnection(file))
+        return ImageFault::Catalogue;
     if (IsRegularFile(file))
         return ImageFault::None;
     return QFileInfo::exists(file) ? ImageFault::NotRegular : ImageFault::Missing;
@@ -53,6 +56,18 @@ QByteArray namedFile(const QByteArray& rest)
     return field.left(end);
 }
 
+// The number after a TRACK keyword, or -1 when the field is no number.
+int trackNumber(const QByteArray& rest)
+{
+    const QByteArray field = rest.trimmed();
+    qsizetype end = 0;
+    while (end < field.size() && field[end] != ' ' && field[end] != '\t' && field[end] != '\r')
+        ++end;
+    bool ok = false;
+    const int number = field.left(end).toInt(&ok);
+    return ok ? number : -1;
+}
+
 } // namespace
 
 ImageCheck CheckDiscImage(const QString& path)
@@ -64,6 +79,8 @@ ImageCheck CheckDiscImage(const QString& path)
         return fault(ImageFault::NotCueSheet, path);
     const int fd = OpenRegularFile(sheet, O_RDONLY);
     if (fd < 0) {
+        if (errno == EBUSY)
+            return fault(ImageFault::Catalogue, sheet);
         if (errno == ENOENT || errno == ENOTDIR)
             return fault(ImageFault::Missing, sheet);
         return fault(errno == EINVAL ? ImageFault::NotRegular : ImageFault::Unreadable, sheet);
@@ -94,6 +111,10 @@ ImageCheck CheckDiscImage(const QString& path)
         const QByteArray keyword = trimmed.left(space).toUpper();
         if (keyword == "TRACK" && ++tracks > MaxTracks)
             return fault(ImageFault::TooManyTracks, sheet);
+        // libcdio places each track in its table by its number less the first track's, counting
+        // on the first one being 1; any other numbering lands outside the table.
+        if (keyword == "TRACK" && trackNumber(trimmed.mid(space)) != tracks)
+            return fault(ImageFault::TrackNumbers, sheet);
         if (keyword == "FILE" && ++files > MaxImageFiles)
             return fault(ImageFault::TooManyFiles, sheet);
         if (keyword == "FILE" || keyword == "CDTEXTFILE") {

@@ -3,8 +3,9 @@
 #include <QString>
 
 // A disc image is checked before libcdio reads it: libcdio's reader of CUE sheets writes past its
-// table of tracks for a sheet of more tracks or files than a disc has, and waits for good on a
-// pipe. A drive entry that is no device must be a CUE sheet (or the BIN file beside one) that
+// table of tracks for a sheet of more tracks or files than a disc has, or whose first track is not
+// number 1, and waits for good on a pipe; it opens the sheet and its files by descriptors of its
+// own, which the open catalogue's files must not meet. A drive entry that is no device must be a CUE sheet (or the BIN file beside one) that
 // passes; libcdio's readers of other images (cdrdao tables, Nero images) are not used at all.
 namespace cdaudio {
 
@@ -23,6 +24,8 @@ enum class ImageFault {
     NotCueSheet,   // `file` is no CUE sheet, nor the BIN file of one
     TooManyTracks, // `file` lists more than MaxTracks tracks
     TooManyFiles,  // `file` names more than MaxImageFiles files
+    TrackNumbers,  // `file` does not number its tracks 1, 2, 3, ... in order
+    Catalogue,     // `file` is the open catalogue or one of its files (IsOpenByAConnection)
 };
 
 struct ImageCheck {
@@ -32,8 +35,9 @@ struct ImageCheck {
 };
 
 // Checks the image at `path` (a CUE sheet or its BIN file), every file the sheet names and the BIN
-// file libcdio reads the audio from: each a regular file, the sheet small, within the tracks and
-// files of a disc. Nothing but the sheet is read.
+// file libcdio reads the audio from: each a regular file and none of the open catalogue's, the
+// sheet small, within the tracks and files of a disc, its tracks numbered as a disc numbers them.
+// Nothing but the sheet is read.
 ImageCheck CheckDiscImage(const QString& path);
 
 } // namespace cdaudio

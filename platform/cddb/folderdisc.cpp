@@ -65,7 +65,7 @@ std::optional<FolderDisc> FolderDiscOf(const QString& path)
     QList<TrackFile> tracks;
     for (const QFileInfo& entry : entries)
         if (entry.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0
-            && IsRegularFile(entry.absoluteFilePath())) {
+            && IsFreeRegularFile(entry.absoluteFilePath())) {
             if (tracks.size() == MaxTracks)
                 return std::nullopt;
             tracks << readTrackFile(entry.absoluteFilePath());

@@ -2,12 +2,9 @@
 
 #include "platform/files/regularfile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QUrl>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <utility>
 
 namespace db {
@@ -113,40 +110,6 @@ FieldType declaredType(const char* decl)
     return FieldType::Text;
 }
 
-// Every connection that has a file open in this process. Never destroyed, so that a connection
-// that is itself a static can still close at exit.
-QSet<const Connection*>& openConnections()
-{
-    static auto* connections = new QSet<const Connection*>;
-    return *connections;
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat x {}, y {};
-    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
-           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
-// Where `path` leads at the end of any links, also when no file is there (yet).
-QString leadsTo(const QString& path)
-{
-    QFileInfo info(path);
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
-        info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
-}
-
-// Whether `path` names `file`, or would name it once either is made: the engine makes the files
-// beside a database when it needs them.
-bool namesFile(const QString& path, const QString& file)
-{
-    const QFileInfo target(leadsTo(path)), wanted(file);
-    if (target.exists() || wanted.exists())
-        return sameFile(target.filePath(), file);
-    return target.fileName() == wanted.fileName() && sameFile(target.absolutePath(), wanted.absolutePath());
-}
-
 } // namespace
 
 void SetLockWait(bool (*wait)()) { lockWait = wait; }
@@ -172,20 +135,6 @@ int Connection::busy(void* self, int tries)
     return 1;
 }
 
-bool IsOpenByAConnection(const QString& path)
-{
-    for (const Connection* connection : openConnections()) {
-        if (sameFile(connection->Path(), path))
-            return true;
-        // The engine names them after the file at the end of the links to it.
-        const QString held = QFileInfo(connection->Path()).canonicalFilePath();
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
-            if (namesFile(path, held + QLatin1String(suffix)))
-                return true;
-    }
-    return false;
-}
-
 DbError::DbError(int number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description)
 {
@@ -199,6 +148,11 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     errors_.clear();
     if (!IsRegularFile(path))
         failWith(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The engine would open it as a database by a descriptor of its own. (A second connection to
+    // the held file itself shares the first one's descriptor.)
+    if (HeldFileAt(path) == HeldFile::Companion)
+        failWith(SQLITE_CANTOPEN, QStringLiteral("The file '%1' belongs to the catalogue that is open, so it is not "
+                                                 "opened as a database.").arg(path));
     sqlite3* handle = nullptr;
     // A file the engine could open for writing still cannot be written when its folder refuses the
     // journal; opened read-only, the connection says so before any write is tried.
@@ -235,7 +189,7 @@ void Connection::Open(const QString& path, const QStringList& requiredTables, Ac
     static quint64 openings = 0;
     handle_ = handle;
     path_ = path;
-    openConnections().insert(this);
+    HoldFile(this, path);
     opening_ = ++openings;
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_handler(handle_, &Connection::busy, this);
@@ -270,7 +224,7 @@ void Connection::Close()
     described_.clear();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
-    openConnections().remove(this);
+    ReleaseFile(this);
     setLevel(0);
 }
 

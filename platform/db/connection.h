@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
+#include "platform/files/heldfiles.h"
 
 #include <QList>
 #include <QString>
@@ -23,16 +24,9 @@ using Params = QList<QVariant>; // bound in order to the statement's ? placehold
 // then holds that failure until the next one replaces it.
 //
 // While any connection of this process has a file open, nothing else in the process opens that
-// file or the files the engine keeps beside it (its write-ahead log "-wal", the log's index "-shm",
-// its journal "-journal") by a descriptor of its own, not even to read a byte: closing any
-// descriptor of a file drops every POSIX lock the process holds on it, the engine's included.
-// Another process would then take the file for unused, checkpoint and delete the write-ahead log
-// under the connection, or write in the middle of its transaction; a write onto the log or its
-// index destroys changes outright. What the program needs of the file it reads through a
-// connection (FileHeader, OthersWriteMark), or by path without opening it (stat, extended
-// attributes). Files the user names for other uses (text files, reports, tags) are checked with
-// IsOpenByAConnection; a file dialog tells the files it lists apart by name only
-// (dialogs::FileDialogService).
+// file or the files the engine keeps beside it (platform/files/heldfiles.h). What the program
+// needs of the file it reads through a connection (FileHeader, OthersWriteMark), or by path
+// without opening it (stat, extended attributes).
 class Connection {
 public:
     Connection() = default; // closed: every call fails like a call on a closed connection
@@ -51,7 +45,8 @@ public:
     // kept in write-ahead-log mode in such a folder, unless its log still holds changes the engine
     // cannot read without writing beside it, which fails saying so. Only there, where no writer
     // can log a change either, is the file read as one that cannot change (without locks); every
-    // other opening, read-only ones included, takes the engine's locks.
+    // other opening, read-only ones included, takes the engine's locks. A file the engine keeps
+    // beside one a connection has open (IsOpenByAConnection) fails before anything opens it.
     void Open(const QString& path, const QStringList& requiredTables = {}, Access access = Access::ReadWrite);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -145,10 +140,8 @@ private:
 // a statement there fails, as one on a busy connection. Without one, the connection only sleeps.
 void SetLockWait(bool (*wait)());
 
-// Whether a connection of this process has the file at `path` open (the same file under any name),
-// or `path` names one of the files the engine keeps beside such a file, made yet or not: such a
-// file is not to be opened by a descriptor of its own (see Connection).
-bool IsOpenByAConnection(const QString& path);
+// The question every door asks before it opens a file by path, here where its callers look for it.
+using ::IsOpenByAConnection;
 
 // Registers on a raw handle, for use inside queries only (nothing in a catalogue file may depend on
 // them): the collation UNICASE (names and titles without regard to case across Unicode, accented

@@ -1,5 +1,7 @@
 #include "platform/files/regularfile.h"
 
+#include "platform/files/heldfiles.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,6 +10,10 @@
 
 int OpenRegularFile(const QString& path, int flags)
 {
+    if (IsOpenByAConnection(path)) {
+        errno = EBUSY;
+        return -1;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -25,6 +31,8 @@ int OpenRegularFile(const QString& path, int flags)
 }
 
 bool IsRegularFile(const QString& path) { return KindOfEntry(path) == EntryKind::Regular; }
+
+bool IsFreeRegularFile(const QString& path) { return IsRegularFile(path) && !IsOpenByAConnection(path); }
 
 EntryKind KindOfEntry(const QString& path)
 {

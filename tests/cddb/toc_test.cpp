@@ -3,13 +3,18 @@
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
 #include "platform/cddb/toc.h"
+#include "shell/cataloguefile.h"
 #include "tests/cddb/fixtures.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/log_kept.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cddb;
 
@@ -100,8 +105,9 @@ namespace {
 
 // A sheet `name`.cue of `tracks` tracks of a second each in `name`.bin (written beside it), which
 // also names `files` files (`name`-0.bin, `name`-1.bin, ..., made empty beside it): the first file
-// holds the first track, each further file one more, and files beyond the tracks hold none.
-QString writeSheet(const QString& folder, const QString& name, int files, int tracks)
+// holds the first track, each further file one more, and files beyond the tracks hold none. The
+// tracks are numbered from `first` on.
+QString writeSheet(const QString& folder, const QString& name, int files, int tracks, int first = 1)
 {
     QByteArray sheet;
     for (int i = 0; i < std::max(files, tracks); ++i) {
@@ -112,7 +118,7 @@ QString writeSheet(const QString& folder, const QString& name, int files, int tr
         }
         if (i < tracks)
             sheet += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:00\n")
-                         .arg(i + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i + first, 2, 10, QLatin1Char('0'))
                          .arg(i / 60, 2, 10, QLatin1Char('0'))
                          .arg(i % 60, 2, 10, QLatin1Char('0'))
                          .toLatin1();
@@ -142,6 +148,17 @@ TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
     using cdaudio::ImageFault;
     const QDir folder(dir.path());
     const QString good = WriteCueImage(dir.path(), {3, 4, 5});
+    // A sheet of three tracks, one of them numbered otherwise.
+    const auto renumbered = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
+        const QString sheet = writeSheet(dir.path(), name, 1, 3);
+        QFile file(sheet);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray text = file.readAll().replace(from, to);
+        file.close();
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text);
+        return sheet;
+    };
     struct Case {
         const char* name;
         std::function<QString()> make; // the drive entry
@@ -204,6 +221,18 @@ TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
          0, ImageFault::NotCueSheet, "disc.toc"},
         {"a folder", [&] { folder.mkpath("cd.cue"); return folder.filePath("cd.cue"); }, 0, ImageFault::NotRegular,
          "cd.cue"},
+        // libcdio places a track by its number less the first one's, counting on 1 as the first:
+        // any other numbering writes outside its table.
+        {"the first track 2", [&] { return writeSheet(dir.path(), "two", 1, 3, 2); }, 0, ImageFault::TrackNumbers,
+         "two.cue"},
+        {"the first track 70", [&] { return writeSheet(dir.path(), "seventy", 30, 30, 70); }, 0,
+         ImageFault::TrackNumbers, "seventy.cue"},
+        {"a lone track 99", [&] { return writeSheet(dir.path(), "last", 1, 1, 99); }, 0, ImageFault::TrackNumbers,
+         "last.cue"},
+        {"a track left out", [&] { return renumbered("gap", "TRACK 03", "TRACK 04"); }, 0, ImageFault::TrackNumbers,
+         "gap.cue"},
+        {"a track twice", [&] { return renumbered("twice", "TRACK 03", "TRACK 02"); }, 0, ImageFault::TrackNumbers,
+         "twice.cue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,3 +254,59 @@ TEST_F(DriveTest, DiscImagesAreCheckedBeforeLibcdioReadsThem)
     EXPECT_EQ(hidden.fault, ImageFault::None);
     EXPECT_EQ(hidden.sheet.toStdString(), folder.filePath("hidden.cue").toStdString());
 }
+
+// libcdio opens the sheet and every file it reads by a descriptor of its own: the open catalogue's
+// files, under any name, are refused before it sees them, as the sheet's other faults are.
+TEST_F(DriveTest, TheOpenCataloguesFilesAreNoDiscImage)
+{
+    using cdaudio::ImageFault;
+    const QDir folder(dir.path());
+    const QString catalogue = folder.filePath("Dovovor4.qvl");
+    ASSERT_TRUE(CopyEmptyCatalogue(catalogue));
+    db::Connection connection;
+    connection.Open(catalogue, CatalogueTables());
+    LogKeptCheck check(connection);
+    const QString index = catalogue + "-shm";
+    const QString hardLink = folder.filePath("hard.bin");
+    ASSERT_EQ(::link(QFile::encodeName(catalogue).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const struct {
+        const char* name;
+        std::function<QString()> make; // the drive entry
+        QString faultyFile;
+    } cases[] = {
+        {"the log's index as the sheet",
+         [&] {
+             QFile::link(index, folder.filePath("index.cue"));
+             return folder.filePath("index.cue");
+         },
+         folder.filePath("index.cue")},
+        {"the catalogue named by the sheet",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "named", 1, 3);
+             QFile file(sheet);
+             file.open(QIODevice::Append);
+             file.write("FILE \"hard.bin\" BINARY\n");
+             return sheet;
+         },
+         hardLink},
+        {"the log's index as the BIN file",
+         [&] {
+             const QString sheet = writeSheet(dir.path(), "image", 1, 3);
+             QFile::remove(folder.filePath("image.bin"));
+             QFile::link("./Dovovor4.qvl-shm", folder.filePath("image.bin"));
+             return sheet;
+         },
+         folder.filePath("image.bin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cdaudio::ImageCheck refused;
+        const int device = cdaudio::OpenDevice(c.make(), &refused);
+        cdaudio::CloseDevice(device);
+        EXPECT_EQ(device, 0);
+        EXPECT_EQ(refused.fault, ImageFault::Catalogue);
+        EXPECT_EQ(refused.file.toStdString(), c.faultyFile.toStdString());
+    }
+    check.ExpectLogKept();
+}
+

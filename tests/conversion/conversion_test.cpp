@@ -7,12 +7,14 @@
 #include "tests/conversion/oldcatalogues.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/catalogue_window_double.h"
+#include "tests/support/log_kept.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -666,6 +668,45 @@ TEST_F(ConversionTest, BrowseTakesTheNewerFileOfAFolder)
         w->close();
         forms::DoEvents();
     }
+}
+
+// The open catalogue's log index, named in the box or found by Browse under an old catalogue's
+// name, is refused before anything opens it as a database: that would drop the catalogue's locks
+// on it. The message names the file.
+TEST_F(ConversionTest, TheOpenCataloguesFilesAreRefusedAsAnOldCatalogue)
+{
+    frmAutoUpdateUtility* w = open(); // offered while the catalogue holds nothing
+    LogKeptCheck check(conn());
+    const QString index = conn().Path() + "-shm";
+    const QString linked = oldPath(QStringLiteral("linked/Zodarer.qvl"));
+    ASSERT_TRUE(QFile::link(index, linked));
+    const auto refused = [&](const QString& path) {
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, UIText("cvtFileOfOpenCatalogue").arg(path));
+        EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Critical);
+        EXPECT_TRUE(w->ReportText().isEmpty()) << "the copy did not begin";
+        EXPECT_TRUE(w->cmdStartConversion->isEnabled());
+        Messages().shown.clear();
+    };
+    w->show();
+    FileDialogAnswers().answers = {QFileInfo(linked).path()};
+    QTest::mouseClick(w->cmdBrowse, Qt::LeftButton);
+    ASSERT_EQ(w->txtOldDatabaseFileName->text(), linked);
+    QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+    refused(linked);
+
+    // The box edited after Browse.
+    w->txtOldDatabaseFileName->selectAll();
+    QTest::keyClicks(w->txtOldDatabaseFileName, index);
+    QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+    refused(index);
+
+    // The door below the window refuses it too.
+    db::Connection old;
+    EXPECT_THROW(old.Open(index, {}, db::Connection::Access::ReadOnly), db::DbError);
+    w->close();
+    forms::DoEvents();
+    check.ExpectLogKept();
 }
 
 TEST_F(ConversionTest, LoadPreselectsOnlyTheFirstGenerationFileOfTheProgramFolder)

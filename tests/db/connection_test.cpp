@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/files/regularfile.h"
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/process_locks.h"
 #include "tests/support/readonly_file.h"
@@ -8,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using db::Connection;
 using db::DbError;
@@ -164,7 +168,9 @@ TEST(ConnectionOpen, AReadOnlyOpeningGoesWithoutLocksOnlyWhereItsFolderCannotBeW
 }
 
 // The files the engine keeps beside an open catalogue are the catalogue too, under any name and
-// before the engine has made them: a text or a report written onto the log would destroy it.
+// before the engine has made them: a text or a report written onto the log would destroy it. The
+// door of every read by path refuses them before it opens them, and no connection opens one of
+// them as a database (a second one to the catalogue itself shares the first one's descriptor).
 TEST(ConnectionFiles, TheFilesBesideAnOpenCatalogueCountAsIt)
 {
     QTemporaryDir dir, elsewhere;
@@ -192,8 +198,24 @@ TEST(ConnectionFiles, TheFilesBesideAnOpenCatalogueCountAsIt)
         {dir.filePath("Dovovor4.qvl.txt"), false},
         {elsewhere.filePath("Dovovor4.qvl-wal"), false},
     };
-    for (const auto& [name, held] : cases)
+    const int locks = LocksHeldOn({path, path + "-shm"});
+    for (const auto& [name, held] : cases) {
         EXPECT_EQ(db::IsOpenByAConnection(name), held) << qPrintable(name);
+        const int fd = OpenRegularFile(name, O_RDONLY);
+        if (held) {
+            EXPECT_EQ(fd, -1) << qPrintable(name);
+            EXPECT_EQ(errno, EBUSY) << qPrintable(name);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        Connection other;
+        if (HeldFileAt(name) == HeldFile::Companion && QFileInfo::exists(name))
+            EXPECT_THROW(other.Open(name), DbError) << qPrintable(name);
+    }
+    Connection second;
+    second.Open(dir.filePath("song.mp3"), {"Artiesten"}, Connection::Access::ReadOnly);
+    second.Close();
+    EXPECT_GE(LocksHeldOn({path, path + "-shm"}), locks) << "a lock was dropped";
     c.Close();
     for (const auto& [name, held] : cases)
         EXPECT_FALSE(db::IsOpenByAConnection(name)) << qPrintable(name);

@@ -13,6 +13,7 @@
 #include "shell/uitext.h"
 #include "tests/cddb/fixtures.h"
 #include "tests/mp3_tags/tagwindowfixture.h"
+#include "tests/support/log_kept.h"
 #include "tests/support/process_locks.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <unistd.h>
 
 class TagEditor : public TagWindowTest {
 protected:
@@ -177,6 +179,30 @@ TEST_F(TagEditor, AMatchOnAFileThatBecameTheCatalogueSaysWhyAsTheReadDoes)
     editor->cmdMatchFileWithCDDB_Click();
     EXPECT_EQ(ShownTexts(), QStringList{TagRefusedText(cddb::CatalogueFileError, path)});
     editor->cmdCancel_Click();
+}
+
+// The lookup by file reads every MP3 file beside the chosen one: links to the open catalogue and
+// to its log's index among them (by name, by a hard link, by the index's name) are no MP3 files of
+// the disc and are passed over unopened, which leaves the catalogue's locks, its log and other
+// programs' changes alone.
+TEST_F(TagEditor, TheLookupByFilePassesOverTheOpenCataloguesFiles)
+{
+    LogKeptCheck check(conn());
+    const QString catalogue = conn().Path();
+    ASSERT_TRUE(QFile::link(catalogue, files.filePath("zcat.mp3")));
+    ASSERT_EQ(::link(QFile::encodeName(catalogue).constData(), QFile::encodeName(files.filePath("hard.mp3")).constData()), 0);
+    ASSERT_TRUE(QFile::link(catalogue + "-shm", files.filePath("index.mp3")));
+    server.answer(QStringLiteral("cddb query"), "202 No match found\r\n");
+    for (const char* other : {"01 track.mp3", "02 track.mp3", "03 track.mp3"})
+        mp3(QString::fromLatin1(other));
+    EditMP3Tags* editor = open(files.filePath("01 track.mp3"));
+    editor->show();
+    QTest::mouseClick(editor->cmdMatchFileWithCDDB, Qt::LeftButton);
+    EXPECT_EQ(ShownTexts(), QStringList{UIText("NoMatchFoundForThisFile")});
+    const QString query = server.requests.isEmpty() ? QString() : server.requests.last().parameter("cmd");
+    EXPECT_EQ(query.split(u' ').value(3), "3") << "a disc of the three MP3 files";
+    editor->cmdCancel_Click();
+    check.ExpectLogKept();
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.
