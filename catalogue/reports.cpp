@@ -67,6 +67,9 @@ report::PreviewTexts previewTexts()
     texts.notSaved = UIText("MsgReportNotSaved");
     texts.notDrawn = UIText("MsgReportNotDrawn");
     texts.openCatalogue = UIText("MsgReportIsCatalogue");
+    texts.printChooser = {UIText("ReportPrintCaption"), UIText("ReportPrinter"),     UIText("ReportNoPrinter"),
+                          UIText("ReportAllPages"),     UIText("ReportPagesFrom"),   UIText("ReportPagesTo"),
+                          UIText("ReportCopies"),       UIText("ReportPrintButton"), UIText("cmdCancelCaption")};
     return texts;
 }
 

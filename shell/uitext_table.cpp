@@ -128,6 +128,16 @@ const UITextEntry kTexts[] = {
     {"QuestReplaceReport", " bestaat al.\rWilt u het vervangen?", " already exists.\rDo you want to replace it?"},
     {"MsgReportNotSaved", "Het rapport kon niet worden opgeslagen als ", "The report could not be saved as "},
     {"MsgReportNotDrawn", "De pagina's konden niet worden getekend.", "The pages could not be drawn."},
+    // The report's printer chooser
+    {"ReportPrinter", "&Printer:", "&Printer:"},
+    {"ReportNoPrinter",
+     "Er is geen printer geïnstalleerd.\rInstalleer er een in de printerinstellingen van het systeem,\rof sla het rapport op als PDF met Exporteren.",
+     "No printer is installed.\rInstall one in the system's printer settings,\ror save the report as a PDF with Export."},
+    {"ReportAllPages", "A&lle pagina's", "A&ll pages"},
+    {"ReportPagesFrom", "Pa&gina's van", "Pa&ges from"},
+    {"ReportPagesTo", "&tot en met", "&to"},
+    {"ReportCopies", "Aantal &exemplaren:", "C&opies:"},
+    {"ReportPrintButton", "Afdrukken", "Print"},
     {"MsgReportIsCatalogue", "Het is de catalogus die open is, of een bestand dat erbij hoort.",
      "It is the catalogue that is open, or a file that belongs to it."},
     // The CD-title editors, the CDDB disc window and its dialogs

@@ -12,7 +12,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -234,17 +233,15 @@ void DataReport::updatePageView()
 
 void DataReport::cmdPrint_Click()
 {
+    // A PDF is saved by the export, which checks the file it is given; the chooser offers the
+    // printers alone.
+    PrintChooser chooser(pages_.PageCount(), texts_.printChooser, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
     QPrinter printer(QPrinter::HighResolution);
+    ApplyPrintChoice(chooser.Choice(), printer);
     printer.setPageLayout(pages_.PageLayout());
     printer.setDocName(Caption());
-    QPrintDialog dialog(&printer, this);
-    // A PDF is saved by the export, which checks the file it is given; Qt's printing to a file
-    // would write any file, the open catalogue's included, and its file dialog reads every file
-    // it lists (see dialogs::FileDialogService).
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setMinMax(1, pages_.PageCount());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
     forms::HourglassGuard hourglass(this);
     if (!pages_.Print(printer))
         dialogs::MsgBox(texts_.notPrinted, dialogs::Icon::Critical);

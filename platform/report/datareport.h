@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/printchooser.h"
 #include "platform/report/reportpages.h"
 #include "platform/report/shapedrecordset.h"
 
@@ -35,6 +36,7 @@ struct PreviewTexts {
     QString notSaved;
     QString notDrawn;
     QString openCatalogue; // why the report is not saved as the file that is the open catalogue
+    PrintChooserTexts printChooser;
 };
 
 // A report designer at run time: it shows its grouped record set in a preview window whose

@@ -1,22 +1,35 @@
 // The three grouped catalogue reports on a small catalogue, and the report layer's pages and PDF.
 #include "catalogue/reports.h"
+#include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/report/datareport.h"
 #include "shell/uitext.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/log_kept.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/stock_tool.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QPrintDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 // Readable failures.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -85,6 +98,15 @@ protected:
             if (report::DataReport* designer = CatalogueReport(tab))
                 designer->hide();
         CatalogueTest::TearDown();
+    }
+    // Tracks "Song 001" to "Song 150" by Cher: the records report then takes several pages.
+    void addSongs()
+    {
+        conn().BeginTrans();
+        for (int i = 1; i <= 150; ++i)
+            conn().Execute("insert into Tracks (id, artiest_id, titel) values (?, 3, ?)",
+                           {100 + i, QStringLiteral("Song %1").arg(i, 3, 10, QChar(u'0'))});
+        conn().CommitTrans();
     }
 };
 
@@ -190,11 +212,7 @@ TEST_F(ReportsTest, AFailingCommandIsReportedAndThePointerReturns)
 TEST_F(ReportsTest, PdfHoldsTheRowsPageByPage)
 {
     // Enough tracks for several pages: the last one must land on the last page.
-    conn().BeginTrans();
-    for (int i = 1; i <= 150; ++i)
-        conn().Execute("insert into Tracks (id, artiest_id, titel) values (?, 3, ?)",
-                       {100 + i, QStringLiteral("Song %1").arg(i, 3, 10, QChar(u'0'))});
-    conn().CommitTrans();
+    addSongs();
     ShowCatalogueReport(2);
     report::DataReport* records = CatalogueReport(2);
     const report::ReportPages& pages = records->Pages();
@@ -397,32 +415,114 @@ TEST_F(ReportsTest, ExportNeverReplacesTheOpenCatalogue)
     EXPECT_EQ(count("CDTitels"), 7);
 }
 
-// Printing offers the printers only: a PDF is saved by the export, which refuses the open
-// catalogue's files, where Qt's printing to a file would write any file, after a file dialog of
-// Qt's own that reads every file it lists.
-TEST_F(ReportsTest, ThePrintDialogDoesNotPrintToAFile)
+// Shows the printer chooser as the user does (the report window's Print button), runs `whileShown`
+// on it, then closes it with Escape.
+void WhileThePrinterChooserIsShown(report::DataReport* report, const std::function<void(report::PrintChooser&)>& whileShown)
 {
-    ShowCatalogueReport(0);
+    QToolButton* print = nullptr;
+    for (QToolButton* button : report->findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == UIText("ReportPrintCaption"))
+            print = button;
+    ASSERT_NE(print, nullptr);
     bool shown = false;
     QTimer poll;
     int ticks = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++ticks < 1000)
+        auto* chooser = qobject_cast<report::PrintChooser*>(QApplication::activeModalWidget());
+        if (!chooser && ++ticks < 1000)
             return;
         poll.stop();
-        if (!dialog)
+        if (!chooser)
             return;
         shown = true;
-        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-        for (const QComboBox* box : dialog->findChildren<QComboBox*>())
-            for (int i = 0; i < box->count(); ++i)
-                EXPECT_FALSE(box->itemText(i).contains("PDF")) << qPrintable(box->itemText(i));
-        dialog->reject();
+        whileShown(*chooser);
+        QTest::keyClick(chooser, Qt::Key_Escape);
     });
     poll.start(10);
-    CatalogueReport(0)->cmdPrint_Click();
+    QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_TRUE(shown);
+}
+
+// Printing lists the printers and nothing else: Qt's print dialog completes file names over the
+// home folder and reads the files it lists, which drops the catalogue's locks where the catalogue
+// lies there. Another program beside it keeps its log and its changes.
+TEST_F(ReportsTest, ThePrinterChooserLeavesTheCataloguesFilesInTheHomeFolderAlone)
+{
+    LogKeptCheck check(conn());
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(QFileInfo(conn().Path()).absolutePath()));
+    ShowCatalogueReport(0);
+    WhileThePrinterChooserIsShown(CatalogueReport(0), [&](report::PrintChooser& chooser) {
+        EXPECT_TRUE(chooser.findChildren<QFileSystemModel*>().isEmpty());
+        EXPECT_EQ(StockTool(conn().Path(), "select count(*) from CDTitels"), "7");
+    });
+    qputenv("HOME", home);
+    CatalogueReport(0)->hide();
+    check.ExpectLogKept();
+}
+
+// The chooser offers the system's printers, says so plainly when there is none, and limits the
+// pages to the report's; what is chosen is what the printer prints.
+TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
+{
+    addSongs();
+    ShowCatalogueReport(2);
+    report::DataReport* records = CatalogueReport(2);
+    const int pageCount = records->Pages().PageCount();
+    ASSERT_GE(pageCount, 3);
+    report::PrintChoice choice;
+    WhileThePrinterChooserIsShown(records, [&](report::PrintChooser& chooser) {
+        const QStringList printers = QPrinterInfo::availablePrinterNames();
+        auto* list = chooser.findChild<QComboBox*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), printers.size());
+        QStringList labels;
+        for (const QLabel* label : chooser.findChildren<QLabel*>())
+            if (label->isVisibleTo(&chooser))
+                labels << label->text();
+        EXPECT_EQ(labels.contains(dialogs::DisplayText(UIText("ReportNoPrinter"))), printers.isEmpty());
+        QPushButton* print = nullptr;
+        for (QPushButton* button : chooser.findChildren<QPushButton*>())
+            if (button->text() == UIText("ReportPrintButton"))
+                print = button;
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->isEnabled(), !printers.isEmpty());
+
+        EXPECT_EQ(chooser.Choice().from, 0) << "all pages unless asked";
+        const QList<QSpinBox*> boxes = chooser.findChildren<QSpinBox*>(); // from, to, copies
+        ASSERT_EQ(boxes.size(), 3);
+        for (QRadioButton* some : chooser.findChildren<QRadioButton*>())
+            if (some->text() == UIText("ReportPagesFrom"))
+                QTest::mouseClick(some, Qt::LeftButton);
+        EXPECT_EQ(boxes[1]->maximum(), pageCount);
+        boxes[0]->setValue(pageCount + 5);
+        EXPECT_EQ(boxes[0]->value(), pageCount);
+        EXPECT_EQ(boxes[1]->value(), pageCount);
+        boxes[0]->setValue(2);
+        boxes[1]->setValue(1);
+        EXPECT_EQ(boxes[0]->value(), 1) << "the range stays one";
+        boxes[1]->setValue(2);
+        boxes[0]->setValue(2);
+        boxes[2]->setValue(2);
+        choice = chooser.Choice();
+    });
+    EXPECT_EQ(choice.from, 2);
+    EXPECT_EQ(choice.to, 2);
+    EXPECT_EQ(choice.copies, 2);
+
+    // The chosen printer gets the choice; a PDF printer stands in for one here.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    report::ApplyPrintChoice(choice, printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    EXPECT_EQ(printer.copyCount(), 2);
+    ASSERT_TRUE(records->Pages().Print(printer));
+    const QString printed = PdfText(dir.filePath("printed.pdf"));
+    if (printed.isNull())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(printed.count(u'\f'), 1) << "one page";
+    EXPECT_FALSE(printed.contains("Dancing Queen")) << "not the first page";
 }
 
 } // namespace

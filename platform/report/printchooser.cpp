@@ -1,0 +1,120 @@
+#include "platform/report/printchooser.h"
+
+#include "platform/dialogs/messageservice.h"
+#include "platform/dialogs/titlewidth.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+constexpr int kMaxCopies = 999;
+
+} // namespace
+
+void ApplyPrintChoice(const PrintChoice& choice, QPrinter& printer)
+{
+    printer.setPrinterName(choice.printer);
+    printer.setCopyCount(choice.copies);
+    if (choice.from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(choice.from, choice.to);
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+}
+
+PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(texts.title);
+    auto* grid = new QGridLayout;
+
+    printers_ = new QComboBox(this);
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    printers_->addItems(names);
+    printers_->setCurrentIndex(std::max(0, int(names.indexOf(QPrinterInfo::defaultPrinterName()))));
+    printers_->setEnabled(!names.isEmpty());
+    auto* printerLabel = new QLabel(texts.printer, this);
+    printerLabel->setBuddy(printers_);
+    grid->addWidget(printerLabel, 0, 0);
+    grid->addWidget(printers_, 0, 1);
+    noPrinter_ = new QLabel(dialogs::DisplayText(texts.noPrinter), this);
+    noPrinter_->setVisible(names.isEmpty());
+    grid->addWidget(noPrinter_, 1, 0, 1, 2);
+
+    pageCount = std::max(pageCount, 1);
+    allPages_ = new QRadioButton(texts.allPages, this);
+    allPages_->setChecked(true);
+    somePages_ = new QRadioButton(texts.pagesFrom, this);
+    from_ = new QSpinBox(this);
+    to_ = new QSpinBox(this);
+    for (QSpinBox* box : {from_, to_})
+        box->setRange(1, pageCount);
+    to_->setValue(pageCount);
+    auto* toLabel = new QLabel(texts.pagesTo, this);
+    toLabel->setBuddy(to_);
+    auto* range = new QHBoxLayout;
+    range->addWidget(from_);
+    range->addWidget(toLabel);
+    range->addWidget(to_);
+    range->addStretch();
+    grid->addWidget(allPages_, 2, 0, 1, 2);
+    grid->addWidget(somePages_, 3, 0);
+    grid->addLayout(range, 3, 1);
+    auto enableRange = [this, toLabel] {
+        for (QWidget* w : {static_cast<QWidget*>(from_), static_cast<QWidget*>(to_), static_cast<QWidget*>(toLabel)})
+            w->setEnabled(somePages_->isChecked());
+    };
+    connect(somePages_, &QRadioButton::toggled, this, enableRange);
+    enableRange();
+    // The range stays one: the other end follows the end the user moves past it.
+    connect(from_, &QSpinBox::valueChanged, this, [this](int from) { to_->setValue(std::max(to_->value(), from)); });
+    connect(to_, &QSpinBox::valueChanged, this, [this](int to) { from_->setValue(std::min(from_->value(), to)); });
+
+    copies_ = new QSpinBox(this);
+    copies_->setRange(1, kMaxCopies);
+    auto* copiesLabel = new QLabel(texts.copies, this);
+    copiesLabel->setBuddy(copies_);
+    grid->addWidget(copiesLabel, 4, 0);
+    grid->addWidget(copies_, 4, 1, Qt::AlignLeft);
+
+    auto* buttons = new QDialogButtonBox(this);
+    print_ = buttons->addButton(texts.print, QDialogButtonBox::AcceptRole);
+    print_->setDefault(true);
+    print_->setEnabled(!names.isEmpty());
+    buttons->addButton(texts.cancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialogs::KeepTitleWhole(*this);
+}
+
+PrintChoice PrintChooser::Choice() const
+{
+    PrintChoice choice;
+    choice.printer = printers_->currentText();
+    if (somePages_->isChecked()) {
+        choice.from = from_->value();
+        choice.to = to_->value();
+    }
+    choice.copies = copies_->value();
+    return choice;
+}
+
+} // namespace report

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace report {
+
+struct PrintChooserTexts {
+    QString title;
+    QString printer;
+    QString noPrinter; // said in place of the list when the system has no printer
+    QString allPages;
+    QString pagesFrom;
+    QString pagesTo;
+    QString copies;
+    QString print;
+    QString cancel;
+};
+
+// What the user chose: the printer by its name, the pages (0 and 0 for all of them), the copies.
+struct PrintChoice {
+    QString printer;
+    int from = 0;
+    int to = 0;
+    int copies = 1;
+};
+
+// Makes `printer` print on the chosen printer, the chosen pages and copies.
+void ApplyPrintChoice(const PrintChoice& choice, QPrinter& printer);
+
+// The report's choice of printer, pages and copies, on the system's list of printers alone. Qt's
+// print dialog lists files too, whatever its options say: its box for a file name completes over
+// the home folder and reads the files it lists, where the open catalogue's files may lie.
+class PrintChooser : public QDialog {
+    Q_OBJECT
+
+public:
+    PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent);
+    PrintChoice Choice() const;
+
+private:
+    QComboBox* printers_;
+    QLabel* noPrinter_;
+    QRadioButton* allPages_;
+    QRadioButton* somePages_;
+    QSpinBox* from_;
+    QSpinBox* to_;
+    QSpinBox* copies_;
+    QPushButton* print_;
+};
+
+} // namespace report
