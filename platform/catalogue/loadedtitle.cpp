@@ -3,27 +3,41 @@
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace {
 
-// The title's row with every placement on every disc (a collection's with its files), in one
-// statement: the row's own fields lead every result row, and a title without placements (or a
-// collection without files) gives one result row whose row fields are NULL.
+// The title's row with the placements of one disc (a collection's with its files), in one
+// statement: the row's own fields lead every result row, and a title without placements there
+// (or a collection without files) gives one result row whose row fields are NULL.
 constexpr int kCdHeaderFields = 5;
 constexpr int kCollectionHeaderFields = 2;
-// A placement's fields after the header: track number, artist, title, genre, hit year, then its
-// disc.
-constexpr int kPlacementFields = 5;
 
 const QString& cdTitleQuery()
 {
     static const QString sql = QStringLiteral(
         "select cdt.cd_type, cdt.titel, ta.naam, cdt.genre, cdt.hitjaar, "
-        "cds.trackno, art.naam, trk.titel, trk.genre, trk.hitjaar, cds.diskno, cds.id "
+        "cds.trackno, art.naam, trk.titel, trk.genre, trk.hitjaar, cds.id "
         "from CDTitels cdt left join Artiesten ta on ta.id = cdt.artiest_id "
-        "left join CompactDiscs cds on cds.cdtitels_id = cdt.id "
+        "left join CompactDiscs cds on cds.cdtitels_id = cdt.id and cds.diskno = ?2 "
         "left join Tracks trk on trk.id = cds.track_id "
         "left join Artiesten art on art.id = trk.artiest_id "
-        "where cdt.id = ?1 order by cds.diskno, cds.trackno, cds.id");
+        "where cdt.id = ?1 order by cds.trackno, cds.id");
+    return sql;
+}
+
+// Every placement of the title on every disc, as the title is known by: its own id, disc, track
+// number, artist and title, as the user sees it whatever became of its track's genre and year.
+enum PlacementField { OwnId, Disc, Number, Artist, Title };
+
+const QString& placementsQuery()
+{
+    static const QString sql = QStringLiteral(
+        "select cds.id, cds.diskno, cds.trackno, art.naam, trk.titel "
+        "from CompactDiscs cds left join Tracks trk on trk.id = cds.track_id "
+        "left join Artiesten art on art.id = trk.artiest_id "
+        "where cds.cdtitels_id = ?1");
     return sql;
 }
 
@@ -41,12 +55,24 @@ bool sameName(const QVariant& a, const QVariant& b)
     return a.isValid() && b.isValid() && db::CompareNoCase(a.toString(), b.toString()) == 0;
 }
 
-// Two placements (own id, disc, track number, artist, title) alike: the same track number, artist
-// and title, on the same disc or in the same stored row (which a delete of an earlier disc moved
-// one disc down).
-bool samePlacement(const QVariantList& a, const QVariantList& b)
+// Rows of values, told apart as QVariantList's == tells them: values equal under it give the same
+// text, so the hash goes by the texts.
+struct RowHash {
+    size_t operator()(const QVariantList& row) const
+    {
+        size_t hash = row.size();
+        for (const QVariant& value : row)
+            hash = hash * 31 + qHash(value.toString());
+        return hash;
+    }
+};
+using RowSet = std::unordered_set<QVariantList, RowHash>;
+
+// A placement's track number, artist and title, after where it stands (its disc or its own id).
+QVariantList placementAt(const db::Recordset& placements, int row, PlacementField where)
 {
-    return a.mid(2) == b.mid(2) && (a.value(1) == b.value(1) || a.value(0) == b.value(0));
+    return {placements.ValueAt(row, where), placements.ValueAt(row, Number), placements.ValueAt(row, Artist),
+            placements.ValueAt(row, Title)};
 }
 
 } // namespace
@@ -57,37 +83,40 @@ LoadedTitle LoadedTitle::Read(db::Connection& connection, Of of, qint64 id, int 
     loaded.of_ = of;
     loaded.id_ = id;
     loaded.disc_ = disc;
-    // The mark comes first: a write between it and the read shows as a move of the mark.
-    loaded.since_.Learn(connection);
     const bool collection = of == Of::Collection;
-    const db::Recordset rs = collection ? connection.OpenRecordset(collectionQuery(), {id})
-                                        : connection.OpenRecordset(cdTitleQuery(), {id});
-    const int headerFields = collection ? kCollectionHeaderFields : kCdHeaderFields;
-    // The last field, the placement's or file's own id, only tells a missing row from a row of NULLs.
-    const int rowFields = collection ? rs.FieldCount() - headerFields - 1 : kPlacementFields;
-    for (int row = 0; row < rs.RecordCount(); ++row) {
-        if (row == 0) {
-            loaded.found_ = true;
-            for (int field = 0; field < headerFields; ++field)
-                loaded.header_ << rs.ValueAt(row, field);
-        }
-        if (!rs.ValueAt(row, rs.FieldCount() - 1).isValid())
-            continue;
-        QVariantList values;
-        for (int field = 0; field < rowFields; ++field)
-            values << rs.ValueAt(row, headerFields + field);
-        if (collection) {
+    // The mark comes first: a write between it and the read shows as a move of the mark. A CD
+    // title takes two statements, the placements of every disc and the shown disc with the row:
+    // a write between them would give a title known by rows another title placed, so they are
+    // read again until no other connection wrote during the read.
+    do {
+        loaded.since_.Learn(connection);
+        loaded.found_ = false;
+        loaded.header_.clear();
+        loaded.rows_.clear();
+        if (!collection)
+            loaded.placements_ = connection.OpenRecordset(placementsQuery(), {id});
+        const db::Recordset rs = collection ? connection.OpenRecordset(collectionQuery(), {id})
+                                            : connection.OpenRecordset(cdTitleQuery(), {id, disc});
+        const int headerFields = collection ? kCollectionHeaderFields : kCdHeaderFields;
+        // The last field, the placement's or file's own id, only tells a missing row from a row of
+        // NULLs.
+        const int rowFields = rs.FieldCount() - headerFields - 1;
+        for (int row = 0; row < rs.RecordCount(); ++row) {
+            if (row == 0) {
+                loaded.found_ = true;
+                for (int field = 0; field < headerFields; ++field)
+                    loaded.header_ << rs.ValueAt(row, field);
+            }
+            if (!rs.ValueAt(row, rs.FieldCount() - 1).isValid())
+                continue;
+            QVariantList values;
+            for (int field = 0; field < rowFields; ++field)
+                values << rs.ValueAt(row, headerFields + field);
             loaded.rows_ << values;
-            loaded.kept_ << values;
-            continue;
         }
-        const QVariant discNo = rs.ValueAt(row, headerFields + kPlacementFields);
-        if (discNo.toInt() == disc)
-            loaded.rows_ << values;
-        // What the user sees of a placement, whatever became of its track's genre and year.
-        loaded.kept_ << QVariantList{rs.ValueAt(row, rs.FieldCount() - 1), discNo, values.value(0), values.value(1),
-                                     values.value(2)};
-    }
+    } while (!collection && !loaded.since_.Holds(connection));
+    if (!loaded.found_)
+        loaded.placements_ = db::Recordset();
     return loaded;
 }
 
@@ -130,12 +159,24 @@ bool LoadedTitle::IsOtherTitle(const LoadedTitle& stored) const
     }
     // The placements on every disc, not only on the one shown: a shown disc that is new, or that
     // another copy emptied, says nothing of whose title this is, while a new title under a
-    // reused id places none of the old one's tracks where the old one had them.
-    const bool collection = of_ == Of::Collection;
-    for (const QVariantList& mine : kept_)
-        for (const QVariantList& theirs : stored.kept_)
-            if (collection ? mine == theirs : samePlacement(mine, theirs))
-                return false;
+    // reused id places none of the old one's tracks where the old one had them. Each side is
+    // looked at once, through a set of the loaded one.
+    if (of_ == Of::Collection) {
+        const RowSet files(rows_.cbegin(), rows_.cend());
+        return std::none_of(stored.rows_.cbegin(), stored.rows_.cend(),
+                            [&](const QVariantList& file) { return files.count(file) > 0; });
+    }
+    // The same track number, artist and title, on the same disc or in the same stored row (which
+    // a delete of an earlier disc moved one disc down).
+    RowSet onDisc, inRow;
+    for (int row = 0; row < placements_.RecordCount(); ++row) {
+        onDisc.insert(placementAt(placements_, row, Disc));
+        inRow.insert(placementAt(placements_, row, OwnId));
+    }
+    for (int row = 0; row < stored.placements_.RecordCount(); ++row)
+        if (onDisc.count(placementAt(stored.placements_, row, Disc)) > 0 ||
+            inRow.count(placementAt(stored.placements_, row, OwnId)) > 0)
+            return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/catalogue/knownsince.h"
+#include "platform/db/recordset.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +27,8 @@ public:
     // One read of the row `id` with what a save of it replaces: for a CD title its type, name,
     // artist, genre and hit year, and the placements of disc `disc` with the tracks and artists
     // they name; for a collection its folder and name with its files. A CD title's placements on
-    // its other discs come with it, to know the title by (see CheckStoredTitle).
+    // every disc come with it, as little as the title is known by (see CheckStoredTitle) and held
+    // as the engine gave them: one disc's rows are all the title costs in values made.
     static LoadedTitle Read(db::Connection& connection, Of of, qint64 id, int disc = 0);
 
     // A CD title or collection as a list showed it, by name only: a save that adds to it replaces
@@ -57,7 +59,7 @@ private:
     KnownSince since_{KnownSince::Rollbacks::Keep};
     QVariantList header_; // CD title: type, name, artist, genre, hit year; collection: folder, name
     QList<QVariantList> rows_; // placements of the disc: number, artist, title, genre, hit year; files: number, name
-    QList<QVariantList> kept_; // placements on every disc: own id, disc, number, artist, title; files as in rows_
+    db::Recordset placements_; // a CD title's placements on every disc: own id, disc, number, artist, title
 };
 
 // The rule every save of a stored CD title or collection runs inside its transaction, before it

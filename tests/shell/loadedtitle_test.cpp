@@ -75,6 +75,33 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
     }
 }
 
+// A collection is known by its folder, its name or one of its files as loaded (number and name).
+TEST_F(CatalogueTest, ASaveTellsTheCollectionItLoadedFromAnotherUnderItsId)
+{
+    struct Case {
+        const char* what;
+        const char* otherWrites;
+        Found found;
+    };
+    const Case cases[] = {
+        {"moved and renamed, a file kept", "update MP3Collections set map = '/other', album = 'Other';"
+                                           "delete from MP3Files where id = 1", Found::Changed},
+        {"moved and renamed, its files renumbered", "update MP3Collections set map = '/other', album = 'Other';"
+                                                    "update MP3Files set volgnummer = volgnummer + 2", Found::OtherTitle},
+        {"moved and renamed, its files replaced", "update MP3Collections set map = '/other', album = 'Other';"
+                                                  "update MP3Files set filename = 'x' || filename", Found::OtherTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from MP3Files; delete from MP3Collections;"
+             "insert into MP3Collections (id, map, album) values (1, '/music', 'Hits');"
+             "insert into MP3Files values (1, 1, 'a.mp3', 1), (2, 2, 'b.mp3', 1)");
+        const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Collection, 1);
+        OtherProcess(DatabasePath()).exec(c.otherWrites);
+        EXPECT_EQ(check(conn(), loaded), c.found);
+    }
+}
+
 // The program's own writes move no mark: with no other writer since the load, the check reads
 // nothing of the title and finds it only gone or there.
 TEST_F(CatalogueTest, WithNoOtherWriterTheCheckOnlyLooksForTheRow)
