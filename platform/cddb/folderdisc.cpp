@@ -3,6 +3,7 @@
 #include "platform/cddb/cddberror.h"
 #include "platform/files/regularfile.h"
 #include "platform/tags/framefactory.h"
+#include "platform/tags/id3tagobject.h"
 
 #include <QCollator>
 #include <QDir>
@@ -10,10 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
-#include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tfilestream.h>
-#include <taglib/textidentificationframe.h>
 
 namespace cddb {
 
@@ -28,30 +27,35 @@ struct TrackFile {
     int frames = 0;
 };
 
-TrackFile readTrackFile(const QString& path)
+// None for a file that is not one of the disc's: one the program does not open (gone, not a
+// regular file, a file of the open catalogue).
+std::optional<TrackFile> readTrackFile(const QString& path)
 {
-    TrackFile track{path};
+    const QString shown = QDir::toNativeSeparators(path);
+    // The tag through the read every tag goes through, which refuses one no real tag is like before
+    // TagLib parses it; TagLib then reads the file again for its playing time.
+    Id3TagObject tag;
+    try {
+        tag.LoadFromFile(path, 1);
+    } catch (const CddbError& e) {
+        if (e.number() == FileAccessError || e.number() == CatalogueFileError)
+            return std::nullopt;
+        // Raised naming this file, which need not be the one the lookup was asked about.
+        Raise(InvalidFileError, e.description());
+    }
     const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
-        Raise(InvalidFileError,
-              QStringLiteral("The playing time of %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
     TagLib::FileStream stream(fd, true); // closes the descriptor
     TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), true, TagLib::AudioProperties::Average);
     const int ms = file.isValid() && file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : 0;
     if (ms <= 0)
-        Raise(InvalidFileError,
-              QStringLiteral("The playing time of %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        Raise(InvalidFileError, QStringLiteral("The playing time of %1 cannot be read.").arg(shown));
+    TrackFile track{path};
     track.frames = int(std::lround(ms * 75.0 / 1000.0));
-    if (file.hasID3v2Tag()) {
-        const auto& frames = file.ID3v2Tag()->frameListMap();
-        const auto it = frames.find("TRCK");
-        if (it != frames.end() && !it->second.isEmpty()) {
-            const QString text = QString::fromStdWString(it->second.front()->toString().toWString());
-            bool ok = false;
-            const int n = text.section(u'/', 0, 0).trimmed().toInt(&ok);
-            track.position = ok && n > 0 ? n : 0;
-        }
-    }
+    bool ok = false;
+    const int n = tag.TrackPosition.section(u'/', 0, 0).trimmed().toInt(&ok);
+    track.position = ok && n > 0 ? n : 0;
     return track;
 }
 
@@ -63,13 +67,16 @@ std::optional<FolderDisc> FolderDiscOf(const QString& path)
     QDir folder = info.absoluteDir();
     const QFileInfoList entries = folder.entryInfoList(QDir::Files, QDir::NoSort);
     QList<TrackFile> tracks;
-    for (const QFileInfo& entry : entries)
-        if (entry.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0
-            && IsFreeRegularFile(entry.absoluteFilePath())) {
-            if (tracks.size() == MaxTracks)
-                return std::nullopt;
-            tracks << readTrackFile(entry.absoluteFilePath());
-        }
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0)
+            continue;
+        const std::optional<TrackFile> track = readTrackFile(entry.absoluteFilePath());
+        if (!track)
+            continue;
+        if (tracks.size() == MaxTracks)
+            return std::nullopt;
+        tracks << *track;
+    }
 
     QList<int> positions;
     for (const TrackFile& t : tracks)

@@ -15,8 +15,10 @@ struct FolderDisc {
     int trackNumber = 0; // the file's track, from 1
 };
 
-// None when the folder holds more files than a disc has tracks. Raises InvalidFileError for a
-// file whose playing time cannot be read.
+// None when the folder holds more files than a disc has tracks. A file the program does not open
+// (not a regular file, a file of the open catalogue) is not one of the disc's. Each file's tag is
+// read as Id3TagObject::LoadFromFile reads it; raises InvalidFileError, naming the file, for one
+// whose tag that read refuses or whose playing time cannot be read.
 std::optional<FolderDisc> FolderDiscOf(const QString& path);
 
 } // namespace cddb

@@ -32,8 +32,6 @@ int OpenRegularFile(const QString& path, int flags)
 
 bool IsRegularFile(const QString& path) { return KindOfEntry(path) == EntryKind::Regular; }
 
-bool IsFreeRegularFile(const QString& path) { return IsRegularFile(path) && !IsOpenByAConnection(path); }
-
 EntryKind KindOfEntry(const QString& path)
 {
     struct stat status {};

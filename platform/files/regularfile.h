@@ -14,8 +14,6 @@ int OpenRegularFile(const QString& path, int flags);
 
 // True when `path` names a regular file, directly or through links.
 bool IsRegularFile(const QString& path);
-// True when OpenRegularFile would open `path`: a regular file that no connection holds.
-bool IsFreeRegularFile(const QString& path);
 
 // What the entry at `path` is, at the end of any symbolic links: what a refusal names.
 enum class EntryKind { Missing, Regular, Folder, Pipe, Device, Socket };

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
 
@@ -85,6 +87,10 @@ void refuseCrowdedTag(const QByteArray& tag, const QString& shown)
         oversizedTag(shown);
 }
 
+// After a read that ran out of memory: the many small blocks of the frames freed stay with the
+// allocator, resident, until it is told to hand them back.
+void giveMemoryBack() { ::malloc_trim(0); }
+
 bool readInto(int fd, qint64 offset, char* to, qint64 size)
 {
     qint64 done = 0;
@@ -121,19 +127,99 @@ private:
     int fd_;
 };
 
-// The size of the tag at the start of the open file, its footer included where there is one; 0
-// where the file does not begin with a tag.
-qint64 tagSizeOf(int fd, qint64 fileSize)
+// Where TagLib finds the ID3v2 tag of a file: at `offset` (-1: none), `size` bytes, a footer
+// included where there is one.
+struct TagPlace {
+    qint64 offset = -1;
+    qint64 size = 0;
+    bool audio = false; // without a tag: whether an MPEG frame ended the search
+};
+
+// TagLib's rule of what makes an MPEG frame reads through a TagLib::File.
+class PlainFile : public TagLib::File {
+public:
+    explicit PlainFile(TagLib::IOStream* stream) : File(stream) {}
+    TagLib::Tag* tag() const override { return nullptr; }
+    TagLib::AudioProperties* audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// The tag of the open file where TagLib finds it: at the start, or after other bytes up to the
+// first MPEG frame (a frame header followed by another), where TagLib stops looking. So a file
+// without a tag is read up to its first frame, not whole.
+TagPlace tagPlaceOf(int fd, qint64 fileSize)
 {
-    const QByteArray header = readAt(fd, 0, std::min<qint64>(10, fileSize));
-    const qint64 size = Id3v2TagSize(header);
-    if (size > 0 && size + 10 <= fileSize && Id3v2FooterFollows(header, readAt(fd, size, 10)))
-        return size + 10;
-    return size;
+    constexpr qint64 Block = 4096;
+    TagPlace place;
+    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<PlainFile> file;
+    const auto isFrame = [&](qint64 at) {
+        if (!file) {
+            stream = std::make_unique<TagLib::FileStream>(::dup(fd), true); // closes its own copy
+            file = std::make_unique<PlainFile>(stream.get());
+        }
+        return TagLib::MPEG::Header(file.get(), long(at), true).isValid();
+    };
+    for (qint64 at = 0; at < fileSize && place.offset < 0 && !place.audio; at += Block) {
+        // Three bytes more, for an id or frame sync across the end of the block.
+        const QByteArray bytes = readAt(fd, at, std::min(Block + 3, fileSize - at));
+        const qsizetype end = std::min<qsizetype>(Block, bytes.size());
+        for (qsizetype i = 0; i < end; ++i) {
+            if (bytes[i] == 'I' && QByteArrayView(bytes).sliced(i).startsWith("ID3")) {
+                place.offset = at + i;
+                break;
+            }
+            // The frame sync as TagLib looks for it (eleven bits set, the second byte not 0xFF).
+            const quint8 next = i + 1 < bytes.size() ? quint8(bytes[i + 1]) : 0;
+            if (quint8(bytes[i]) == 0xFF && next != 0xFF && (next & 0xE0) == 0xE0 && isFrame(at + i)) {
+                place.audio = true;
+                break;
+            }
+        }
+        if (bytes.isEmpty())
+            break;
+    }
+    if (place.offset >= 0) {
+        const QByteArray header = readAt(fd, place.offset, std::min<qint64>(10, fileSize - place.offset));
+        place.size = Id3v2TagSize(header);
+        const qint64 end = place.offset + place.size;
+        if (place.size > 0 && end + 10 <= fileSize && Id3v2FooterFollows(header, readAt(fd, end, 10)))
+            place.size += 10;
+    }
+    return place;
 }
 
 // Bytes TagLib reads from, a tag first: their own bytes seen without a copy.
 const char* bytesOf(const TagLib::ByteVector& bytes) { return bytes.data(); }
+
+// The bytes of the tag at `place` of the open file. Every tag is counted here before TagLib parses
+// it, wherever in the file it is: one of more frames than any real tag is refused, as is one that
+// runs past the end of the file.
+TagLib::ByteVector boundedTag(int fd, const TagPlace& place, qint64 fileSize, const QString& shown)
+{
+    if (place.offset + place.size > fileSize)
+        truncatedFile(shown);
+    TagLib::ByteVector bytes{uint(place.size), char(0)};
+    if (!readInto(fd, place.offset, bytes.data(), place.size))
+        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
+    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), qsizetype(place.size)), shown);
+    return bytes;
+}
+
+// A tag parsed from its bytes, header first. TagLib's own read parses a tag inside the constructor
+// of its tag object; running out of memory there leaves every frame built so far allocated for
+// good, as the object's destructor never runs. Here the tag object is whole before its frames are
+// built, so a failed parse frees them.
+class ParsedTag : public TagLib::ID3v2::Tag {
+public:
+    explicit ParsedTag(const TagLib::ByteVector& bytes) : Tag(nullptr, 0, TagFrameFactory::instance())
+    {
+        const uint headerSize = TagLib::ID3v2::Header::size();
+        header()->setData(bytes.mid(0, headerSize));
+        if (header()->tagSize() > 0)
+            parse(bytes.mid(headerSize, header()->tagSize()));
+    }
+};
 
 // The start of a file, its tag of `tagSize` bytes and what follows, as TagLib is to read it
 // (ReadableTag): `start` itself where the tag holds no grouped frame.
@@ -170,7 +256,7 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         unreadableTag(shown);
     if (tag.frameList().size() > uint(frames->frames.size())) {
         if (version22) {
-            const QString uncarried = UncarriedFrames(tag, *frames).join(QStringLiteral(", "));
+            const QString uncarried = UncarriedFrames(tag, *frames, head).join(QStringLiteral(", "));
             Raise(UnconvertibleTagError,
                   QStringLiteral("The tag of %1 holds frames a version 2.3 tag cannot carry (%2); it is left as it is.")
                       .arg(shown, uncarried),
@@ -229,7 +315,17 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     try {
         // The tag and the start of the audio are read once, into the one buffer TagLib parses and the
         // frames that stay refer to; the rest of the file is not read at all.
-        const qint64 tagSize = tagSizeOf(fd.get(), fileSize);
+        const TagPlace place = tagPlaceOf(fd.get(), fileSize);
+        if (place.offset > 0) {
+            // A tag after other bytes is read where TagLib finds it, but a save writes a tag at the
+            // start only: such a tag is never written over.
+            const TagLib::ByteVector bytes = boundedTag(fd.get(), place, fileSize, shown);
+            const Id3TagObject current = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
+            if (!ChangedFields(wanted, asRead ? *asRead : current).isEmpty())
+                unreadableTag(shown);
+            return;
+        }
+        const qint64 tagSize = place.size;
         if (tagSize > fileSize)
             truncatedFile(shown);
         qint64 audioOffset = -1; // where the audio begins after the tag
@@ -301,25 +397,10 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 
         check(after, headSize, audioOffset, current, changed, shown);
     } catch (const std::bad_alloc&) {
+        giveMemoryBack();
         oversizedTag(shown);
     }
     ReplaceFileParts(fd.get(), path, before, QByteArray::fromRawData(bytesOf(after), headSize), tail);
-}
-
-// Reads the tag at the start of the open file `fd`, `tagSize` bytes, into `tag`; false where TagLib
-// does not take it for a tag.
-bool readStartTag(int fd, qint64 tagSize, const QString& shown, Id3TagObject& tag)
-{
-    TagLib::ByteVector bytes{uint(tagSize), char(0)};
-    if (!readInto(fd, 0, bytes.data(), tagSize))
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), tagSize), shown);
-    TagLib::ByteVectorStream stream(readableStart(bytes, tagSize));
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
-    if (!file.hasID3v2Tag())
-        return false;
-    tag = fieldsOf(*file.ID3v2Tag());
-    return true;
 }
 
 void load(Id3TagObject& tag, const QString& path)
@@ -337,23 +418,13 @@ void load(Id3TagObject& tag, const QString& path)
     struct stat status {};
     ::fstat(fd.get(), &status);
     tag = Id3TagObject();
-    // A tag at the start of the file, where writers put it, is read from its own bytes, counted
-    // before TagLib builds its frames.
-    const qint64 tagSize = tagSizeOf(fd.get(), status.st_size);
-    if (tagSize > qint64(status.st_size))
-        truncatedFile(shown);
-    if (tagSize > 0 && readStartTag(fd.get(), tagSize, shown, tag))
+    const TagPlace place = tagPlaceOf(fd.get(), status.st_size);
+    if (place.offset < 0 && !place.audio)
+        Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
+    if (place.size == 0)
         return;
-    TagLib::FileStream stream(::dup(fd.get()), true); // closes its own copy of the descriptor
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
-    if (!file.isOpen())
-        Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    if (!file.hasID3v2Tag()) {
-        if (file.firstFrameOffset() < 0)
-            Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-        return;
-    }
-    tag = fieldsOf(*file.ID3v2Tag());
+    const TagLib::ByteVector bytes = boundedTag(fd.get(), place, status.st_size, shown);
+    tag = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
 }
 
 } // namespace
@@ -365,6 +436,7 @@ void Id3TagObject::LoadFromFile(const QString& path, int)
         load(*this, path);
     } catch (const std::bad_alloc&) {
         *this = Id3TagObject();
+        giveMemoryBack();
         oversizedTag(QDir::toNativeSeparators(path));
     }
 }

@@ -218,6 +218,18 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
     return count > limit;
 }
 
+QList<QByteArray> Id3v2FrameIds(const QByteArray& tag)
+{
+    QList<QByteArray> ids;
+    const std::optional<FrameArea> area = frameArea(tag);
+    if (area)
+        walkFrames(*area, tag[3], [&](qsizetype at, qsizetype) {
+            ids << area->bytes.mid(at, tag[3] == 2 ? 3 : 4);
+            return true;
+        });
+    return ids;
+}
+
 std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo)
 {
     const quint8 format = quint8(frame[9]);

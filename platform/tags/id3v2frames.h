@@ -49,6 +49,9 @@ bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 // Whether the complete tag `tag` (of version 2.2, 2.3 or 2.4) holds more than `limit` frames, counted
 // the way readers walk them.
 bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit);
+// The ids of the frames of the complete tag `tag` (of version 2.2, 2.3 or 2.4), in order, as readers
+// walk them.
+QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 
 // The frame of a tag of `version` as TagLib is to read it: a grouped frame without its group byte,
 // which TagLib would take for the start of the frame's text. With `inflateUpTo` above 0, a compressed

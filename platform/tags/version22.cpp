@@ -6,6 +6,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/unknownframe.h>
 
+#include <algorithm>
+
 namespace cddb {
 
 namespace {
@@ -14,14 +16,6 @@ QByteArray idOf(const TagLib::ID3v2::Frame& frame)
 {
     const TagLib::ByteVector id = frame.frameID();
     return QByteArray(id.data(), qsizetype(id.size()));
-}
-
-bool holdsId(const Id3v2Frames& frames, const QByteArray& id)
-{
-    for (const Id3v2Frames::Frame& frame : frames.frames)
-        if (frame.id == id)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -46,19 +40,36 @@ void AddVersion23Frames(const TagLib::ID3v2::Tag& tag, Id3v2Frames& frames)
     }
 }
 
-QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& frames)
+QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& frames, const QByteArray& bytes)
 {
     // TagLib writes these version 2.4 frames of a version 2.2 tag as version 2.3 frames of other ids.
     const QList<std::pair<QByteArray, QByteArray>> renamed{
         {"TDRC", "TYER"}, {"TDOR", "TORY"}, {"TIPL", "IPLS"}, {"TMCL", "IPLS"}};
-    QStringList uncarried;
-    for (const TagLib::ID3v2::Frame* frame : tag.frameList()) {
-        QByteArray id = idOf(*frame);
+    const auto version23Id = [&](const TagLib::ID3v2::Frame& frame) {
+        QByteArray id = idOf(frame);
         for (const auto& [v24, v23] : renamed)
             if (id == v24)
                 id = v23;
-        if ((id.size() != 4 || !holdsId(frames, id)) && !uncarried.contains(QString::fromLatin1(idOf(*frame))))
-            uncarried << QString::fromLatin1(idOf(*frame));
+        return id;
+    };
+    const auto carried = [&](const QByteArray& id) {
+        return id.size() != 4 ? 0 : std::count_if(frames.frames.begin(), frames.frames.end(), [&](const auto& f) { return f.id == id; });
+    };
+    // TagLib reads each version 2.2 frame as one frame of a later version's id; the message names
+    // them as the tag does, where the two lists pair up.
+    const QList<QByteArray> own = Id3v2FrameIds(bytes);
+    const TagLib::ID3v2::FrameList list = tag.frameList();
+    QList<QByteArray> ids;
+    for (const TagLib::ID3v2::Frame* frame : list)
+        ids << version23Id(*frame);
+    QStringList uncarried;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString name = QString::fromLatin1(own.size() == ids.size() ? own[i] : idOf(*list[uint(i)]));
+        const qsizetype kept = carried(ids[i]);
+        if (kept == 0 && !uncarried.contains(name))
+            uncarried << name; // version 2.3 has no form for it
+        else if (kept > 0 && ids.count(ids[i]) > kept)
+            uncarried << name; // one of several that version 2.3 holds once (two years, a year and a recording date)
     }
     return uncarried;
 }

@@ -19,8 +19,9 @@ struct Id3v2Frames;
 // which TagLib writes from the date they went into).
 void AddVersion23Frames(const TagLib::ID3v2::Tag& tag, Id3v2Frames& frames);
 
-// The ids of the frames of the version 2.2 tag `tag` that `frames` (its version 2.3 form) does not
-// carry: those version 2.3 has no form for.
-QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& frames);
+// The ids of the frames of the version 2.2 tag `tag`, whose bytes are `bytes`, that `frames` (its
+// version 2.3 form) does not carry: those version 2.3 has no form for, and each of several frames
+// that go into one frame of version 2.3 (two years, or a year and a recording date).
+QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& frames, const QByteArray& bytes);
 
 } // namespace cddb

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -39,6 +40,17 @@ QByteArray frame(int version, const char* id, const QByteArray& body, char forma
 QByteArray tag(int version, const QByteArray& frames)
 {
     return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + synchsafe(quint32(frames.size())) + frames;
+}
+
+// A version 2.3 tag of `count` one-byte frames.
+QByteArray crowdedTag(int count)
+{
+    const QByteArray tiny = frame(3, "PRIV", QByteArray(1, '\x01'));
+    QByteArray frames;
+    frames.reserve(count * tiny.size());
+    for (int i = 0; i < count; ++i)
+        frames += tiny;
+    return tag(3, frames);
 }
 
 // `depth` frames of `id` (CHAP or CTOC) of a version 2.4 tag, each embedded in the one before:
@@ -211,6 +223,91 @@ TEST_F(CraftedTags, ATagOfMoreFramesThanAnyRealTagIsRefused)
     }
 }
 
+// Some tools leave bytes before the tag; TagLib looks for a tag from the start of the file up to the
+// first MPEG frame and reads one it finds there. The count of frames holds wherever TagLib would
+// find the tag: a crowded tag after 1,000 bytes is refused by the read, the save and the disc of
+// its folder, where it lies beside the file looked up, and named. A tag after the first frame is
+// one TagLib never finds: it is neither read nor refused.
+TEST_F(CraftedTags, ATagIsCountedWhereverTagLibFindsIt)
+{
+    const QByteArray junk = QByteArray("left by another tool ").repeated(48).left(1000);
+    const QByteArray crowded = crowdedTag(100001);
+    const QByteArray titled = tag(3, frame(3, "TIT2", QByteArray("\0Found", 6)));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool refused;
+        const char* title; // read where not refused
+    };
+    const Case cases[] = {
+        {"crowded at the start", crowded + Mp3Frames(20), true, ""},
+        {"crowded after other bytes", junk + crowded + Mp3Frames(20), true, ""},
+        {"titled after other bytes", junk + titled + Mp3Frames(20), false, "Found"},
+        {"crowded after the first frame", junk + Mp3Frames(3) + crowded + Mp3Frames(20), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("neighbour.mp3"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
+        }
+        const QString chosen = WriteMp3(folder.filePath(QStringLiteral("chosen.mp3")), 200);
+        Id3TagObject wanted;
+        wanted.Title = QStringLiteral("New");
+        if (!c.refused) {
+            EXPECT_EQ(loaded(path).Title, QString::fromLatin1(c.title));
+            const std::optional<FolderDisc> disc = FolderDiscOf(chosen);
+            ASSERT_TRUE(disc);
+            EXPECT_EQ(disc->toc.offsets.size(), 2);
+            continue;
+        }
+        for (const auto& step : {std::function<void()>([&] { loaded(path); }), std::function<void()>([&] { WriteId3Tag(wanted, path, {}); })}) {
+            try {
+                step();
+                ADD_FAILURE() << "read or saved";
+            } catch (const CddbError& e) {
+                EXPECT_EQ(e.number(), OversizedTagError);
+                EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+            }
+        }
+        try {
+            FolderDiscOf(chosen);
+            ADD_FAILURE() << "the disc of the folder was made";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), InvalidFileError);
+            EXPECT_TRUE(e.description().contains(path)) << "the neighbour is named: " << e.description().toStdString();
+        }
+        EXPECT_EQ(ReadAll(path), c.bytes);
+    }
+}
+
+// TagLib stops looking for a tag at the first MPEG frame: a file without a tag is read up to it,
+// not whole. Here a tag no reader finds lies 256 MB into the file (sparse on the disk).
+TEST_F(CraftedTags, AFileWithoutATagIsReadUpToItsFirstFrame)
+{
+    const QString path = dir.filePath(QStringLiteral("untagged.mp3"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Mp3Frames(20));
+        ASSERT_TRUE(file.seek(256LL << 20));
+        file.write(crowdedTag(100001) + Mp3Frames(20));
+    }
+    const auto bytesRead = [] {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (io.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : io.readAll().split('\n'))
+                if (line.startsWith("rchar:"))
+                    return line.mid(6).trimmed().toLongLong();
+        return -1LL;
+    };
+    const qint64 before = bytesRead();
+    EXPECT_EQ(loaded(path), Id3TagObject());
+    EXPECT_LT(bytesRead() - before, 1 << 20);
+}
+
 // Running out of memory while one file's tag is read or saved is that file's failure: the read
 // and the save raise an error naming the file, and the file stays as it was. The process is a
 // child whose address space ends a little above what it holds; its tag's title takes far more.
@@ -257,6 +354,80 @@ TEST_F(CraftedTags, RunningOutOfMemoryOnOneFileIsAnErrorAboutThatFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "read and save each failed with an error naming the file";
+    EXPECT_EQ(ReadAll(path), before);
+#endif
+}
+
+// A read or a save of a crowded tag after other bytes (a million one-byte frames, 11 MB) adds a few
+// times the tag's bytes, measured in a child process; TagLib's parse of it took some 500 MB. A read
+// that runs out of memory while TagLib builds a tag within the count gives back what it took:
+// TagLib left the frames it had built allocated, and the allocator kept those freed resident.
+TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory and ends the process where memory runs out";
+#else
+    const QByteArray crowded = crowdedTag(1000000);
+    const QString path = write(QStringLiteral("crowded.mp3"),
+                               QByteArray("left by another tool ").repeated(48).left(1000) + crowded + Mp3Frames(20));
+    const QString within = write(QStringLiteral("within.mp3"), crowdedTag(100000) + Mp3Frames(20));
+    const QByteArray before = ReadAll(path);
+    int results[2];
+    ASSERT_EQ(::pipe(results), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto statusKb = [](const char* key) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (status.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : status.readAll().split('\n'))
+                    if (line.startsWith(key))
+                        return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toLong();
+            return -1L;
+        };
+        const auto addedPeakKb = [&](const std::function<void()>& step) {
+            QFile clear(QStringLiteral("/proc/self/clear_refs")); // the peak starts again from what is held
+            if (clear.open(QIODevice::WriteOnly))
+                clear.write("5");
+            clear.close();
+            const long start = statusKb("VmHWM:");
+            try {
+                step();
+            } catch (const CddbError&) {
+            }
+            return statusKb("VmHWM:") - start;
+        };
+        long found[4] = {-1, -1, 0, 0};
+        Id3TagObject wanted;
+        wanted.Title = QStringLiteral("New");
+        found[0] = addedPeakKb([&] { loaded(path); });
+        found[1] = addedPeakKb([&] { WriteId3Tag(wanted, path, {}); });
+        const long held = statusKb("VmSize:");
+        const long resident = statusKb("VmRSS:");
+        const rlimit limit{rlim_t(held + 24 * 1024) * 1024, rlim_t(held + 24 * 1024) * 1024};
+        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+            try {
+                loaded(within);
+            } catch (const CddbError& e) {
+                found[2] = statusKb("VmRSS:") - resident;
+                found[3] = e.number() == OversizedTagError;
+            }
+        }
+        [[maybe_unused]] const ssize_t n = ::write(results[1], found, sizeof found);
+        ::_exit(0);
+    }
+    ::close(results[1]); // so that the read ends if the child does without writing
+    long found[4] = {-1, -1, 0, 0};
+    EXPECT_EQ(::read(results[0], found, sizeof found), ssize_t(sizeof found));
+    ::waitpid(child, nullptr, 0);
+    ::close(results[0]);
+    const long tagKb = long(crowded.size() / 1024);
+    EXPECT_GE(found[0], 0);
+    EXPECT_LT(found[0], 4 * tagKb) << "the read added " << found[0] << " kB for a tag of " << tagKb << " kB";
+    EXPECT_GE(found[1], 0);
+    EXPECT_LT(found[1], 4 * tagKb) << "the save added " << found[1] << " kB for a tag of " << tagKb << " kB";
+    EXPECT_EQ(found[3], 1) << "the read of a tag within the count ran out of memory";
+    EXPECT_LT(found[2], 4 * 1024) << "after the failed read " << found[2] << " kB more stay resident";
     EXPECT_EQ(ReadAll(path), before);
 #endif
 }

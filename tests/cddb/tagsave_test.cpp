@@ -537,22 +537,28 @@ TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
     expectTitleSaveRefused(path, asRead, UnreadableTagError);
 }
 
-// A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for is refused, saying
-// so, and left as it is.
+// A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for, or several frames
+// that 2.3 holds as one (two years, a year and a recording date), is refused, naming them, and left
+// as it is.
 TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
 {
-    const QList<QByteArray> frames{frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)),
-                                   frame22("XYZ", QByteArray("\0private", 8))};
-    for (const QByteArray& more : frames) {
-        SCOPED_TRACE(more.left(3).toStdString());
-        const QString path = dir.filePath(QStringLiteral("v22 %1.mp3").arg(QString::fromLatin1(more.left(3))));
+    const QByteArray year = frame22("TYE", QByteArray("\0" "1999", 5));
+    const QList<std::pair<QByteArray, QString>> cases{
+        {frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)), QStringLiteral("CRM")},
+        {frame22("XYZ", QByteArray("\0private", 8)), QStringLiteral("XYZ")},
+        {year + frame22("TYE", QByteArray("\0" "2001", 5)), QStringLiteral("TYE, TYE")},
+        {year + frame22("TRD", QByteArray("\0" "1999", 5)), QStringLiteral("TYE, TRD")},
+    };
+    for (const auto& [more, named] : cases) {
+        SCOPED_TRACE(named.toStdString());
+        const QString path = dir.filePath(QStringLiteral("v22 %1.mp3").arg(named));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(version22Tag(more) + Mp3Frames(20));
         file.close();
         const Id3TagObject asRead = loaded(path);
         ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
-        expectTitleSaveRefused(path, asRead, UnconvertibleTagError);
+        EXPECT_EQ(expectTitleSaveRefused(path, asRead, UnconvertibleTagError), named);
     }
 }
 
