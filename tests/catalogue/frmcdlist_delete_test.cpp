@@ -9,6 +9,7 @@
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -219,14 +220,7 @@ TEST_F(CatalogueWindowTest, TheWindowsCloseStopsADeletesWaitOnAnotherProgramsLoc
 {
     QPointer<frmCDList> w = OpenCatalogueWindow();
     SelectRow(w->ColList, 1);
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } painted;
+    PaintCount painted;
     w->cmdDelete->installEventFilter(&painted);
     Messages().answers = {dialogs::Answer::Yes};
     std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");

@@ -9,6 +9,7 @@
 #include "tests/support/catalogue_window_double.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -590,14 +591,7 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
             w->show();
             w->txtOldDatabaseFileName->setText(path);
             w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
-            struct PaintCount : QObject {
-                int paints = 0;
-                bool eventFilter(QObject*, QEvent* event) override
-                {
-                    paints += event->type() == QEvent::Paint;
-                    return false;
-                }
-            } painted;
+            PaintCount painted;
             w->ReportList->viewport()->installEventFilter(&painted);
             QElapsedTimer waited;
             bool pressed = false;

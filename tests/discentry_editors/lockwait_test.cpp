@@ -11,6 +11,7 @@
 #include "tests/support/mdi_frame.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -21,18 +22,6 @@
 #include <optional>
 
 using dialogs::Answer;
-
-namespace {
-// Counts the paints a widget gets.
-struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-} // namespace
 
 // Ctrl+S saves a changed new title while the tool holds the catalogue: the editor repaints during
 // the wait, and its frame's close button, Ctrl+F4 or the main window's close stops the wait at once.
