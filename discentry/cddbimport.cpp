@@ -67,7 +67,7 @@ public:
             } catch (const db::DbError&) {
                 // The failure shown below is the one the user needs to see.
             }
-            if (!ReportDeletedElsewhere(e))
+            if (!ReportDeletedElsewhere(e) && !ReportLockWaitEnded(e))
                 dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical,
                                 dialogs::Buttons::OK, UIText("MsgSysErr"));
             return CddbImportResult::Stopped;

@@ -351,7 +351,7 @@ void frmCDRootMP3::cmdOK_Click()
             loadedCollection_ = LoadedTitle::Read(DbConnection(), LoadedTitle::Of::Collection, collectionId_);
         } catch (const db::DbError& error) {
             forms::SetMousePointer(this, forms::vbDefault);
-            if (!ReportDeletedElsewhere(error))
+            if (!ReportDeletedElsewhere(error) && !ReportLockWaitEnded(error))
                 dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),
                                 dialogs::Icon::Critical);
             return;

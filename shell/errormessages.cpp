@@ -12,7 +12,20 @@ void ShowSysError(int number, const QString& description)
                     UIText("MsgSysErr"));
 }
 
-void ShowSysError(const db::DbError& error) { ShowSysError(error.number(), error.description()); }
+void ShowSysError(const db::DbError& error)
+{
+    if (!ReportLockWaitEnded(error))
+        ShowSysError(error.number(), error.description());
+}
+
+bool ReportLockWaitEnded(const db::DbError& error)
+{
+    if (error.number() != db::kWaitStopped && error.number() != db::kWaitRanOut)
+        return false;
+    dialogs::MsgBox(UIText(error.number() == db::kWaitStopped ? "MsgLockWaitStopped" : "MsgLockWaitRanOut"),
+                    dialogs::Icon::Exclamation);
+    return true;
+}
 
 void ShowAdoErrors(const db::Connection& connection)
 {
@@ -22,6 +35,8 @@ void ShowAdoErrors(const db::Connection& connection)
 
 void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection)
 {
+    if (ReportLockWaitEnded(error))
+        return;
     ShowSysError(error);
     ShowAdoErrors(connection);
 }

@@ -13,11 +13,18 @@ class DbError;
 
 // Critical box "n - description" under the title of MsgSysErr.
 void ShowSysError(int number, const QString& description);
+// The same, bar a wait on another program that was stopped or ran out (ReportLockWaitEnded).
 void ShowSysError(const db::DbError& error);
 // One box "ADO-error: n - description" per error of the connection (OK only, no icon, no title).
 void ShowAdoErrors(const db::Connection& connection);
-// A failed catalogue query or write: the error as ShowSysError, then the connection's errors.
+// A failed catalogue query or write: the error as ShowSysError, then the connection's errors; a wait
+// on another program that was stopped or ran out as ReportLockWaitEnded alone.
 void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);
+
+// A failure of a wait on another program's lock on the catalogue, stopped by the user or run out:
+// says so in the user's language, the work not done and nothing written (the statement that waited
+// did nothing, and its transaction is rolled back). False, doing nothing, for every other failure.
+bool ReportLockWaitEnded(const db::DbError& error);
 
 // A save that found the title or collection it writes deleted by another process (see
 // RequireStoredRow): says so in the user's language, then refreshes the catalogue windows' lists,

@@ -74,7 +74,8 @@ void PurgeUnreferenced(db::Connection& connection)
                 // The message below reports the failure that matters.
             }
         }
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical, dialogs::Buttons::OK,
-                        QStringLiteral("Systeemfout"));
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, QStringLiteral("Systeemfout"));
     }
 }

@@ -120,8 +120,10 @@ int Connection::busy(void* self, int tries)
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0)
         connection->waitBegan_ = now;
-    if (now - connection->waitBegan_ >= kLockTimeout)
+    if (now - connection->waitBegan_ >= kLockTimeout) {
+        connection->waitRanOut_ = true;
         return 0;
+    }
     sqlite3_sleep(kLockRetryMilliseconds);
     if (lockWait) {
         connection->waiting_ = true;
@@ -238,6 +240,9 @@ void Connection::fail(int code)
 {
     if (std::exchange(waitStopped_, false))
         failWith(kWaitStopped, QStringLiteral("The wait for another program to let go of '%1' was stopped.").arg(path_));
+    if (std::exchange(waitRanOut_, false))
+        failWith(kWaitRanOut,
+                 QStringLiteral("Another program kept '%1' locked for longer than the wait for it lasts.").arg(path_));
     failWith(code, QString::fromUtf8(handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(code)));
 }
 
@@ -255,6 +260,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
     if (waiting_)
         failWith(SQLITE_BUSY, QStringLiteral("The connection to '%1' is waiting for another program.").arg(path_));
     waitStopped_ = false;
+    waitRanOut_ = false;
     sqlite3_stmt* stmt = nullptr;
     auto found = statements_.find(sql);
     if (found != statements_.end()) {

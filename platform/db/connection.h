@@ -131,13 +131,15 @@ private:
     std::chrono::steady_clock::time_point waitBegan_; // the first try of the present wait on a lock
     bool waiting_ = false;     // inside the lock wait's step (SetLockWait)
     bool waitStopped_ = false; // the user stopped the last wait
+    bool waitRanOut_ = false;  // the last wait ran out
 };
 
 // A statement that needs a lock another program holds waits for it, up to 30 s, trying again
 // every few milliseconds. Between the tries the connection calls `wait`, which lets the program
 // go on (its windows paint) and returns false when the user asked to stop waiting: the statement
-// then fails at once with kWaitStopped. Nothing may use the waiting connection from inside `wait`:
-// a statement there fails, as one on a busy connection. Without one, the connection only sleeps.
+// then fails at once with kWaitStopped; one whose wait runs out fails with kWaitRanOut. Nothing may
+// use the waiting connection from inside `wait`: a statement there fails, as one on a busy
+// connection. Without one, the connection only sleeps.
 void SetLockWait(bool (*wait)());
 
 // The question every door asks before it opens a file by path, here where its callers look for it.

@@ -46,4 +46,8 @@ inline DbError ItemNotFoundError(const QString& name)
 // nothing. The engine's own number for an interrupted call.
 constexpr int kWaitStopped = 9;
 
+// A wait on another program's lock that ran out (see SetLockWait): the statement did nothing. The
+// engine's number for a lock that timed out, whose primary number is that of a busy file.
+constexpr int kWaitRanOut = 5 | (3 << 8);
+
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "platform/forms/accesskeys.h"
 #include "platform/forms/activation.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,7 @@ struct Call {
 
 // What waits for a window's outermost handler to return.
 struct Pending {
-    QPointer<QWidget> close;                // the first close asked for meanwhile
+    std::vector<QPointer<QWidget>> closes;  // the closes asked for meanwhile, each once
     std::vector<QPointer<QObject>> deletes; // the window or its frame, deleted meanwhile
     std::vector<Call> calls;                // commands by name from elsewhere, each once
 };
@@ -171,8 +172,9 @@ void leave(QWidget* window)
             [object = call.object, method = call.method] { CallMember(object, method.constData()); },
             Qt::QueuedConnection);
     // A window the handler closed itself meanwhile is not closed a second time.
-    if (pending.close && pending.close->isVisible())
-        pending.close->close();
+    for (const QPointer<QWidget>& close : pending.closes)
+        if (close && close->isVisible())
+            close->close();
     for (const QPointer<QObject>& object : pending.deletes)
         if (object)
             object->deleteLater();
@@ -183,6 +185,16 @@ bool fromOwnHandler(const QWidget* window)
 {
     const Handlers& h = handlers();
     return !h.frames.empty() && h.frames.back().window == window && h.frames.back().level == pauseLevel();
+}
+
+// Keeps the close of `closed` for when `window`'s outermost handler has returned, once.
+void keepClose(QWidget* window, QWidget* closed)
+{
+    std::vector<QPointer<QWidget>>& closes = handlers().pending[window].closes;
+    for (const QPointer<QWidget>& close : closes)
+        if (close == closed)
+            return;
+    closes.emplace_back(closed);
 }
 
 bool drop(QEvent* event)
@@ -294,9 +306,24 @@ bool pressesOfferedStop(QObject* receiver, QEvent* event, QWidget* window)
     }
 }
 
+// A close of `window` must wait for the wait on another program: it is the waiting window, holds it
+// (the MDI frame around it, the main window around that frame, the window it was opened from), or
+// one of its handlers is on the stack.
+bool waitsForTheWait(QWidget* window)
+{
+    if (busy(window))
+        return true;
+    for (QWidget* w = outsideWait.window; w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
 // During a wait on another program: true for every event that is not delivered (see
-// WaitOnOtherProgram); a press of the waiting window's offered stop, or its close, asks the wait
-// to stop.
+// WaitOnOtherProgram). A press of the waiting window's offered stop, or a close that must wait for
+// the wait, asks the wait to stop; the close is kept for when the handlers have returned. The
+// waiting window's MDI frame takes input, so that its close button, its system menu and its close
+// key (Ctrl+F4) make that close.
 bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
 {
     if (outsideWait.depth == 0)
@@ -305,16 +332,24 @@ bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
     if (event->type() == QEvent::Close && receiver->isWidgetType() &&
         (static_cast<QWidget*>(receiver)->isWindow() || qobject_cast<QMdiSubWindow*>(receiver))) {
         event->ignore();
-        if (waiting && isWindowOrFrame(receiver, window)) {
+        if (isWindowOrFrame(receiver, window) && waitsForTheWait(window)) {
             outsideWait.stopAsked = true;
-            Pending& pending = handlers().pending[window];
-            if (!pending.close)
-                pending.close = static_cast<QWidget*>(receiver);
+            // Carried out once the outermost handler has returned: the window closed may have none.
+            keepClose(handlers().frames.empty() ? window : handlers().frames.front().window,
+                      static_cast<QWidget*>(receiver));
         }
         return true;
     }
     if (!isUserInput(event->type()))
         return false;
+    if (waiting && ofFrame(receiver))
+        return false;
+    // No control answers a key's override: the waiting window's close key is left to its frame's
+    // shortcut, every other key is kept from all shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->setAccepted(!(waiting && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Close)));
+        return true;
+    }
     if (waiting && pressesOfferedStop(receiver, event, window))
         outsideWait.stopAsked = true;
     return true;
@@ -337,9 +372,8 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
         if (policy == CloseWhileBusy::Handle)
             return false;
         event->ignore();
-        Pending& pending = h.pending[window];
-        if (policy == CloseWhileBusy::Wait && !pending.close)
-            pending.close = static_cast<QWidget*>(receiver);
+        if (policy == CloseWhileBusy::Wait)
+            keepClose(window, static_cast<QWidget*>(receiver));
         return true;
     }
     // A key's override only asks the focused control whether the key is its own, and is answered
@@ -371,7 +405,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     if (event->type() == QEvent::Show && receiver->isWidgetType() && isPopup(static_cast<QWidget*>(receiver)))
         receiver->setProperty(kOwnPopup, fromOwnHandler(window));
     if (heldForOutsideWait(receiver, event, window))
-        return event->type() == QEvent::Close || drop(event);
+        return event->type() == QEvent::Close || event->type() == QEvent::ShortcutOverride || drop(event);
     if (inputHeld(receiver, event, window))
         return drop(event);
     if (IsAltLetter(receiver, event)) {
@@ -411,6 +445,9 @@ bool Application::deliver(QObject* receiver, QEvent* event, QWidget* window)
 void DoEvents()
 {
     Handlers& h = handlers();
+    // Past a wait, the freeze the work asked for holds again wherever it lets events through.
+    if (outsideWait.depth == 0)
+        EndThawForWait();
     ++h.doEvents;
     QCoreApplication::processEvents();
     --h.doEvents;
@@ -423,6 +460,8 @@ bool WaitOnOtherProgram()
     Handlers& h = handlers();
     OutsideWait outer = outsideWait;
     outsideWait = {outer.depth + 1, h.frames.empty() ? nullptr : h.frames.back().window, false};
+    // The window frozen for the waiting work draws while it waits: its picture must not go stale.
+    ThawDrawingForWait();
     DoEvents();
     const bool go = !outsideWait.stopAsked;
     outsideWait = outer;

@@ -71,12 +71,16 @@ void SetCloseWhileBusy(QWidget* window, CloseWhileBusy policy);
 void OfferStop(QWidget* control);
 
 // One step of a wait on another program (its lock on a file), for the code that waits: lets
-// events through once, as a pause of the running handler, so that the windows paint and timers
-// run. The waiting work is inside a call that must not be entered again, so no user input reaches
-// any window meanwhile, and a close of a window waits: input that presses the control the waiting
-// window offers to stop its own work (OfferStop), or a close of that window, asks the wait to stop
-// instead of reaching a handler (such a close is carried out once the handler has returned; a
-// close of another window is dropped). Returns false when a stop was asked for.
+// events through once, as a pause of the running handler, so that the windows paint (a window
+// frozen for the work included, see ThawDrawingForWait) and timers run. The waiting work is inside
+// a call that must not be entered again, so no user input reaches any window meanwhile, bar the
+// frame of the waiting MDI child, and a close of a window waits. A press of the control the
+// waiting window offers to stop its own work (OfferStop), and a close that would wait for the
+// waiting work anyway (of the waiting window, by its frame's close button, system menu or Ctrl+F4;
+// of a window holding it, as the main window holds its MDI children; of a window with a handler on
+// the stack), ask the wait to stop instead of reaching a handler. Such a close is carried out once
+// the outermost handler has returned, where the window's own close handling may still refuse it; a
+// close of another window is dropped. Returns false when a stop was asked for.
 bool WaitOnOtherProgram();
 
 // One of the window's handlers is paused.

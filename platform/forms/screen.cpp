@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -12,6 +13,7 @@ QPointer<QWidget>& frozen()
     static QPointer<QWidget> window;
     return window;
 }
+bool thawed = false; // the frozen window draws, for a wait on another program
 } // namespace
 
 void FreezeDrawing(QWidget* window)
@@ -19,11 +21,13 @@ void FreezeDrawing(QWidget* window)
     if (!window || frozen())
         return;
     frozen() = window;
+    thawed = false;
     window->setUpdatesEnabled(false);
 }
 
 void ReleaseDrawing()
 {
+    thawed = false;
     if (QWidget* window = frozen()) {
         frozen() = nullptr;
         window->setUpdatesEnabled(true);
@@ -35,6 +39,24 @@ void ReleaseDrawing()
 }
 
 QWidget* FrozenWindow() { return frozen(); }
+
+void ThawDrawingForWait()
+{
+    if (thawed || !frozen())
+        return;
+    thawed = true;
+    frozen()->setUpdatesEnabled(true);
+    // Drawn now, as at the release, for the same reason: a plain request may never be carried out.
+    frozen()->repaint();
+}
+
+void EndThawForWait()
+{
+    if (!std::exchange(thawed, false))
+        return;
+    if (QWidget* window = frozen())
+        window->setUpdatesEnabled(false);
+}
 
 void SetMousePointer(QWidget* window, int pointer)
 {

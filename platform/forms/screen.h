@@ -9,6 +9,11 @@ namespace forms {
 void FreezeDrawing(QWidget* window);
 void ReleaseDrawing();
 QWidget* FrozenWindow();
+// A wait on another program lets the frozen window draw for as long as it lasts, up to half a
+// minute: its picture must not go stale, nor black where it was covered. The freeze stays in force
+// (ReleaseDrawing ends it) and holds again at EndThawForWait.
+void ThawDrawingForWait();
+void EndThawForWait();
 
 // Mouse pointers by their numbers: 0 default, 11 hourglass.
 constexpr int vbDefault = 0;

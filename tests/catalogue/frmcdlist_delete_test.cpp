@@ -9,8 +9,14 @@
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <optional>
 #include <QToolButton>
 
 
@@ -205,4 +211,39 @@ TEST_F(CatalogueWindowTest, ADeleteDeletesOnlyTheRowAsListed)
         TearDown();
         SetUp();
     }
+}
+
+// The delete waits while the stock sqlite3 tool holds the catalogue: the window repaints meanwhile,
+// and its close stops the wait at once. Nothing is deleted, the delete says why, and the close then
+// goes on: the window goes.
+TEST_F(CatalogueWindowTest, TheWindowsCloseStopsADeletesWaitOnAnotherProgramsLock)
+{
+    QPointer<frmCDList> w = OpenCatalogueWindow();
+    SelectRow(w->ColList, 1);
+    PaintCount painted;
+    w->cmdDelete->installEventFilter(&painted);
+    Messages().answers = {dialogs::Answer::Yes};
+    std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+    int paintsInTheWait = -1;
+    QTimer::singleShot(300, [&] {
+        painted.paints = 0;
+        w->cmdDelete->update();
+        QTimer::singleShot(100, [&] {
+            paintsInTheWait = painted.paints;
+            w->close();
+            lock.reset();
+        });
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_FALSE(lock);
+    EXPECT_GT(paintsInTheWait, 0);
+    ASSERT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(Messages().shown[1].text, UIText("MsgLockWaitStopped"));
+    EXPECT_EQ(count("CDTitels"), 5);
+    EXPECT_EQ(count("CompactDiscs"), 8);
+    EXPECT_EQ(conn().TransactionLevel(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }

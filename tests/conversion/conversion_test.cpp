@@ -10,6 +10,7 @@
 #include "tests/support/log_kept.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -591,14 +593,7 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
             w->show();
             w->txtOldDatabaseFileName->setText(path);
             w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
-            struct PaintCount : QObject {
-                int paints = 0;
-                bool eventFilter(QObject*, QEvent* event) override
-                {
-                    paints += event->type() == QEvent::Paint;
-                    return false;
-                }
-            } painted;
+            PaintCount painted;
             w->ReportList->viewport()->installEventFilter(&painted);
             QElapsedTimer waited;
             bool pressed = false;
@@ -631,6 +626,46 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
             QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
         }
+}
+
+// The main window's close during that wait (the main window shows the conversion from a handler
+// of its own, as its menu does) stops the wait as Cancel does, and goes on once that handler has
+// returned: when the conversion window has been closed, the main window closes.
+TEST_F(ConversionTest, TheMainWindowsCloseStopsAWaitOnAnotherProgramsLock)
+{
+    const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
+    MakeOldCatalogue(path, Generation::Third);
+    QWidget main;
+    auto* convert = new QPushButton(QStringLiteral("Convert"), &main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    frmAutoUpdateUtility* w = open();
+    QPointer<frmAutoUpdateUtility> guard(w);
+    w->txtOldDatabaseFileName->setText(path);
+    w->cmdStartConversion->setEnabled(true);
+    QObject::connect(convert, &QPushButton::clicked, w, [w] { w->exec(); });
+    std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+    bool mainShownAfterTheWait = false;
+    QElapsedTimer waited;
+    QTimer::singleShot(0, w, [&] {
+        QTimer::singleShot(500, [&] {
+            main.close();
+            lock.reset();
+        });
+        waited.start();
+        QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
+            << w->ReportText().toStdString();
+        mainShownAfterTheWait = main.isVisible();
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(convert, Qt::LeftButton);
+    EXPECT_FALSE(lock);
+    EXPECT_TRUE(mainShownAfterTheWait);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() && !main.isVisible(); }));
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    expectEmptyCatalogue();
 }
 
 TEST_F(ConversionTest, BrowseTakesTheNewerFileOfAFolder)

@@ -1,0 +1,99 @@
+// A save that waits for another process's lock on the catalogue (the stock sqlite3 tool's): the
+// windows paint meanwhile, and the editor's close or the main window's close stops the wait.
+#include "tests/discentry_editors/editorfixture.h"
+
+#include "platform/forms/handlers.h"
+#include "platform/forms/windowregistry.h"
+#include "shell/cataloguefile.h"
+#include "shell/mainscreen.h"
+#include "shell/uitext.h"
+#include "shell/windowfactory.h"
+#include "tests/support/mdi_frame.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
+#include "tests/support/paint_count.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+using dialogs::Answer;
+
+// Ctrl+S saves a changed new title while the tool holds the catalogue: the editor repaints during
+// the wait, and its frame's close button, Ctrl+F4 or the main window's close stops the wait at once.
+// The save says it was not done and why, writes nothing and keeps the edit, and the close then goes
+// on as usual: the editor asks about its changes (No lets it go) and, for the main window's close,
+// the main window closes too.
+TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
+{
+    RegisterWindowMaker("frmCDRoot", [] { return new frmCDRoot; });
+    struct Case {
+        const char* what;
+        std::function<void(MainScreen&, QMdiSubWindow*)> close;
+        bool mainCloses;
+    };
+    const Case cases[] = {
+        {"the frame's close button",
+         [](MainScreen&, QMdiSubWindow* frame) { ClickFrameTitleBar(frame, QStyle::SC_TitleBarCloseButton); }, false},
+        {"Ctrl+F4",
+         [](MainScreen&, QMdiSubWindow* frame) {
+             QTest::keyClick(frame->widget()->focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+         },
+         false},
+        {"the main window's close", [](MainScreen& main, QMdiSubWindow*) { main.close(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainScreen main;
+        main.resize(1000, 700);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        QApplication::setActiveWindow(&main);
+        QTest::keyClick(&main, Qt::Key_F2);
+        forms::DoEvents();
+        auto* e = qobject_cast<frmCDRoot*>(forms::FindWindow("frmCDRoot"));
+        ASSERT_NE(e, nullptr);
+        editor = e;
+        QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(e->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        QTest::keyClicks(e->txtTitel, "Hits");
+        fillRow(1, "Artist", "Song");
+        e->txtTitel->setFocus();
+        PaintCount painted;
+        e->txtTitel->installEventFilter(&painted);
+        Messages().shown.clear();
+        Messages().answers = {Answer::OK, Answer::No}; // the box, then the close's question about the changes
+
+        std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+        int paintsInTheWait = -1;
+        QTimer::singleShot(300, [&] {
+            painted.paints = 0;
+            e->txtTitel->update();
+            QTimer::singleShot(100, [&] {
+                paintsInTheWait = painted.paints;
+                c.close(main, frame);
+                lock.reset();
+            });
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QTest::keyClick(e->txtTitel, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_FALSE(lock);
+        EXPECT_GT(paintsInTheWait, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+        EXPECT_EQ(messages(), (QStringList{UIText("MsgLockWaitStopped"), UIText("QuestSaveChanges")}));
+        EXPECT_EQ(main.isVisible(), !c.mainCloses);
+        if (c.mainCloses) {
+            EXPECT_FALSE(DbConnection().IsOpen()); // the close went on to its end
+            DbConnection().Open(DatabasePath(), CatalogueTables());
+        }
+        EXPECT_EQ(count("CDTitels"), 0);
+        EXPECT_EQ(count("Tracks"), 0);
+        EXPECT_EQ(conn().TransactionLevel(), 0);
+    }
+}
