@@ -169,6 +169,12 @@ void DiskBase::DeleteData()
     } catch (const db::DbError& e) {
         setErrorState(true);
         forms::SetMousePointer(this, forms::vbDefault);
+        // A wait on another program that the user stopped or that ran out deleted nothing; the host
+        // says so in the program's words, as it does for a disc deleted elsewhere.
+        if (db::IsWaitEnded(e)) {
+            rollbackOwnLevel(hostLevel);
+            throw;
+        }
         showFailure({e.number(), e.description()}, SetAppString(QStringLiteral("MsgSysErr")));
         rollbackOwnLevel(hostLevel);
     }

@@ -675,6 +675,13 @@ void CdTitleEditor::DeleteDisc()
         // The disc is no longer the one shown: nothing was deleted, and the reload below shows
         // what is stored now.
         ReportChangedBeforeDelete(e, true);
+    } catch (const db::DbError& e) {
+        // Only a wait on another program ends here: nothing was deleted, and the window stays as it
+        // is rather than read the catalogue again while the other program may still hold it.
+        DeletingDisc = false;
+        if (!ReportLockWaitEnded(e))
+            throw;
+        return;
     }
     // Whatever the disc editor did, the window shows the title as the catalogue holds it now.
     QWidget* frame = forms::PlaceableFrame(this);

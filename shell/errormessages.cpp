@@ -20,7 +20,7 @@ void ShowSysError(const db::DbError& error)
 
 bool ReportLockWaitEnded(const db::DbError& error)
 {
-    if (error.number() != db::kWaitStopped && error.number() != db::kWaitRanOut)
+    if (!db::IsWaitEnded(error))
         return false;
     dialogs::MsgBox(UIText(error.number() == db::kWaitStopped ? "MsgLockWaitStopped" : "MsgLockWaitRanOut"),
                     dialogs::Icon::Exclamation);

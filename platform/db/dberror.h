@@ -50,4 +50,10 @@ constexpr int kWaitStopped = 9;
 // engine's number for a lock that timed out, whose primary number is that of a busy file.
 constexpr int kWaitRanOut = 5 | (3 << 8);
 
+// Whether `error` is the end of a wait on another program's lock, stopped or run out.
+inline bool IsWaitEnded(const DbError& error)
+{
+    return error.number() == kWaitStopped || error.number() == kWaitRanOut;
+}
+
 } // namespace db

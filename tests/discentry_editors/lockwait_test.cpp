@@ -13,6 +13,7 @@
 #include "tests/support/other_process.h"
 #include "tests/support/paint_count.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -96,4 +97,35 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
         EXPECT_EQ(count("Tracks"), 0);
         EXPECT_EQ(conn().TransactionLevel(), 0);
     }
+}
+
+// A disc delete that waits for the tool's lock: the editor's close stops the wait. The delete says
+// it was not done in the program's words (not the disc editor's raw error), deletes nothing, and
+// the close then goes on.
+TEST_F(EditorTest, ACloseStopsADiscDeletesWaitOnAnotherProgramsLock)
+{
+    addTitle(5, "V", "Hits", 2, 1);
+    CdTitleEditor& e = open(false, "U", 5);
+    e.txtYear->setFocus();
+    QTest::keyClick(e.txtYear, Qt::Key_PageDown); // into the track list
+    forms::DoEvents();
+    ASSERT_TRUE(e.ListHasFocus());
+    Messages().shown.clear();
+    Messages().answers = {Answer::Yes, Answer::OK}; // the delete's question, then the box
+
+    std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+    QTimer::singleShot(300, [&] {
+        e.close();
+        lock.reset();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_FALSE(lock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }));
+    EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?", UIText("MsgLockWaitStopped")}));
+    EXPECT_EQ(placements(5, 1), "Song 1.1@1");
+    EXPECT_EQ(placements(5, 2), "Song 2.1@1");
+    EXPECT_EQ(conn().TransactionLevel(), 0);
 }
