@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libsqlite3-dev libtag1-dev
-          libcdio-dev libsodium-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+          libcdio-dev libsodium-dev libxcb1-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
           xvfb xauth poppler-utils fonts-dejavu-core qt6-translations-l10n python3-mutagen sqlite3)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "platform/forms/accesskeys.h"
 #include "platform/forms/activation.h"
+#include "platform/forms/blockedclose.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 
@@ -394,7 +395,18 @@ bool withheld(QObject* receiver, QEvent* event, QWidget* window)
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The main window's close while a modal window of it waits on another program stops that wait
+    // too; Qt would drop it unseen.
+    WatchBlockedCloses([](QWidget* window) {
+        if (outsideWait.depth == 0)
+            return false;
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window, &close);
+        return true;
+    });
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -10,6 +10,7 @@
 #include "tests/support/log_kept.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
+#include "tests/support/window_manager_close.h"
 #include "tests/support/paint_count.h"
 
 #include <QDir>
@@ -630,7 +631,9 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
 
 // The main window's close during that wait (the main window shows the conversion from a handler
 // of its own, as its menu does) stops the wait as Cancel does, and goes on once that handler has
-// returned: when the conversion window has been closed, the main window closes.
+// returned: when the conversion window has been closed, the main window closes. On X11 (the run of
+// this test under Xvfb) the close comes as the window manager sends it, to a window the modal
+// conversion blocks.
 TEST_F(ConversionTest, TheMainWindowsCloseStopsAWaitOnAnotherProgramsLock)
 {
     const QString path = oldPath(QStringLiteral("Roridur3.qvl"));
@@ -648,20 +651,18 @@ TEST_F(ConversionTest, TheMainWindowsCloseStopsAWaitOnAnotherProgramsLock)
     bool mainShownAfterTheWait = false;
     QElapsedTimer waited;
     QTimer::singleShot(0, w, [&] {
-        QTimer::singleShot(500, [&] {
-            main.close();
-            lock.reset();
-        });
+        QTimer::singleShot(500, [&] { CloseAsWindowManager(&main); });
         waited.start();
         QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
         EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_TRUE(lock); // the close ended the wait, not the tool's letting go
+        lock.reset();
         EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
             << w->ReportText().toStdString();
         mainShownAfterTheWait = main.isVisible();
         QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     });
     QTest::mouseClick(convert, Qt::LeftButton);
-    EXPECT_FALSE(lock);
     EXPECT_TRUE(mainShownAfterTheWait);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() && !main.isVisible(); }));
     EXPECT_TRUE(Messages().shown.isEmpty());
