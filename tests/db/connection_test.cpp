@@ -198,7 +198,7 @@ TEST(ConnectionFiles, TheFilesBesideAnOpenCatalogueCountAsIt)
         {dir.filePath("Dovovor4.qvl.txt"), false},
         {elsewhere.filePath("Dovovor4.qvl-wal"), false},
     };
-    const int locks = LocksHeldOn({path, path + "-shm"});
+    const QStringList locked = FilesLocked({path, path + "-shm"});
     for (const auto& [name, held] : cases) {
         EXPECT_EQ(db::IsOpenByAConnection(name), held) << qPrintable(name);
         const int fd = OpenRegularFile(name, O_RDONLY);
@@ -215,7 +215,7 @@ TEST(ConnectionFiles, TheFilesBesideAnOpenCatalogueCountAsIt)
     Connection second;
     second.Open(dir.filePath("song.mp3"), {"Artiesten"}, Connection::Access::ReadOnly);
     second.Close();
-    EXPECT_GE(LocksHeldOn({path, path + "-shm"}), locks) << "a lock was dropped";
+    EXPECT_EQ(FilesLocked({path, path + "-shm"}), locked) << "a lock was dropped";
     c.Close();
     for (const auto& [name, held] : cases)
         EXPECT_FALSE(db::IsOpenByAConnection(name)) << qPrintable(name);

@@ -131,11 +131,9 @@ TEST_F(TagEditor, TheOpenCataloguesFilesAreNeitherReadNorWrittenAsMp3Files)
     conn().Execute("pragma journal_mode = wal");
     conn().Execute("insert into Artiesten (id, naam) values (1, 'In the log')");
     const QString catalogue = conn().Path();
-    const auto locks = [&] { return LocksHeldOn({catalogue, catalogue + "-shm"}); };
-    // A read of the connection's own may add a read mark meanwhile; what must not happen is a lock
-    // dropped.
-    const int held = locks();
-    ASSERT_GT(held, 0);
+    const auto locked = [&] { return FilesLocked({catalogue, catalogue + "-shm"}); };
+    const QStringList held = locked();
+    ASSERT_EQ(held.size(), 2);
     ASSERT_TRUE(QFile::link(catalogue, files.filePath("catalogue.mp3")));
     ASSERT_TRUE(QFile::link(catalogue + "-wal", files.filePath("log.mp3")));
     for (const QString& path : {files.filePath("catalogue.mp3"), files.filePath("log.mp3")}) {
@@ -154,13 +152,13 @@ TEST_F(TagEditor, TheOpenCataloguesFilesAreNeitherReadNorWrittenAsMp3Files)
         } catch (const cddb::CddbError& e) {
             EXPECT_EQ(e.number(), cddb::CatalogueFileError);
         }
-        EXPECT_GE(locks(), held);
+        EXPECT_EQ(locked(), held);
     }
     db::Recordset list = mp3::NewFileList();
     mp3::AppendFile(list, QFileInfo(catalogue).fileName());
     mp3::AppendFile(list, QFileInfo(catalogue).fileName() + "-wal");
     EXPECT_TRUE(mp3::ReadTags(list, QFileInfo(catalogue).absolutePath()));
-    EXPECT_GE(locks(), held);
+    EXPECT_EQ(locked(), held);
     EXPECT_EQ(conn().Scalar("select naam from Artiesten").toString(), "In the log");
     EXPECT_EQ(TagRefusedText(cddb::CatalogueFileError, "x.mp3"),
               "The file x.mp3 is the catalogue that is open, or a file that belongs to it.\r"

@@ -27,7 +27,7 @@ namespace {
 
 bool LogExists(const QString& path) { return QFile::exists(path + QStringLiteral("-wal")); }
 
-int CatalogueLocks() { return LocksHeldOn({DatabasePath(), DatabasePath() + QStringLiteral("-shm")}); }
+QStringList CatalogueFilesLocked() { return FilesLocked({DatabasePath(), DatabasePath() + QStringLiteral("-shm")}); }
 
 // Shows one of the program's own file dialogs (Qt's widget dialog, as the program shows it) on the
 // catalogue's folder, which holds a folder `Muziek` beside the catalogue. Once the dialog has listed
@@ -109,10 +109,10 @@ TEST_F(CatalogueTest, AnotherProcessOpeningBesideTheProgramLeavesItsLogInPlace)
         ASSERT_TRUE(CopyEmptyCatalogue(DatabasePath()));
         ASSERT_EQ(StockTool(DatabasePath(), "pragma journal_mode = wal"), "wal");
         ASSERT_EQ(OpenCatalogue(), OpenResult::Opened);
-        const int locks = CatalogueLocks();
-        EXPECT_GT(locks, 0);
+        const QStringList locked = CatalogueFilesLocked();
+        EXPECT_EQ(locked.size(), 2);
         c.besideTheConnection();
-        EXPECT_GE(CatalogueLocks(), locks) << "a lock was dropped"; // a read meanwhile may add a read mark
+        EXPECT_EQ(CatalogueFilesLocked(), locked) << "a lock was dropped";
         ASSERT_TRUE(LogExists(DatabasePath()));
 
         EXPECT_EQ(StockTool(DatabasePath(), "select count(*) from Artiesten"), "0");

@@ -16,14 +16,13 @@ LogKeptCheck::LogKeptCheck(db::Connection& connection) : connection_(connection)
 {
     connection_.Execute(QStringLiteral("pragma journal_mode = wal"));
     connection_.Execute(QStringLiteral("insert into Artiesten (id, naam) values (?, 'Saved by the program')"), {kRow});
-    locks_ = LocksHeldOn({path_, path_ + QStringLiteral("-shm")});
-    EXPECT_GT(locks_, 0);
+    locked_ = FilesLocked({path_, path_ + QStringLiteral("-shm")});
+    EXPECT_EQ(locked_.size(), 2);
 }
 
 void LogKeptCheck::ExpectLogKept()
 {
-    // A read of the connection's own may add a read mark meanwhile; none may be gone.
-    EXPECT_GE(LocksHeldOn({path_, path_ + QStringLiteral("-shm")}), locks_) << "a lock was dropped";
+    EXPECT_EQ(FilesLocked({path_, path_ + QStringLiteral("-shm")}), locked_) << "a lock was dropped";
     EXPECT_EQ(StockTool(path_, QStringLiteral("select naam from Artiesten where id = %1").arg(kRow)),
               "Saved by the program");
     EXPECT_TRUE(QFile::exists(path_ + QStringLiteral("-wal"))) << "another process took the log for unused";

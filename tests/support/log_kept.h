@@ -16,5 +16,5 @@ public:
 private:
     db::Connection& connection_;
     QString path_;
-    int locks_ = 0;
+    QStringList locked_; // of the catalogue and its log's index, those the connection locks
 };

@@ -26,3 +26,12 @@ int LocksHeldOn(const QStringList& paths)
     }
     return held;
 }
+
+QStringList FilesLocked(const QStringList& paths)
+{
+    QStringList locked;
+    for (const QString& path : paths)
+        if (LocksHeldOn({path}) > 0)
+            locked << path;
+    return locked;
+}
