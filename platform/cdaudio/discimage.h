@@ -5,8 +5,9 @@
 // A disc image is checked before libcdio reads it: libcdio's reader of CUE sheets writes past its
 // table of tracks for a sheet of more tracks or files than a disc has, or whose first track is not
 // number 1, and waits for good on a pipe; it opens the sheet and its files by descriptors of its
-// own, which the open catalogue's files must not meet. A drive entry that is no device must be a CUE sheet (or the BIN file beside one) that
-// passes; libcdio's readers of other images (cdrdao tables, Nero images) are not used at all.
+// own, which the open catalogue's files must not meet. A drive entry that is no device must be a
+// CUE sheet (or the BIN file beside one) that passes; libcdio's readers of other images (cdrdao
+// tables, Nero images) are not used at all.
 namespace cdaudio {
 
 constexpr int MaxTracks = 99;

@@ -1,7 +1,6 @@
 #include "platform/tags/id3tagobject.h"
 
 #include "platform/cddb/cddberror.h"
-#include "platform/db/connection.h"
 #include "platform/files/regularfile.h"
 #include "platform/tags/filerewrite.h"
 #include "platform/tags/framefactory.h"
@@ -56,13 +55,13 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
     Raise(FileAccessError, QStringLiteral("The file %1 cannot be found.").arg(QDir::toNativeSeparators(path)));
 }
 
-// Opening the catalogue's files, even to read, would drop the connection's locks on them.
-void refuseCatalogueFile(const QString& path)
+// The door refused to open it (EBUSY): opening the catalogue's files, even to read, would drop the
+// connection's locks on them.
+[[noreturn]] void catalogueFile(const QString& path)
 {
-    if (db::IsOpenByAConnection(path))
-        Raise(CatalogueFileError, QStringLiteral("The file %1 is the catalogue that is open, or a file that belongs to "
-                                                 "it; its tag is neither read nor written.")
-                                      .arg(QDir::toNativeSeparators(path)));
+    Raise(CatalogueFileError, QStringLiteral("The file %1 is the catalogue that is open, or a file that belongs to "
+                                             "it; its tag is neither read nor written.")
+                                  .arg(QDir::toNativeSeparators(path)));
 }
 
 [[noreturn]] void truncatedFile(const QString& shown)
@@ -298,8 +297,9 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     // The owner's write permission is the file's read-only mark, which counts for every user.
     if (!(status.st_mode & S_IWUSR))
         Raise(FileAccessError, QStringLiteral("The file %1 is read-only.").arg(shown));
-    refuseCatalogueFile(path);
     const Descriptor fd(OpenRegularFile(path, O_RDWR)); // the path may lead elsewhere since the stat
+    if (fd.get() < 0 && errno == EBUSY)
+        catalogueFile(path);
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be written: %2")
                                    .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
@@ -406,9 +406,10 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
 void load(Id3TagObject& tag, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    refuseCatalogueFile(path);
     const Descriptor fd(OpenRegularFile(path, O_RDONLY));
     if (fd.get() < 0) {
+        if (errno == EBUSY)
+            catalogueFile(path);
         if (errno == ENOENT)
             notFound(path);
         if (errno == EINVAL)

@@ -53,7 +53,8 @@ QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& fr
         return id;
     };
     const auto carried = [&](const QByteArray& id) {
-        return id.size() != 4 ? 0 : std::count_if(frames.frames.begin(), frames.frames.end(), [&](const auto& f) { return f.id == id; });
+        return id.size() != 4 ? 0 : std::count_if(frames.frames.begin(), frames.frames.end(),
+                                                  [&](const auto& frame) { return frame.id == id; });
     };
     // TagLib reads each version 2.2 frame as one frame of a later version's id; the message names
     // them as the tag does, where the two lists pair up.

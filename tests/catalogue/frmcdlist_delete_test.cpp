@@ -9,7 +9,7 @@
 #include "shell/uitext.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
-#include "tests/support/paint_count.h"
+#include "tests/support/paints_in_the_wait.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -220,26 +220,18 @@ TEST_F(CatalogueWindowTest, TheWindowsCloseStopsADeletesWaitOnAnotherProgramsLoc
 {
     QPointer<frmCDList> w = OpenCatalogueWindow();
     SelectRow(w->ColList, 1);
-    PaintCount painted;
-    w->cmdDelete->installEventFilter(&painted);
     Messages().answers = {dialogs::Answer::Yes};
     std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
-    int paintsInTheWait = -1;
-    QTimer::singleShot(300, [&] {
-        painted.paints = 0;
-        w->cmdDelete->update();
-        QTimer::singleShot(100, [&] {
-            paintsInTheWait = painted.paints;
-            w->close();
-            lock.reset();
-        });
+    const PaintsInTheWait painted(w->cmdDelete, 300, [&] {
+        w->close();
+        lock.reset();
     });
     QElapsedTimer waited;
     waited.start();
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(lock);
-    EXPECT_GT(paintsInTheWait, 0);
+    EXPECT_GT(painted.Paints(), 0);
     ASSERT_EQ(Messages().shown.size(), 2);
     EXPECT_EQ(Messages().shown[1].text, UIText("MsgLockWaitStopped"));
     EXPECT_EQ(count("CDTitels"), 5);

@@ -103,6 +103,24 @@ Id3TagObject loaded(const QString& path)
     return t;
 }
 
+// Both the read and a save of the file at `path` are refused as holding a tag of too many frames,
+// naming the file.
+void expectReadAndSaveRefused(const QString& path)
+{
+    Id3TagObject wanted;
+    wanted.Title = QStringLiteral("New");
+    for (const auto& step : {std::function<void()>([&] { loaded(path); }),
+                             std::function<void()>([&] { WriteId3Tag(wanted, path, {}); })}) {
+        try {
+            step();
+            ADD_FAILURE() << "read or saved";
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), OversizedTagError);
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+        }
+    }
+}
+
 class CraftedTags : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
@@ -208,17 +226,7 @@ TEST_F(CraftedTags, ATagOfMoreFramesThanAnyRealTagIsRefused)
             frames += tiny;
         const QString path = write(QStringLiteral("crowded%1.mp3").arg(version), tag(version, frames) + Mp3Frames(20));
         const QByteArray before = ReadAll(path);
-        Id3TagObject wanted;
-        wanted.Title = QStringLiteral("New");
-        for (const auto& step : {std::function<void()>([&] { loaded(path); }), std::function<void()>([&] { WriteId3Tag(wanted, path, {}); })}) {
-            try {
-                step();
-                ADD_FAILURE() << "read or saved";
-            } catch (const CddbError& e) {
-                EXPECT_EQ(e.number(), OversizedTagError);
-                EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
-            }
-        }
+        expectReadAndSaveRefused(path);
         EXPECT_EQ(ReadAll(path), before);
     }
 }
@@ -254,8 +262,6 @@ TEST_F(CraftedTags, ATagIsCountedWhereverTagLibFindsIt)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
         }
         const QString chosen = WriteMp3(folder.filePath(QStringLiteral("chosen.mp3")), 200);
-        Id3TagObject wanted;
-        wanted.Title = QStringLiteral("New");
         if (!c.refused) {
             EXPECT_EQ(loaded(path).Title, QString::fromLatin1(c.title));
             const std::optional<FolderDisc> disc = FolderDiscOf(chosen);
@@ -263,15 +269,7 @@ TEST_F(CraftedTags, ATagIsCountedWhereverTagLibFindsIt)
             EXPECT_EQ(disc->toc.offsets.size(), 2);
             continue;
         }
-        for (const auto& step : {std::function<void()>([&] { loaded(path); }), std::function<void()>([&] { WriteId3Tag(wanted, path, {}); })}) {
-            try {
-                step();
-                ADD_FAILURE() << "read or saved";
-            } catch (const CddbError& e) {
-                EXPECT_EQ(e.number(), OversizedTagError);
-                EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
-            }
-        }
+        expectReadAndSaveRefused(path);
         try {
             FolderDiscOf(chosen);
             ADD_FAILURE() << "the disc of the folder was made";

@@ -11,7 +11,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
 #include "tests/support/window_manager_close.h"
-#include "tests/support/paint_count.h"
+#include "tests/support/paints_in_the_wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -594,25 +594,19 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
             w->show();
             w->txtOldDatabaseFileName->setText(path);
             w->cmdStartConversion->setEnabled(true); // as a file found by the window enables it
-            PaintCount painted;
-            w->ReportList->viewport()->installEventFilter(&painted);
             QElapsedTimer waited;
             bool pressed = false;
             {
                 StockToolLock lock(c.file, c.begin);
                 // Inside the wait, once it has lasted a while: the window repaints, then Cancel.
-                QTimer::singleShot(500, w, [&] {
+                const PaintsInTheWait painted(w->ReportList->viewport(), 500, [&] {
                     EXPECT_TRUE(LogLines(*w).endsWith(QString::fromUtf8(c.lastBefore))) << w->ReportText().toStdString();
-                    painted.paints = 0;
-                    w->ReportList->viewport()->update();
-                    QTimer::singleShot(100, w, [&] {
-                        EXPECT_GT(painted.paints, 0);
-                        pressed = true;
-                        p.press(w->cmdCancel);
-                    });
+                    pressed = true;
+                    p.press(w->cmdCancel);
                 });
                 waited.start();
                 QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
+                EXPECT_GT(painted.Paints(), 0);
             }
             SetLanguageCode(language);
             EXPECT_TRUE(pressed);

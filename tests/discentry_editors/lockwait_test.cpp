@@ -11,7 +11,7 @@
 #include "tests/support/mdi_frame.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/other_process.h"
-#include "tests/support/paint_count.h"
+#include "tests/support/paints_in_the_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,28 +64,20 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
         QTest::keyClicks(e->txtTitel, "Hits");
         fillRow(1, "Artist", "Song");
         e->txtTitel->setFocus();
-        PaintCount painted;
-        e->txtTitel->installEventFilter(&painted);
         Messages().shown.clear();
         Messages().answers = {Answer::OK, Answer::No}; // the box, then the close's question about the changes
 
         std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
-        int paintsInTheWait = -1;
-        QTimer::singleShot(300, [&] {
-            painted.paints = 0;
-            e->txtTitel->update();
-            QTimer::singleShot(100, [&] {
-                paintsInTheWait = painted.paints;
-                c.close(main, frame);
-                lock.reset();
-            });
+        const PaintsInTheWait painted(e->txtTitel, 300, [&] {
+            c.close(main, frame);
+            lock.reset();
         });
         QElapsedTimer waited;
         waited.start();
         QTest::keyClick(e->txtTitel, Qt::Key_S, Qt::ControlModifier);
         EXPECT_LT(waited.elapsed(), 5000);
         EXPECT_FALSE(lock);
-        EXPECT_GT(paintsInTheWait, 0);
+        EXPECT_GT(painted.Paints(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
         EXPECT_EQ(messages(), (QStringList{UIText("MsgLockWaitStopped"), UIText("QuestSaveChanges")}));
         EXPECT_EQ(main.isVisible(), !c.mainCloses);
