@@ -32,7 +32,10 @@ void OtherProcess::holdWriteLock(int milliseconds)
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     holder_ = std::thread([this, milliseconds] {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+        // The program's waiting writer takes a read lock for a moment at each retry; a commit that
+        // met one would fail at once and keep the lock until the writer's wait ran out.
+        sqlite3_busy_timeout(handle_, 10000);
+        EXPECT_EQ(sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     });
 }
 
