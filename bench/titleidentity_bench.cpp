@@ -1,7 +1,8 @@
 // A save's check of the title its window loaded, after another program deleted that title and gave
-// its id to a new one: the check reads the stored title and refuses it. At two sizes of the title
-// (a CD title's placements on discs of 20 tracks, a collection's files), beside a bare read of the
-// same stored rows: a cost linear in the title grows by about 2 per doubling.
+// its id to a new one: the check looks up what the title is known by and refuses it. At two sizes
+// of the title (a CD title's placements on discs of 20 tracks, a collection's files), beside a bare
+// read of the same stored rows: a cost linear in the title grows by about 2 per doubling; a CD
+// title's check looks up a bounded number of placements, and should not grow at all.
 #include "bench/catalogue_generator.h"
 
 #include "platform/catalogue/cataloguerules.h"

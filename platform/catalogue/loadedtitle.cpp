@@ -2,7 +2,9 @@
 
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
+#include <QSet>
 #include <algorithm>
 #include <unordered_set>
 
@@ -27,17 +29,41 @@ const QString& cdTitleQuery()
     return sql;
 }
 
-// Every placement of the title on every disc, as the title is known by: its own id, disc, track
-// number, artist and title, as the user sees it whatever became of its track's genre and year.
+// A placement as the title is known by it: its own id, disc, track number, artist and title, as
+// the user sees it whatever became of its track's genre and year.
 enum PlacementField { OwnId, Disc, Number, Artist, Title };
 
-const QString& placementsQuery()
+// Placements with the track and artist they name, the fields laid out as PlacementField.
+QString placementsWhere(const char* where)
 {
-    static const QString sql = QStringLiteral(
-        "select cds.id, cds.diskno, cds.trackno, art.naam, trk.titel "
-        "from CompactDiscs cds left join Tracks trk on trk.id = cds.track_id "
-        "left join Artiesten art on art.id = trk.artiest_id "
-        "where cds.cdtitels_id = ?1");
+    return QStringLiteral("select cds.id, cds.diskno, cds.trackno, art.naam, trk.titel "
+                          "from CompactDiscs cds left join Tracks trk on trk.id = cds.track_id "
+                          "left join Artiesten art on art.id = trk.artiest_id where ") +
+           QLatin1String(where);
+}
+
+// How many placements of the other discs a CD title is known by, from each end of the title: all of
+// a title of a few discs, and as many of a larger one as keep its load and its check small.
+constexpr int kKnownByAtEachEnd = 256;
+
+// The first (or last) placements of the title outside the shown disc, by disc and number, through
+// the title's index: the read stops after them.
+const QString& knownByQuery(bool last)
+{
+    static const QString first = placementsWhere("cds.cdtitels_id = ?1 and cds.diskno is not ?2 "
+                                                 "order by cds.diskno, cds.trackno, cds.id limit ?3");
+    static const QString fromEnd = placementsWhere("cds.cdtitels_id = ?1 and cds.diskno is not ?2 "
+                                                   "order by cds.diskno desc, cds.trackno desc, cds.id desc limit ?3");
+    return last ? fromEnd : first;
+}
+
+// The stored placements a loaded one could be: the same number on the same disc, or the same row.
+// Two lookups, each through its own index: joined by "or", the engine would scan the whole title.
+const QString& candidatesQuery()
+{
+    static const QString sql =
+        placementsWhere("cds.cdtitels_id = ?1 and cds.diskno is ?3 and cds.trackno is ?4") +
+        QStringLiteral(" union all ") + placementsWhere("cds.id = ?2 and cds.cdtitels_id = ?1");
     return sql;
 }
 
@@ -69,10 +95,31 @@ struct RowHash {
 using RowSet = std::unordered_set<QVariantList, RowHash>;
 
 // A placement's track number, artist and title, after where it stands (its disc or its own id).
+QVariantList placementAt(const QVariantList& placement, PlacementField where)
+{
+    return {placement.value(where), placement.value(Number), placement.value(Artist), placement.value(Title)};
+}
+
 QVariantList placementAt(const db::Recordset& placements, int row, PlacementField where)
 {
-    return {placements.ValueAt(row, where), placements.ValueAt(row, Number), placements.ValueAt(row, Artist),
-            placements.ValueAt(row, Title)};
+    QVariantList placement;
+    for (int field = OwnId; field <= Title; ++field)
+        placement << placements.ValueAt(row, field);
+    return placementAt(placement, where);
+}
+
+// Whether a placement of title `titleId` as loaded is still stored: the same track number, artist
+// and title, on the same disc or in the same stored row (which a delete of an earlier disc moved
+// one disc down).
+bool PlacementSurvives(db::Connection& connection, qint64 titleId, const QVariantList& placement)
+{
+    const db::Recordset candidates = connection.OpenRecordset(
+        candidatesQuery(), {titleId, placement.value(OwnId), placement.value(Disc), placement.value(Number)});
+    for (int row = 0; row < candidates.RecordCount(); ++row)
+        if (placementAt(candidates, row, Disc) == placementAt(placement, Disc) ||
+            placementAt(candidates, row, OwnId) == placementAt(placement, OwnId))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -85,16 +132,15 @@ LoadedTitle LoadedTitle::Read(db::Connection& connection, Of of, qint64 id, int 
     loaded.disc_ = disc;
     const bool collection = of == Of::Collection;
     // The mark comes first: a write between it and the read shows as a move of the mark. A CD
-    // title takes two statements, the placements of every disc and the shown disc with the row:
-    // a write between them would give a title known by rows another title placed, so they are
-    // read again until no other connection wrote during the read.
+    // title takes three statements, the shown disc with the row and the placements of the other
+    // discs it is known by: a write between them would give a title known by rows another title
+    // placed, so they are read again until no other connection wrote during the read.
     do {
         loaded.since_.Learn(connection);
         loaded.found_ = false;
         loaded.header_.clear();
         loaded.rows_.clear();
-        if (!collection)
-            loaded.placements_ = connection.OpenRecordset(placementsQuery(), {id});
+        loaded.knownBy_.clear();
         const db::Recordset rs = collection ? connection.OpenRecordset(collectionQuery(), {id})
                                             : connection.OpenRecordset(cdTitleQuery(), {id, disc});
         const int headerFields = collection ? kCollectionHeaderFields : kCdHeaderFields;
@@ -113,10 +159,26 @@ LoadedTitle LoadedTitle::Read(db::Connection& connection, Of of, qint64 id, int 
             for (int field = 0; field < rowFields; ++field)
                 values << rs.ValueAt(row, headerFields + field);
             loaded.rows_ << values;
+            if (!collection)
+                loaded.knownBy_ << QVariantList{rs.ValueAt(row, rs.FieldCount() - 1), qlonglong(disc), values.value(0),
+                                                values.value(1), values.value(2)};
+        }
+        if (collection || !loaded.found_)
+            continue;
+        QSet<qint64> taken;
+        for (const bool last : {false, true}) {
+            const db::Recordset others = connection.OpenRecordset(knownByQuery(last), {id, disc, kKnownByAtEachEnd});
+            for (int row = 0; row < others.RecordCount(); ++row) {
+                if (taken.contains(others.ValueAt(row, OwnId).toLongLong()))
+                    continue;
+                taken.insert(others.ValueAt(row, OwnId).toLongLong());
+                QVariantList placement;
+                for (int field = OwnId; field <= Title; ++field)
+                    placement << others.ValueAt(row, field);
+                loaded.knownBy_ << placement;
+            }
         }
     } while (!collection && !loaded.since_.Holds(connection));
-    if (!loaded.found_)
-        loaded.placements_ = db::Recordset();
     return loaded;
 }
 
@@ -142,7 +204,7 @@ const QString& LoadedTitle::table() const
     return of_ == Of::Collection ? collections : titles;
 }
 
-bool LoadedTitle::IsOtherTitle(const LoadedTitle& stored) const
+bool LoadedTitle::IsOtherTitle(db::Connection& connection, const LoadedTitle& stored) const
 {
     if (!stored.found_)
         return true;
@@ -150,34 +212,20 @@ bool LoadedTitle::IsOtherTitle(const LoadedTitle& stored) const
         // Its folder or its name is left, or one of its files.
         if (sameName(header_.value(0), stored.header_.value(0)) || sameName(header_.value(1), stored.header_.value(1)))
             return false;
-    } else {
-        // A compilation does not become an album; a title keeps its name or one of its placements.
-        if (db::CompareNoCase(stored.header_.value(0).toString(), header_.value(0).toString()) != 0)
-            return true;
-        if (sameName(header_.value(1), stored.header_.value(1)))
-            return false;
-    }
-    // The placements on every disc, not only on the one shown: a shown disc that is new, or that
-    // another copy emptied, says nothing of whose title this is, while a new title under a
-    // reused id places none of the old one's tracks where the old one had them. Each side is
-    // looked at once, through a set of the loaded one.
-    if (of_ == Of::Collection) {
         const RowSet files(rows_.cbegin(), rows_.cend());
         return std::none_of(stored.rows_.cbegin(), stored.rows_.cend(),
                             [&](const QVariantList& file) { return files.count(file) > 0; });
     }
-    // The same track number, artist and title, on the same disc or in the same stored row (which
-    // a delete of an earlier disc moved one disc down).
-    RowSet onDisc, inRow;
-    for (int row = 0; row < placements_.RecordCount(); ++row) {
-        onDisc.insert(placementAt(placements_, row, Disc));
-        inRow.insert(placementAt(placements_, row, OwnId));
-    }
-    for (int row = 0; row < stored.placements_.RecordCount(); ++row)
-        if (onDisc.count(placementAt(stored.placements_, row, Disc)) > 0 ||
-            inRow.count(placementAt(stored.placements_, row, OwnId)) > 0)
-            return false;
-    return true;
+    // A compilation does not become an album; a title keeps its name or one of its placements.
+    if (db::CompareNoCase(stored.header_.value(0).toString(), header_.value(0).toString()) != 0)
+        return true;
+    if (sameName(header_.value(1), stored.header_.value(1)))
+        return false;
+    // Not only the shown disc's: a shown disc that is new, or that another copy emptied, says
+    // nothing of whose title this is, while a new title under a reused id places none of the old
+    // one's tracks where the old one had them.
+    return std::none_of(knownBy_.cbegin(), knownBy_.cend(),
+                        [&](const QVariantList& placement) { return PlacementSurvives(connection, id_, placement); });
 }
 
 StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& loaded)
@@ -189,7 +237,7 @@ StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& load
         return StoredTitle::AsLoaded;
     }
     const LoadedTitle stored = LoadedTitle::Read(connection, loaded.of_, loaded.id_, loaded.disc_);
-    if (loaded.IsOtherTitle(stored))
+    if (loaded.IsOtherTitle(connection, stored))
         throw DeletedElsewhereError(loaded.table(), loaded.id_);
     if (loaded.namesOnly_ || (loaded.header_ == stored.header_ && loaded.rows_ == stored.rows_))
         return StoredTitle::AsLoaded;
@@ -206,7 +254,7 @@ void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown
         asShown = stored.found_ && db::CompareNoCase(text(shown, 1), text(stored, 1)) == 0 &&
                   (shown.of_ == LoadedTitle::Of::Collection || db::CompareNoCase(text(shown, 0), text(stored, 0)) == 0);
     } else {
-        asShown = !shown.IsOtherTitle(stored) && shown.rows_ == stored.rows_;
+        asShown = !shown.IsOtherTitle(connection, stored) && shown.rows_ == stored.rows_;
     }
     if (!asShown)
         throw DeletedElsewhereError(shown.table(), shown.id_);

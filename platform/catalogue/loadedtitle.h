@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/catalogue/knownsince.h"
-#include "platform/db/recordset.h"
 
 #include <QList>
 #include <QString>
@@ -26,9 +25,9 @@ public:
 
     // One read of the row `id` with what a save of it replaces: for a CD title its type, name,
     // artist, genre and hit year, and the placements of disc `disc` with the tracks and artists
-    // they name; for a collection its folder and name with its files. A CD title's placements on
-    // every disc come with it, as little as the title is known by (see CheckStoredTitle) and held
-    // as the engine gave them: one disc's rows are all the title costs in values made.
+    // they name; for a collection its folder and name with its files. Of a CD title's other discs
+    // only the few placements it is also known by come with it (see CheckStoredTitle): what the
+    // read costs is the shown disc, however many discs the title has.
     static LoadedTitle Read(db::Connection& connection, Of of, qint64 id, int disc = 0);
 
     // A CD title or collection as a list showed it, by name only: a save that adds to it replaces
@@ -48,8 +47,9 @@ private:
     friend void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown);
 
     const QString& table() const;
-    // Another row under the same id: nothing of the loaded title is left in it.
-    bool IsOtherTitle(const LoadedTitle& stored) const;
+    // Another row under the same id: nothing of the loaded title is left in it. `stored` is the
+    // row as it is now, read as this one was; the placements are looked up in the catalogue.
+    bool IsOtherTitle(db::Connection& connection, const LoadedTitle& stored) const;
 
     Of of_ = Of::Compilation;
     qint64 id_ = 0;
@@ -59,7 +59,9 @@ private:
     KnownSince since_{KnownSince::Rollbacks::Keep};
     QVariantList header_; // CD title: type, name, artist, genre, hit year; collection: folder, name
     QList<QVariantList> rows_; // placements of the disc: number, artist, title, genre, hit year; files: number, name
-    db::Recordset placements_; // a CD title's placements on every disc: own id, disc, number, artist, title
+    // A CD title's placements it is known by: the shown disc's and the first and last few of its
+    // other discs, each as own id, disc, number, artist, title.
+    QList<QVariantList> knownBy_;
 };
 
 // The rule every save of a stored CD title or collection runs inside its transaction, before it
@@ -71,10 +73,13 @@ private:
 // read of the title's rows.
 //
 // A title is known by what a new row under a reused id cannot copy: its type, then its name or
-// one of its placements on any of its discs (the same track number, artist and title, on the same
-// disc or in the same stored row) or one of its files. A title renamed elsewhere is the same title
-// changed, also when the disc its window shows is new or was emptied elsewhere; a title of the
-// other type, or one with another name that places nothing as the loaded one did, is another title.
+// one of its placements (the same track number, artist and title, on the same disc or in the same
+// stored row) or one of its files. The placements are those of the shown disc and, so that a title
+// renamed elsewhere stays the same title changed when the shown disc is new or was emptied
+// elsewhere, the first and last few of its other discs: every placement of a title of a few discs,
+// a bounded number of a larger one, so that neither the load nor the check grows with the discs
+// the window does not show. A title of the other type, or one with another name that places none
+// of those as the loaded one did, is another title.
 StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& loaded);
 
 // The rule every delete of a stored CD title, collection or disc runs inside its transaction,

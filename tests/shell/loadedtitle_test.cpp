@@ -75,6 +75,43 @@ TEST_F(CatalogueTest, ASaveTellsTheTitleItLoadedFromAChangedOneAndFromAnotherUnd
     }
 }
 
+// A title of more discs than it is known by in full (40 discs of 20 tracks) is still known by the
+// placements at its ends: renamed elsewhere while a new disc is shown, or with its first disc
+// deleted and the others numbered down, it is the same title; under its id a new title is not.
+TEST_F(CatalogueTest, ALargeTitleIsKnownByThePlacementsAtItsEnds)
+{
+    struct Case {
+        const char* what;
+        const char* otherWrites;
+        Found found;
+    };
+    const Case cases[] = {
+        {"renamed", "update CDTitels set titel = 'Other' where id = 1", Found::Changed},
+        {"renamed, its first disc deleted", "update CDTitels set titel = 'Other' where id = 1;"
+                                            "delete from CompactDiscs where diskno = 1;"
+                                            "update CompactDiscs set diskno = diskno - 1", Found::Changed},
+        {"renamed, its last disc deleted", "update CDTitels set titel = 'Other' where id = 1;"
+                                           "delete from CompactDiscs where diskno = 40", Found::Changed},
+        {"deleted, and its id given to a new title with its tracks one disc on",
+         "delete from CDTitels where id = 1; insert into CDTitels (id, titel, cd_type) values (1, 'New', 'V');"
+         "delete from CompactDiscs where diskno = 40; update CompactDiscs set diskno = diskno + 1, id = id + 1000",
+         Found::OtherTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Artiesten; delete from CDTitels; delete from Tracks; delete from CompactDiscs;"
+             "insert into Artiesten (id, naam) values (1, 'A');"
+             "insert into CDTitels (id, titel, cd_type) values (1, 'Box', 'V');"
+             "with recursive n(i) as (select 0 union all select i + 1 from n where i < 799) "
+             "insert into Tracks (id, artiest_id, titel) select i + 1, 1, 'Song ' || i from n;"
+             "insert into CompactDiscs (id, cdtitels_id, diskno, trackno, track_id) "
+             "select id, 1, (id - 1) / 20 + 1, (id - 1) % 20 + 1, id from Tracks");
+        const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, 41);
+        OtherProcess(DatabasePath()).exec(c.otherWrites);
+        EXPECT_EQ(check(conn(), loaded), c.found);
+    }
+}
+
 // A collection is known by its folder, its name or one of its files as loaded (number and name).
 TEST_F(CatalogueTest, ASaveTellsTheCollectionItLoadedFromAnotherUnderItsId)
 {
