@@ -57,6 +57,15 @@ void FollowActivation(QObject* receiver, const QEvent* event)
     if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
         return;
     if (event->type() == QEvent::WindowActivate) {
+        // The window system's activation of a window hidden again before it came through (a box
+        // answered at once, a busy window soon gone) would leave no window active.
+        if (!window->isVisible()) {
+            if (QWidget* next = nextActive(window)) {
+                makeLast(next);
+                next->activateWindow();
+            }
+            return;
+        }
         makeLast(window);
         return;
     }

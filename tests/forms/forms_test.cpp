@@ -4,6 +4,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -112,6 +113,29 @@ TEST(MessageText, LoneCarriageReturnIsALineBreak)
     EXPECT_EQ(dialogs::DisplayText("one\rtwo\r\nthree"), "one\ntwo\nthree");
     EXPECT_EQ(forms::TwipsToPixels(1500), 100);
     EXPECT_EQ(forms::TwipsToPixels(22.5), 2); // halves to even
+}
+
+// A window shown and hidden again before the window system's activation of it came through (a box
+// answered at once, a busy window that was not needed for long): the late activation leaves the
+// window active before it active, so its keys work without a click.
+TEST(Activation, AWindowHiddenBeforeItsActivationArrivedLeavesTheWindowBeforeItActive)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "not modal");
+        QWidget flash;
+        if (modal)
+            flash.setWindowModality(Qt::ApplicationModal);
+        flash.show();
+        flash.hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+        // Nothing takes it away afterwards.
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+    }
 }
 
 #include "forms_test.moc"
