@@ -126,6 +126,11 @@ bool PlacementSurvives(db::Connection& connection, qint64 titleId, const QVarian
 
 LoadedTitle LoadedTitle::Read(db::Connection& connection, Of of, qint64 id, int disc)
 {
+    return read(connection, of, id, disc, true);
+}
+
+LoadedTitle LoadedTitle::read(db::Connection& connection, Of of, qint64 id, int disc, bool withKnownBy)
+{
     LoadedTitle loaded;
     loaded.of_ = of;
     loaded.id_ = id;
@@ -163,7 +168,7 @@ LoadedTitle LoadedTitle::Read(db::Connection& connection, Of of, qint64 id, int 
                 loaded.knownBy_ << QVariantList{rs.ValueAt(row, rs.FieldCount() - 1), qlonglong(disc), values.value(0),
                                                 values.value(1), values.value(2)};
         }
-        if (collection || !loaded.found_)
+        if (collection || !loaded.found_ || !withKnownBy)
             continue;
         QSet<qint64> taken;
         for (const bool last : {false, true}) {
@@ -236,7 +241,7 @@ StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& load
         RequireStoredRow(connection, loaded.table(), loaded.id_);
         return StoredTitle::AsLoaded;
     }
-    const LoadedTitle stored = LoadedTitle::Read(connection, loaded.of_, loaded.id_, loaded.disc_);
+    const LoadedTitle stored = LoadedTitle::read(connection, loaded.of_, loaded.id_, loaded.disc_, false);
     if (loaded.IsOtherTitle(connection, stored))
         throw DeletedElsewhereError(loaded.table(), loaded.id_);
     if (loaded.namesOnly_ || (loaded.header_ == stored.header_ && loaded.rows_ == stored.rows_))
@@ -246,7 +251,7 @@ StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& load
 
 void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown)
 {
-    const LoadedTitle stored = LoadedTitle::Read(connection, shown.of_, shown.id_, shown.disc_);
+    const LoadedTitle stored = LoadedTitle::read(connection, shown.of_, shown.id_, shown.disc_, false);
     bool asShown = false;
     if (shown.namesOnly_) {
         // A list shows no name as an empty one; a collection has no type.

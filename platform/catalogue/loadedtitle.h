@@ -46,6 +46,9 @@ private:
     friend StoredTitle CheckStoredTitle(db::Connection& connection, const LoadedTitle& loaded);
     friend void CheckShownBeforeDelete(db::Connection& connection, const LoadedTitle& shown);
 
+    // Read, with the placements of the other discs the title is known by or without them (a title
+    // as stored now, which only the loaded one's are looked up against).
+    static LoadedTitle read(db::Connection& connection, Of of, qint64 id, int disc, bool withKnownBy);
     const QString& table() const;
     // Another row under the same id: nothing of the loaded title is left in it. `stored` is the
     // row as it is now, read as this one was; the placements are looked up in the catalogue.
