@@ -167,6 +167,19 @@ void InnerListView::selectionChanged(const QItemSelection& selected, const QItem
         for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
             Item(row)->selected_ = true;
     QTreeView::selectionChanged(selected, deselected);
+    // A list refilled has no current row, and focus it already has gives it none: the row then
+    // selected becomes the current one, which the keys (Copy, Space, the arrows) act on.
+    if (!currentIndex().isValid() && !selected.isEmpty()) {
+        int top = Count();
+        for (const QItemSelectionRange& range : selected)
+            top = std::min(top, range.top());
+        if (top < Count()) {
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false); // the host decides what it scrolls into view
+            selectionModel()->setCurrentIndex(model_->index(top, 0), QItemSelectionModel::NoUpdate);
+            setAutoScroll(scrolls);
+        }
+    }
 }
 
 ListItem* InnerListView::SelectedItem() const
