@@ -188,6 +188,8 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 {
+    if (!rowOf(index))
+        return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     if (index.column() == 0) // whether editing happens is the list's label-edit setting
         flags |= Qt::ItemIsEditable | (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
