@@ -167,8 +167,9 @@ void InnerListView::selectionChanged(const QItemSelection& selected, const QItem
         for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
             Item(row)->selected_ = true;
     QTreeView::selectionChanged(selected, deselected);
-    // A list refilled has no current row, and focus it already has gives it none: the row then
-    // selected becomes the current one, which the keys (Copy, Space, the arrows) act on.
+    // A refilled list has no current row, and one that kept the focus gets no focus-in to give
+    // it one: a row selected then (a host restoring its selection) becomes the current row, which
+    // Copy and the moving keys start from.
     if (!currentIndex().isValid() && !selected.isEmpty()) {
         int top = Count();
         for (const QItemSelectionRange& range : selected)

@@ -80,9 +80,8 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     };
     connect(somePages_, &QRadioButton::toggled, this, enableRange);
     enableRange();
-    // Each box keeps what is typed into it: a box's value changes with each digit, so one end
-    // corrected from the other would follow the other's first digit ("12" passes through 1).
-    // The range is judged once, at Print.
+    // Neither box corrects the other: a box's value changes with each digit typed, so a correction
+    // would follow the first digit of "12", which is 1. The range is judged at Print.
 
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
