@@ -69,7 +69,8 @@ report::PreviewTexts previewTexts()
     texts.openCatalogue = UIText("MsgReportIsCatalogue");
     texts.printChooser = {UIText("ReportPrintCaption"), UIText("ReportPrinter"),     UIText("ReportNoPrinter"),
                           UIText("ReportAllPages"),     UIText("ReportPagesFrom"),   UIText("ReportPagesTo"),
-                          UIText("ReportCopies"),       UIText("ReportPrintButton"), UIText("cmdCancelCaption")};
+                          UIText("ReportCopies"),       UIText("ReportPrintButton"), UIText("cmdCancelCaption"),
+                          UIText("MsgReportPagesBackwards")};
     return texts;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs/messageservice.h"
 #include "platform/files/heldfiles.h"
 #include "platform/forms/handlers.h"
+#include "platform/forms/multilinebox.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
@@ -81,7 +82,7 @@ frmAutoUpdateUtility::frmAutoUpdateUtility(QWidget* parent)
     place(cmdCancel, 7455, 1440, 1575, 390);
     // Cancel stops the copy, which lets events through while it runs.
     forms::OfferStop(cmdCancel);
-    ReportList = new QPlainTextEdit(this);
+    ReportList = new forms::MultiLineBox(this);
     ReportList->setReadOnly(true);
     ReportList->setAutoFillBackground(true);
     place(ReportList, 120, 1995, 8910, 3165);

@@ -167,6 +167,20 @@ void InnerListView::selectionChanged(const QItemSelection& selected, const QItem
         for (int row = range.top(); row <= std::min(range.bottom(), Count() - 1); ++row)
             Item(row)->selected_ = true;
     QTreeView::selectionChanged(selected, deselected);
+    // A refilled list has no current row, and one that kept the focus gets no focus-in to give
+    // it one: a row selected then (a host restoring its selection) becomes the current row, which
+    // Copy and the moving keys start from.
+    if (!currentIndex().isValid() && !selected.isEmpty()) {
+        int top = Count();
+        for (const QItemSelectionRange& range : selected)
+            top = std::min(top, range.top());
+        if (top < Count()) {
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false); // the host decides what it scrolls into view
+            selectionModel()->setCurrentIndex(model_->index(top, 0), QItemSelectionModel::NoUpdate);
+            setAutoScroll(scrolls);
+        }
+    }
 }
 
 ListItem* InnerListView::SelectedItem() const

@@ -145,9 +145,20 @@ int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 
 int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(captions_.size()); }
 
+ListItem* ListModel::rowOf(const QModelIndex& index) const
+{
+    // Qt's views ask for their current index also when there is none (the Copy key in 6.4).
+    const bool ours = index.isValid() && index.model() == this && index.row() < Count() &&
+                      index.column() < columnCount();
+    return ours ? rows_[size_t(index.row())] : nullptr;
+}
+
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    const ListItem& item = *rows_[size_t(index.row())];
+    const ListItem* row = rowOf(index);
+    if (!row)
+        return {};
+    const ListItem& item = *row;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return Cell(item, index.column());
@@ -161,7 +172,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    ListItem& item = *rows_[size_t(index.row())];
+    ListItem* row = rowOf(index);
+    if (!row)
+        return false;
+    ListItem& item = *row;
     if (role == Qt::EditRole && index.column() == 0)
         SetCell(item, 0, value.toString());
     else if (role == Qt::CheckStateRole && index.column() == 0 && checkboxes_)
@@ -174,6 +188,8 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 {
+    if (!rowOf(index))
+        return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     if (index.column() == 0) // whether editing happens is the list's label-edit setting
         flags |= Qt::ItemIsEditable | (checkboxes_ ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);

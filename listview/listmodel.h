@@ -48,6 +48,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    ListItem* rowOf(const QModelIndex& index) const; // null for an index that is not one of the rows
     const QString* edited(int record, int column) const; // the text set since the Reset, if any
     // A column's texts as shown, by record, in the one buffer `units`: no string is made per row.
     std::vector<QStringView> columnTexts(int column, QString& units) const;

@@ -6,6 +6,7 @@
 #include "platform/cddb/cddbcontrol.h"
 #include "platform/cddb/cddberror.h"
 #include "platform/dialogs/messageservice.h"
+#include "platform/forms/multilinebox.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cddbsetup.h"
@@ -74,7 +75,7 @@ EditMP3Tags::EditMP3Tags(QWidget* parent) : QDialog(parent)
     txtCopyRightHolder = lineBox(fraId3TagInfo, "txtCopyRightHolder");
     lblLabel = label(fraId3TagInfo, "lblLabel");
     txtlabel = lineBox(fraId3TagInfo, "txtlabel");
-    txtcomments = new QPlainTextEdit(fraId3TagInfo);
+    txtcomments = new forms::MultiLineBox(fraId3TagInfo);
     txtcomments->setObjectName(QStringLiteral("txtcomments"));
     txtcomments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtcomments->setTabChangesFocus(true);

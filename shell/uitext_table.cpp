@@ -138,6 +138,9 @@ const UITextEntry kTexts[] = {
     {"ReportPagesTo", "&tot en met", "&to"},
     {"ReportCopies", "Aantal &exemplaren:", "C&opies:"},
     {"ReportPrintButton", "Afdrukken", "Print"},
+    {"MsgReportPagesBackwards",
+     "Pagina %1 komt na pagina %2.\rVul in het eerste vak de eerste pagina in die u wilt afdrukken, en in het tweede de laatste.",
+     "Page %1 comes after page %2.\rType the first page you want printed in the first box, and the last one in the second."},
     {"MsgReportIsCatalogue", "Het is de catalogus die open is, of een bestand dat erbij hoort.",
      "It is the catalogue that is open, or a file that belongs to it."},
     // The CD-title editors, the CDDB disc window and its dialogs

@@ -36,7 +36,8 @@ void ApplyPrintChoice(const PrintChoice& choice, QPrinter& printer)
     }
 }
 
-PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent) : QDialog(parent)
+PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent)
+    : QDialog(parent), pagesBackwards_(texts.pagesBackwards)
 {
     setWindowTitle(texts.title);
     auto* grid = new QGridLayout;
@@ -79,9 +80,8 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     };
     connect(somePages_, &QRadioButton::toggled, this, enableRange);
     enableRange();
-    // The range stays one: the other end follows the end the user moves past it.
-    connect(from_, &QSpinBox::valueChanged, this, [this](int from) { to_->setValue(std::max(to_->value(), from)); });
-    connect(to_, &QSpinBox::valueChanged, this, [this](int to) { from_->setValue(std::min(from_->value(), to)); });
+    // Neither box corrects the other: a box's value changes with each digit typed, so a correction
+    // would follow the first digit of "12", which is 1. The range is judged at Print.
 
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
@@ -103,6 +103,17 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     dialogs::KeepTitleWhole(*this);
+}
+
+void PrintChooser::accept()
+{
+    if (somePages_->isChecked() && from_->value() > to_->value()) {
+        dialogs::MsgBox(pagesBackwards_.arg(from_->value()).arg(to_->value()), dialogs::Icon::Exclamation);
+        from_->setFocus(Qt::OtherFocusReason);
+        from_->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 PrintChoice PrintChooser::Choice() const

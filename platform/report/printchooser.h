@@ -22,6 +22,7 @@ struct PrintChooserTexts {
     QString copies;
     QString print;
     QString cancel;
+    QString pagesBackwards; // said at Print when the first page typed comes after the last; %1 and %2
 };
 
 // What the user chose: the printer by its name, the pages (0 and 0 for all of them), the copies.
@@ -45,7 +46,11 @@ public:
     PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent);
     PrintChoice Choice() const;
 
+    // Print: a range typed backwards is said, and the chooser stays open to put it right.
+    void accept() override;
+
 private:
+    QString pagesBackwards_;
     QComboBox* printers_;
     QLabel* noPrinter_;
     QRadioButton* allPages_;

@@ -1,6 +1,7 @@
 #include "tests/listview/listfixture.h"
 
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <algorithm>
 
 using rowscope::ListItem;
@@ -178,4 +179,23 @@ TEST_F(RowsTest, TheListFillsTheComponent)
 {
     list->resize(300, 200);
     EXPECT_EQ(list->ListView()->geometry(), QRect(0, 0, 300, 200));
+}
+
+// The model answers an index that is none of its rows as Qt's own models do, whoever holds it:
+// no current row, another model's row, a row from before the list was refilled shorter.
+TEST_F(RowsTest, AnIndexThatIsNoneOfTheRowsReadsNothingAndTakesNothing)
+{
+    Fill({"id", "titel"}, {{"4", "Abbey Road"}, {"9", "Help!"}});
+    QAbstractItemModel* model = list->ListView()->model();
+    const QModelIndex second = model->index(1, 1);
+    QStandardItemModel other(5, 5);
+    Fill({"id"}, {{"4"}});
+    for (const QModelIndex& index : {QModelIndex(), other.index(0, 0), second}) {
+        SCOPED_TRACE(index.row());
+        EXPECT_FALSE(model->data(index).isValid());
+        EXPECT_FALSE(model->data(index, Qt::CheckStateRole).isValid());
+        EXPECT_FALSE(model->setData(index, "x"));
+        EXPECT_EQ(model->flags(index), Qt::NoItemFlags);
+    }
+    EXPECT_EQ(ColumnTexts(*list, 0), QStringList{"4"});
 }

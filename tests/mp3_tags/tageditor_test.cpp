@@ -17,11 +17,14 @@
 #include "tests/support/process_locks.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -231,6 +234,37 @@ TEST_F(TagEditor, AFieldTheTagHoldsCanBeBlankedNotEmptied)
     editor->txtTitle->setText(QStringLiteral("x"));
     editor->txtTitle->clear();
     EXPECT_EQ(editor->txtTitle->text(), QString()) << "the tag holds no album";
+}
+
+// A paste into the comment box takes the clipboard's text, and pastes nothing where the clipboard
+// has none. On X (the test's second run, under Xvfb) a clipboard nobody owns offers no format at
+// all, which Qt 6.4's own paste into a multi-line box does not survive.
+TEST_F(TagEditor, PasteIntoTheCommentBoxTakesTheClipboardsTextOrNothing)
+{
+    const cddb::Id3TagObject tag = fullTag(QStringLiteral("A"));
+    EditMP3Tags* editor = open(mp3(QStringLiteral("song.mp3"), tag));
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(); // nobody owns it now
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+
+    QTest::mouseClick(editor->txtcomments->viewport(), Qt::MiddleButton); // X's other paste
+    editor->txtcomments->setFocus();
+    editor->txtcomments->moveCursor(QTextCursor::End);
+    QTest::keySequence(editor->txtcomments, QKeySequence::Paste);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->BoxTexts(), TagFieldValues(tag));
+
+    auto* rich = new QMimeData; // the markup of another program stays out of a plain box
+    rich->setHtml(QStringLiteral("<b>bold</b>"));
+    rich->setText(QStringLiteral(", pasted"));
+    clipboard->setMimeData(rich);
+    QTest::keySequence(editor->txtcomments, QKeySequence::Paste);
+    EXPECT_EQ(editor->txtcomments->toPlainText(), tag.Comments + QStringLiteral(", pasted"));
+    delete editor;
 }
 
 TEST_F(TagEditor, ClosingAsksAboutUnsavedChangesUnlessCancelled)

@@ -99,11 +99,11 @@ protected:
                 designer->hide();
         CatalogueTest::TearDown();
     }
-    // Tracks "Song 001" to "Song 150" by Cher: the records report then takes several pages.
-    void addSongs()
+    // Tracks "Song 001" to "Song 150" (or `count`) by Cher: the records report then takes several pages.
+    void addSongs(int count = 150)
     {
         conn().BeginTrans();
-        for (int i = 1; i <= 150; ++i)
+        for (int i = 1; i <= count; ++i)
             conn().Execute("insert into Tracks (id, artiest_id, titel) values (?, 3, ?)",
                            {100 + i, QStringLiteral("Song %1").arg(i, 3, 10, QChar(u'0'))});
         conn().CommitTrans();
@@ -491,38 +491,107 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
         EXPECT_EQ(chooser.Choice().from, 0) << "all pages unless asked";
         const QList<QSpinBox*> boxes = chooser.findChildren<QSpinBox*>(); // from, to, copies
         ASSERT_EQ(boxes.size(), 3);
-        for (QRadioButton* some : chooser.findChildren<QRadioButton*>())
-            if (some->text() == UIText("ReportPagesFrom"))
-                QTest::mouseClick(some, Qt::LeftButton);
+        EXPECT_EQ(boxes[0]->maximum(), pageCount);
         EXPECT_EQ(boxes[1]->maximum(), pageCount);
-        boxes[0]->setValue(pageCount + 5);
-        EXPECT_EQ(boxes[0]->value(), pageCount);
         EXPECT_EQ(boxes[1]->value(), pageCount);
-        boxes[0]->setValue(2);
-        boxes[1]->setValue(1);
-        EXPECT_EQ(boxes[0]->value(), 1) << "the range stays one";
-        boxes[1]->setValue(2);
-        boxes[0]->setValue(2);
-        boxes[2]->setValue(2);
+        boxes[2]->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(boxes[2], "2");
         choice = chooser.Choice();
     });
-    EXPECT_EQ(choice.from, 2);
-    EXPECT_EQ(choice.to, 2);
+    EXPECT_EQ(choice.from, 0);
     EXPECT_EQ(choice.copies, 2);
-
-    // The chosen printer gets the choice; a PDF printer stands in for one here.
-    QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     report::ApplyPrintChoice(choice, printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("printed.pdf"));
     EXPECT_EQ(printer.copyCount(), 2);
-    ASSERT_TRUE(records->Pages().Print(printer));
-    const QString printed = PdfText(dir.filePath("printed.pdf"));
-    if (printed.isNull())
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+}
+
+// The pages typed into the chooser, digit by digit as the user types them, are the pages the
+// printer gets: a box's value changes with each digit, and neither box moves the other ("12"
+// typed into the last passes through 1). A range typed backwards is said at Print, in the
+// user's language, and stays as typed for the user to put right.
+TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
+{
+    addSongs(900);
+    ShowCatalogueReport(2);
+    report::DataReport* records = CatalogueReport(2);
+    const int pageCount = records->Pages().PageCount();
+    ASSERT_GE(pageCount, 13);
+    QTemporaryDir dir;
+    const QString all = dir.filePath("all.pdf");
+    ASSERT_TRUE(records->ExportPdf(all));
+    if (PdfText(all).isNull())
         GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_EQ(printed.count(u'\f'), 1) << "one page";
-    EXPECT_FALSE(printed.contains("Dancing Queen")) << "not the first page";
+
+    struct Case {
+        int language;
+        const char* from;
+        const char* to;
+        const char* said; // at Print, for a range typed backwards
+    };
+    const Case cases[] = {
+        {LanguageEnglish, "10", "12", nullptr},
+        {LanguageDutch, "10", "12", nullptr},
+        {LanguageEnglish, "3", "3", nullptr},
+        {LanguageEnglish, "1", "13", nullptr},
+        {LanguageEnglish, "12", "10",
+         "Page 12 comes after page 10.\rType the first page you want printed in the first box, and the last one "
+         "in the second."},
+        {LanguageDutch, "13", "2",
+         "Pagina 13 komt na pagina 2.\rVul in het eerste vak de eerste pagina in die u wilt afdrukken, en in het "
+         "tweede de laatste."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + (c.language == LanguageDutch ? " (nl)" : " (en)"));
+        SetLanguageCode(c.language);
+        ShowCatalogueReport(2);
+        Messages().shown.clear();
+        report::PrintChoice choice;
+        WhileThePrinterChooserIsShown(records, [&](report::PrintChooser& chooser) {
+            // The report's own activation, asked for when it was shown, may come after the chooser's.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                chooser.activateWindow();
+                return QApplication::activeWindow() == &chooser;
+            }));
+            for (QRadioButton* some : chooser.findChildren<QRadioButton*>())
+                if (some->text() == UIText("ReportPagesFrom"))
+                    QTest::mouseClick(some, Qt::LeftButton);
+            const QList<QSpinBox*> boxes = chooser.findChildren<QSpinBox*>(); // from, to, copies
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), boxes[0]);
+            QTest::keyClicks(boxes[0], c.from);
+            QTest::keyClick(boxes[0], Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), boxes[1]);
+            QTest::keyClicks(boxes[1], c.to);
+            choice = chooser.Choice();
+            // What Print does; the machine may have no printer, which leaves the button disabled.
+            chooser.accept();
+            EXPECT_EQ(chooser.isVisible(), c.said != nullptr);
+            if (c.said) {
+                EXPECT_EQ(QApplication::focusWidget(), boxes[0]) << "where the range is put right";
+                EXPECT_EQ(chooser.Choice().from, choice.from);
+                EXPECT_EQ(chooser.Choice().to, choice.to);
+            }
+        });
+        EXPECT_EQ(choice.from, QString(c.from).toInt()) << "as typed";
+        EXPECT_EQ(choice.to, QString(c.to).toInt()) << "as typed";
+        if (c.said) {
+            ASSERT_EQ(Messages().shown.size(), 1);
+            EXPECT_EQ(Messages().shown[0].text, c.said);
+            EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Exclamation);
+            continue;
+        }
+        EXPECT_TRUE(Messages().shown.isEmpty());
+        // The chosen printer gets the choice; a PDF printer stands in for one here.
+        QPrinter printer(QPrinter::HighResolution);
+        report::ApplyPrintChoice(choice, printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        ASSERT_TRUE(records->Pages().Print(printer));
+        const QString printed = PdfText(dir.filePath("printed.pdf"));
+        EXPECT_EQ(printed.count(u'\f'), choice.to - choice.from + 1);
+        EXPECT_EQ(printed, PdfText(all, choice.from, choice.to));
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "tests/search/search_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +228,40 @@ TEST_F(SearchWindowTest, EnterSearchesAndEscapeCloses)
     EXPECT_EQ(rowCount(), 4);
     QTest::keyClick(window->ResultList, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Searching again from the list refills the list that has the focus, which leaves it without a
+// current row: the keys that follow find none and copy nothing, and the next arrow starts a row.
+TEST_F(SearchWindowTest, CopyInAListSearchedAgainCopiesOnlyARowTheUserSees)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->txtArtistKey->setFocus();
+    QTest::keyClicks(window->txtArtistKey, "cher");
+    QTest::keyClick(window->txtArtistKey, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowCount() == 4; })); // a mnemonic's click is animated
+    QTreeView* view = window->ResultList->ListView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    ASSERT_TRUE(view->hasFocus());
+    QSignalSpy refilled(view->model(), &QAbstractItemModel::modelReset);
+    QTest::keyClick(view, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refilled.count() == 1; }));
+    ASSERT_TRUE(view->hasFocus());
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    QTest::keySequence(view, QKeySequence::Copy);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "before");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_EQ(window->txtArtistKey->text(), "cher");
+    EXPECT_EQ(window->StatusText(), UIText("NumberFound") + "4");
+
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keySequence(view, QKeySequence::Copy);
+    EXPECT_EQ(clipboard->text(), window->ResultList->SelectedItem()->Text());
+    EXPECT_EQ(clipboard->text(), "Cher");
 }
 
 TEST_F(SearchWindowTest, TheListShowsItsTypesWholeWithoutAScrollBar)
