@@ -1,8 +1,8 @@
 #include "platform/cddb/folderdisc.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/cddb/playingtime.h"
 #include "platform/files/regularfile.h"
-#include "platform/tags/framefactory.h"
 #include "platform/tags/id3tagobject.h"
 
 #include <QCollator>
@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tfilestream.h>
+#include <unistd.h>
 
 namespace cddb {
 
@@ -33,7 +32,7 @@ std::optional<TrackFile> readTrackFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     // The tag through the read every tag goes through, which refuses one no real tag is like before
-    // TagLib parses it; TagLib then reads the file again for its playing time.
+    // TagLib parses it; the playing time is read apart, without parsing any tag.
     Id3TagObject tag;
     try {
         tag.LoadFromFile(path, 1);
@@ -46,9 +45,8 @@ std::optional<TrackFile> readTrackFile(const QString& path)
     const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return std::nullopt;
-    TagLib::FileStream stream(fd, true); // closes the descriptor
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), true, TagLib::AudioProperties::Average);
-    const int ms = file.isValid() && file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : 0;
+    const int ms = PlayingTimeMs(fd);
+    ::close(fd);
     if (ms <= 0)
         Raise(InvalidFileError, QStringLiteral("The playing time of %1 cannot be read.").arg(shown));
     TrackFile track{path};
