@@ -116,8 +116,15 @@ TEST_F(PlayingTime, IsTagLibsOnTheAudioBetweenTheTags)
         const QByteArray frame = "PRIV" + size(quint32(body.size()), version == 4) + QByteArray(2, '\0') + body;
         return QByteArray("ID3", 3) + version + '\0' + flags + size(quint32(frame.size()), true) + frame;
     };
+    // A first frame holding a Xing header, as encoders of a variable bit rate write it: 1,000
+    // frames, which TagLib takes for the playing time.
+    QByteArray xing = Mp3Frames(1);
+    xing.replace(36, 16, "Xing" + QByteArray::fromHex("00000003" "000003E8" "00065CE8")); // flags, frames, bytes
     const Case cases[] = {
         {"no tag", audio, nullptr},
+        {"a Xing header, ID3v2 and APE tags", xing + audio,
+         "a = APEv2(); a['Title'] = 'y'; a.save(path)\n"
+         "t = ID3(); t.add(PRIV(owner='o', data=frames * 3)); t.save(path, v2_version=3)"},
         {"an ID3v2.3 tag", audio, "t = ID3(); t.add(TIT2(encoding=1, text='x')); t.save(path, v2_version=3)"},
         {"an ID3v2.4 tag holding frames, an ID3v1 tag", audio,
          "t = ID3(); t.add(PRIV(owner='o', data=frames * 3)); t.save(path, v1=2, v2_version=4)"},
