@@ -121,7 +121,8 @@ int PlayingTimeMs(int fd)
     const qint64 size = status.st_size;
     try {
         AudioBytes audio(fd);
-        // TagLib's first frame is the first after the ID3v2 tag, as long as TagLib reads its header.
+        // TagLib looks for the first frame after the ID3v2 tag, as long as the tag's header says it is
+        // (a footer counted where the header announces one, whether or not it follows).
         qint64 from = 0;
         const TagPlace place = TagPlaceOf(fd, size);
         if (place.offset >= 0)
