@@ -1,18 +1,19 @@
 #include "platform/cddb/folderdisc.h"
 
 #include "platform/cddb/cddberror.h"
+#include "platform/cddb/playingtime.h"
 #include "platform/files/regularfile.h"
-#include "platform/tags/framefactory.h"
 #include "platform/tags/id3tagobject.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tfilestream.h>
+#include <unistd.h>
 
 namespace cddb {
 
@@ -27,28 +28,30 @@ struct TrackFile {
     int frames = 0;
 };
 
-// None for a file that is not one of the disc's: one the program does not open (gone, not a
-// regular file, a file of the open catalogue).
+// None for a file that is not one of the disc's: one the door to files refuses for what it is (a
+// file of the open catalogue, not a regular file, gone since the folder was listed). One it cannot
+// open for another reason (no permission, a read error) is one of the disc's all the same: without
+// it the disc would be a track short, with another disc id, so it is said.
 std::optional<TrackFile> readTrackFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0 && (errno == EBUSY || errno == EINVAL || errno == ENOENT))
+        return std::nullopt;
+    const auto closed = qScopeGuard([fd] {
+        if (fd >= 0)
+            ::close(fd);
+    });
     // The tag through the read every tag goes through, which refuses one no real tag is like before
-    // TagLib parses it; TagLib then reads the file again for its playing time.
+    // TagLib parses it, and says why a file it cannot open cannot be read.
     Id3TagObject tag;
     try {
         tag.LoadFromFile(path, 1);
     } catch (const CddbError& e) {
-        if (e.number() == FileAccessError || e.number() == CatalogueFileError)
-            return std::nullopt;
         // Raised naming this file, which need not be the one the lookup was asked about.
         Raise(InvalidFileError, e.description());
     }
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0)
-        return std::nullopt;
-    TagLib::FileStream stream(fd, true); // closes the descriptor
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), true, TagLib::AudioProperties::Average);
-    const int ms = file.isValid() && file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : 0;
+    const int ms = fd < 0 ? 0 : PlayingTimeMs(fd);
     if (ms <= 0)
         Raise(InvalidFileError, QStringLiteral("The playing time of %1 cannot be read.").arg(shown));
     TrackFile track{path};

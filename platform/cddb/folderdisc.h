@@ -16,9 +16,10 @@ struct FolderDisc {
 };
 
 // None when the folder holds more files than a disc has tracks. A file the program does not open
-// (not a regular file, a file of the open catalogue) is not one of the disc's. Each file's tag is
-// read as Id3TagObject::LoadFromFile reads it; raises InvalidFileError, naming the file, for one
-// whose tag that read refuses or whose playing time cannot be read.
+// for what it is (not a regular file, a file of the open catalogue) is not one of the disc's. Each
+// file's tag is read as Id3TagObject::LoadFromFile reads it, its playing time as PlayingTimeMs
+// reads it; raises InvalidFileError, naming the file, for one that cannot be read, whose tag that
+// read refuses or whose playing time cannot be read.
 std::optional<FolderDisc> FolderDiscOf(const QString& path);
 
 } // namespace cddb

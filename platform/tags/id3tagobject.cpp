@@ -7,6 +7,7 @@
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/tagchanges.h"
 #include "platform/tags/tagfieldtable.h"
+#include "platform/tags/tagplace.h"
 #include "platform/tags/taglibtext.h"
 #include "platform/tags/version22.h"
 
@@ -126,14 +127,6 @@ private:
     int fd_;
 };
 
-// Where TagLib finds the ID3v2 tag of a file: at `offset` (-1: none), `size` bytes, a footer
-// included where there is one.
-struct TagPlace {
-    qint64 offset = -1;
-    qint64 size = 0;
-    bool audio = false; // without a tag: whether an MPEG frame ended the search
-};
-
 // TagLib's rule of what makes an MPEG frame reads through a TagLib::File.
 class PlainFile : public TagLib::File {
 public:
@@ -143,10 +136,9 @@ public:
     bool save() override { return false; }
 };
 
-// The tag of the open file where TagLib finds it: at the start, or after other bytes up to the
-// first MPEG frame (a frame header followed by another), where TagLib stops looking. So a file
-// without a tag is read up to its first frame, not whole.
-TagPlace tagPlaceOf(int fd, qint64 fileSize)
+} // namespace
+
+TagPlace TagPlaceOf(int fd, qint64 fileSize)
 {
     constexpr qint64 Block = 4096;
     TagPlace place;
@@ -187,6 +179,8 @@ TagPlace tagPlaceOf(int fd, qint64 fileSize)
     }
     return place;
 }
+
+namespace {
 
 // Bytes TagLib reads from, a tag first: their own bytes seen without a copy.
 const char* bytesOf(const TagLib::ByteVector& bytes) { return bytes.data(); }
@@ -315,7 +309,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     try {
         // The tag and the start of the audio are read once, into the one buffer TagLib parses and the
         // frames that stay refer to; the rest of the file is not read at all.
-        const TagPlace place = tagPlaceOf(fd.get(), fileSize);
+        const TagPlace place = TagPlaceOf(fd.get(), fileSize);
         if (place.offset > 0) {
             // A tag after other bytes is read where TagLib finds it, but a save writes a tag at the
             // start only: such a tag is never written over.
@@ -419,7 +413,7 @@ void load(Id3TagObject& tag, const QString& path)
     struct stat status {};
     ::fstat(fd.get(), &status);
     tag = Id3TagObject();
-    const TagPlace place = tagPlaceOf(fd.get(), status.st_size);
+    const TagPlace place = TagPlaceOf(fd.get(), status.st_size);
     if (place.offset < 0 && !place.audio)
         Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
     if (place.size == 0)

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <unistd.h>
 
 class TagEditor : public TagWindowTest {
@@ -204,6 +206,53 @@ TEST_F(TagEditor, TheLookupByFilePassesOverTheOpenCataloguesFiles)
     EXPECT_EQ(query.split(u' ').value(3), "3") << "a disc of the three MP3 files";
     editor->cmdCancel_Click();
     check.ExpectLogKept();
+}
+
+// An MP3 file beside the chosen one that cannot be read would leave the disc a track short, with
+// another disc id: the lookup says which file it cannot read and asks the server nothing. A file
+// without read permission is that for every user but root; a write-only attribute of the kernel's
+// (a regular file to stat) refuses every reader, root too.
+TEST_F(TagEditor, TheLookupByFileSaysWhichFileBesideItCannotBeRead)
+{
+    const bool root = ::geteuid() == 0;
+    const char* const sysAttribute = "/sys/bus/platform/uevent";
+    const struct {
+        const char* name;
+        bool usable;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"without read permission", !root,
+         [&](const QString& path) {
+             mp3(QFileInfo(path).fileName());
+             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+         }},
+        {"refused to every reader", ::access(sysAttribute, F_OK) == 0,
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(QString::fromLatin1(sysAttribute), path)); }},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.usable)
+            continue;
+        ++run;
+        for (const QString& name : QDir(files.path()).entryList(QDir::Files | QDir::System))
+            ASSERT_TRUE(QFile::remove(files.filePath(name)));
+        mp3(QStringLiteral("01 track.mp3"));
+        const QString unreadable = files.filePath(QStringLiteral("02 track.mp3"));
+        c.make(unreadable);
+        mp3(QStringLiteral("03 track.mp3"));
+        server.requests.clear();
+        EditMP3Tags* editor = open(files.filePath(QStringLiteral("01 track.mp3")));
+        editor->show();
+        QTest::mouseClick(editor->cmdMatchFileWithCDDB, Qt::LeftButton);
+        const QStringList shown = ShownTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(unreadable + QStringLiteral(" cannot be read"))) << shown.first().toStdString();
+        EXPECT_TRUE(server.requests.isEmpty()) << "a disc of the files that could be read was looked up";
+        editor->cmdCancel_Click();
+    }
+    if (run == 0)
+        GTEST_SKIP() << "no file here refuses to be read";
 }
 
 // Only the tags processor asks an unregistered user for an e-mail address.
