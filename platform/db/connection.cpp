@@ -15,8 +15,7 @@ namespace {
 constexpr int kClosedError = 3704;
 constexpr int kNoTransactionError = 3034;
 
-// How long a statement waits for another program's lock, and how often it tries again meanwhile.
-constexpr auto kLockTimeout = std::chrono::seconds(30);
+// How often a statement that waits for another program's lock tries again.
 constexpr int kLockRetryMilliseconds = 10;
 
 bool (*lockWait)() = nullptr;
@@ -120,7 +119,7 @@ int Connection::busy(void* self, int tries)
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0)
         connection->waitBegan_ = now;
-    if (now - connection->waitBegan_ >= kLockTimeout) {
+    if (now - connection->waitBegan_ >= kLockWaitTimeout) {
         connection->waitRanOut_ = true;
         return 0;
     }

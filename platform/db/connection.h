@@ -134,8 +134,11 @@ private:
     bool waitRanOut_ = false;  // the last wait ran out
 };
 
-// A statement that needs a lock another program holds waits for it, up to 30 s, trying again
-// every few milliseconds. Between the tries the connection calls `wait`, which lets the program
+// How long a statement waits for a lock another program holds (see SetLockWait).
+constexpr std::chrono::seconds kLockWaitTimeout{30};
+
+// A statement that needs a lock another program holds waits for it, up to kLockWaitTimeout, trying
+// again every few milliseconds. Between the tries the connection calls `wait`, which lets the program
 // go on (its windows paint) and returns false when the user asked to stop waiting: the statement
 // then fails at once with kWaitStopped; one whose wait runs out fails with kWaitRanOut. Nothing may
 // use the waiting connection from inside `wait`: a statement there fails, as one on a busy
