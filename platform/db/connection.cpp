@@ -451,4 +451,26 @@ void Connection::RollbackTrans()
     setLevel(level_ - 1);
 }
 
+ReadSnapshot::ReadSnapshot(Connection& connection)
+{
+    if (connection.TransactionLevel() > 0)
+        return;
+    // Deferred: the read transaction, and with it the state read, begins at the first read.
+    connection.Execute(QStringLiteral("BEGIN"));
+    began_ = &connection;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!began_ || !began_->IsOpen() || sqlite3_get_autocommit(began_->Handle()))
+        return;
+    try {
+        // Nothing was written: ending the read lets go of what it held.
+        began_->Execute(QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        // A read transaction that cannot end ends with the connection; the reads' own failure,
+        // if any, is what their caller reports.
+    }
+}
+
 } // namespace db

@@ -134,6 +134,22 @@ private:
     bool waitRanOut_ = false;  // the last wait ran out
 };
 
+// For its lifetime, every read of the connection sees the file as it stood at the first of them,
+// whatever other programs commit meanwhile: a read transaction (in write-ahead-log mode one snapshot
+// of the file; with the rollback journal a shared lock, which keeps their commits waiting until it
+// ends), or, inside an open transaction, that transaction. Nothing may be written or begun on the
+// connection meanwhile. The write mark read first in it stands for all of its reads.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& connection);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection* began_ = nullptr; // the connection whose read transaction this began
+};
+
 // How long a statement waits for a lock another program holds (see SetLockWait).
 constexpr std::chrono::seconds kLockWaitTimeout{30};
 
