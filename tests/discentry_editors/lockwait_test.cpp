@@ -26,7 +26,8 @@
 using dialogs::Answer;
 
 // Ctrl+S saves a changed new title while the tool holds the catalogue: the editor repaints during
-// the wait, and its frame's close button, Ctrl+F4 or the main window's close stops the wait at once.
+// the wait, and its frame's close button, the platform's close key (QKeySequence::Close: Ctrl+W on
+// X11, where this runs too) or the main window's close stops the wait at once.
 // The save says it was not done and why, writes nothing and keeps the edit, and the close then goes
 // on as usual: the editor asks about its changes (No lets it go) and, for the main window's close,
 // the main window closes too.
@@ -41,9 +42,12 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
     const Case cases[] = {
         {"the frame's close button",
          [](MainScreen&, QMdiSubWindow* frame) { ClickFrameTitleBar(frame, QStyle::SC_TitleBarCloseButton); }, false},
-        {"Ctrl+F4",
+        {"the close key",
          [](MainScreen&, QMdiSubWindow* frame) {
-             QTest::keyClick(frame->widget()->focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+             const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+             ASSERT_FALSE(keys.isEmpty());
+             const QKeyCombination key = keys.front()[0];
+             QTest::keyClick(frame->widget()->focusWidget(), key.key(), key.keyboardModifiers());
          },
          false},
         {"the main window's close", [](MainScreen& main, QMdiSubWindow*) { main.close(); }, true},
