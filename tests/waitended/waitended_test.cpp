@@ -3,7 +3,9 @@
 // not as the engine's "number - description".
 #include "disccontrols/disk.h"
 #include "discentry/frmwhatcd.h"
+#include "import/frmimportbusy.h"
 #include "import/importreading.h"
+#include "import/importstate.h"
 #include "import/importwrite.h"
 #include "mp3/frmcdrootmp3.h"
 #include "platform/db/connection.h"
@@ -21,9 +23,10 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
+// Readable lists in failure messages.
 void PrintTo(const QStringList& list, std::ostream* out) { *out << '{' << list.join(", ").toStdString() << '}'; }
+
+namespace {
 
 void writeImportFile(const QString& path)
 {
@@ -65,6 +68,13 @@ TEST_F(CatalogueTest, AWaitThatEndedIsToldInTheProgramsWordsOnEveryPath)
         std::function<void()> run;    // while the tool holds the catalogue
     };
     const Case cases[] = {
+        // The read looks up the free ids the rows will get.
+        {"the text import's read",
+         [&] {
+             ImportFileName = importFile;
+             ImportVerzamelGenest = true;
+         },
+         [] { (new frmImportBusy)->StartReading_Timer(); }},
         {"the text import's write", [] {}, [&] { WriteImport(conn(), *read.rows, true, {}); }},
         // A disc not stored yet is saved with its one row: the save waits for the write lock.
         {"the disc save",
