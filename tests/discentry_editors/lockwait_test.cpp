@@ -84,7 +84,8 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
         EXPECT_FALSE(lock);
         EXPECT_GT(painted.Paints(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
-        EXPECT_EQ(messages(), (QStringList{dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()), UIText("QuestSaveChanges")}));
+        EXPECT_EQ(messages(), (QStringList{dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()),
+                                           UIText("QuestSaveChanges")}));
         EXPECT_EQ(main.isVisible(), !c.mainCloses);
         if (c.mainCloses) {
             EXPECT_FALSE(DbConnection().IsOpen()); // the close went on to its end
@@ -121,7 +122,8 @@ TEST_F(EditorTest, ACloseStopsADiscDeletesWaitOnAnotherProgramsLock)
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(lock);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }));
-    EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?", dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode())}));
+    EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?",
+                                       dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode())}));
     EXPECT_EQ(placements(5, 1), "Song 1.1@1");
     EXPECT_EQ(placements(5, 2), "Song 2.1@1");
     EXPECT_EQ(conn().TransactionLevel(), 0);

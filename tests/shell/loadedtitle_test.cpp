@@ -181,7 +181,8 @@ TEST_F(CatalogueTest, ATitleIsReadOnceFromOneStateWhileAnotherProgramCommits)
         conn().Handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* context, void* statement, void*) {
             auto& watch = *static_cast<Watch*>(context);
-            watch.titleReads += QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).startsWith("select cdt.");
+            const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            watch.titleReads += sql.startsWith("select cdt.");
             // Bounded, so that a read that starts again whenever another program committed ends too.
             if (watch.commits < 40)
                 watch.other.exec(watch.state(++watch.commits));
