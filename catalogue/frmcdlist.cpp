@@ -297,8 +297,10 @@ void frmCDList::FillAll()
             return;
         }
         dialogs::MsgBox(UIText("UFL"), dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()));
-        ShowAdoErrors(DbConnection());
+        if (!ReportLockWaitEnded(e)) {
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()));
+            ShowAdoErrors(DbConnection());
+        }
         forms::ReleaseDrawing();
         return;
     }

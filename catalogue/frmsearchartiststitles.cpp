@@ -286,8 +286,10 @@ void frmSearchArtistsTitles::RunSearch()
         SetStatus({});
         forms::SetMousePointer(this, forms::vbDefault);
         forms::ReleaseDrawing();
-        dialogs::MsgBox(NumberDashText(error.number(), error.description()));
-        ShowAdoErrors(DbConnection());
+        if (!ReportLockWaitEnded(error)) {
+            dialogs::MsgBox(NumberDashText(error.number(), error.description()));
+            ShowAdoErrors(DbConnection());
+        }
     }
 }
 

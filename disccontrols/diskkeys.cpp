@@ -3,6 +3,7 @@
 #include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/errortext.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/keys.h"
 #include "platform/repeater/datarepeater.h"
@@ -74,8 +75,9 @@ void DiskBase::HandleListKeyDown(int* keyCode, int shift)
         }
     } catch (const db::DbError& e) {
         setErrorState(true);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical, dialogs::Buttons::OK,
-                        QStringLiteral("KeyDown Error "));
+        if (!dialogs::ReportLockWaitEnded(e, lngCode_))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, QStringLiteral("KeyDown Error "));
     }
     runPendingRefresh();
 }
@@ -87,8 +89,9 @@ void DiskBase::runAction(void (DiskBase::*action)(), const char* errorTitle)
         (this->*action)();
     } catch (const db::DbError& e) {
         setErrorState(true);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical, dialogs::Buttons::OK,
-                        QLatin1String(errorTitle));
+        if (!dialogs::ReportLockWaitEnded(e, lngCode_))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, QLatin1String(errorTitle));
     }
 }
 

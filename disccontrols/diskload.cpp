@@ -2,6 +2,7 @@
 
 #include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/forms/screen.h"
 #include "platform/repeater/datarepeater.h"
 
@@ -137,9 +138,10 @@ void DiskBase::Refresh()
         DiskData_->Refresh();
         DiskData_->SetScrollBars(repeater::DataRepeater::NoScrollBars);
         setMode(QStringLiteral("0"));
-        showFailure(loadFailure_, SetAppString(QStringLiteral("MsgSysErr")) +
-                                      (album_ ? QStringLiteral(" # ") : QStringLiteral("#")) +
-                                      QString::number(loadStep));
+        if (!dialogs::ReportLockWaitEnded(e, lngCode_))
+            showFailure(loadFailure_, SetAppString(QStringLiteral("MsgSysErr")) +
+                                          (album_ ? QStringLiteral(" # ") : QStringLiteral("#")) +
+                                          QString::number(loadStep));
     }
     forms::SetMousePointer(this, forms::vbDefault);
     runPendingRefresh();

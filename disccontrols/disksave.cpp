@@ -3,6 +3,7 @@
 #include "disccontrols/discmarks.h"
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/catalogue/loadedtitle.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
 #include "platform/repeater/datarepeater.h"
@@ -116,8 +117,9 @@ void DiskBase::SaveData()
         throw;
     } catch (const db::DbError& e) {
         setErrorState(true);
-        showFailure({e.number(), e.description()},
-                    SetAppString(QStringLiteral("MsgSysErr")) + QStringLiteral(" #") + QString::number(saveStep));
+        if (!dialogs::ReportLockWaitEnded(e, lngCode_))
+            showFailure({e.number(), e.description()},
+                        SetAppString(QStringLiteral("MsgSysErr")) + QStringLiteral(" #") + QString::number(saveStep));
         rollbackOwnLevel(hostLevel);
     }
 }

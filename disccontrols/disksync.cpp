@@ -3,6 +3,7 @@
 #include "disccontrols/discmarks.h"
 #include "disccontrols/trackrow.h"
 #include "platform/dialogs/errortext.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/repeater/datarepeater.h"
 
@@ -51,8 +52,9 @@ void DiskBase::SynchronizeRsDisk()
         const QString year = row->Hityear();
         rsDisk_.SetValue(QStringLiteral("hityear"), year.isEmpty() ? kNoHitYearMark : year.toLongLong());
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical, dialogs::Buttons::OK,
-                        SetAppString(QStringLiteral("MsgSysErr")));
+        if (!dialogs::ReportLockWaitEnded(e, lngCode_))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, SetAppString(QStringLiteral("MsgSysErr")));
     }
 }
 

@@ -259,8 +259,9 @@ void CdTitleEditor::Form_Load()
         Genre->setEditText(SavedGenre_);
         SetCaptions();
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), dialogs::Icon::Critical,
-                        dialogs::Buttons::OK, UIText("MsgSysErr"));
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, UIText("MsgSysErr"));
     }
 }
 
@@ -425,8 +426,9 @@ void CdTitleEditor::DiscsTab_Click(int PreviousTab)
             }
         }
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(FocusErrorText(e, SavedFocusItem, SavedFocusTrack), dialogs::Icon::Critical,
-                        dialogs::Buttons::OK, UIText("MsgSysErr"));
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(FocusErrorText(e, SavedFocusItem, SavedFocusTrack), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, UIText("MsgSysErr"));
     }
     forms::ReleaseDrawing();
     forms::SetMousePointer(this, forms::vbDefault);
@@ -623,8 +625,9 @@ void CdTitleEditor::SaveAtUserRequest()
         forms::DoEvents();
         RestoreDiscFocus();
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(FocusErrorText(e, SavedFocusItem, SavedFocusTrack), dialogs::Icon::Critical,
-                        dialogs::Buttons::OK, UIText("MsgSysErr"));
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(FocusErrorText(e, SavedFocusItem, SavedFocusTrack), dialogs::Icon::Critical,
+                            dialogs::Buttons::OK, UIText("MsgSysErr"));
     }
     forms::ReleaseDrawing();
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <QEvent>
@@ -81,7 +82,8 @@ void frmWhatCD::Form_Load()
             titles = AllCdTitles(conn, cdType_);
         showTitles(titles);
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical);
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical);
     }
 }
 
@@ -103,7 +105,8 @@ void frmWhatCD::cmdShowAll_Click()
         forms::ReleaseDrawing();
     } catch (const db::DbError& e) {
         forms::ReleaseDrawing();
-        dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical);
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberHyphenText(e.number(), e.description()), dialogs::Icon::Critical);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/mainscreen.h"
 #include "shell/uitext.h"
 
@@ -86,6 +87,12 @@ void frmImportBusy::StartReading_Timer()
                                 result.checkText,
                             dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("FileError"));
         errorEnd(result.lineNumber);
+        return;
+    }
+    if (result.outcome == ImportReading::Outcome::WaitEnded) {
+        endReading();
+        ReportLockWaitEnded(*result.waitEnded);
+        forms::UnloadWindow(this);
         return;
     }
     if (result.outcome == ImportReading::Outcome::Refused) {

@@ -75,6 +75,13 @@ ImportReading::Result ImportReading::Run(db::Connection& connection, const QStri
         return result;
     } catch (const CheckFailed& check) {
         result.checkText = check.text;
+    } catch (const db::DbError& error) {
+        // The file is not at fault: the window tells the wait in the program's words.
+        if (db::IsWaitEnded(error)) {
+            result.outcome = Outcome::WaitEnded;
+            result.waitEnded = error;
+            return result;
+        }
     } catch (const std::exception&) {
     }
     result.outcome = Outcome::Failed;

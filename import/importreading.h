@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/catalogue/cataloguerules.h"
+#include "platform/db/dberror.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -27,13 +29,15 @@ public:
         NoFile,  // the file does not exist: nothing read, nothing said
         NoLines, // the file could not be opened or has no lines
         Refused, // not a regular file (a FIFO, a device, a folder): refused with a message
-        Failed   // a check or a run-time failure stopped the read
+        Failed,  // a check or a run-time failure stopped the read
+        WaitEnded // the catalogue's ids waited for another program, and that wait ended
     };
     struct Result {
         Outcome outcome = Outcome::NoFile;
         int lineNumber = 0;  // of the line that failed
         QString checkText;   // the failed check's text; empty for a run-time failure
         std::shared_ptr<db::Recordset> rows; // only for Read
+        std::optional<db::DbError> waitEnded; // only for WaitEnded: the failure to tell
     };
 
     // Reads the file in one layout. The ids come from the catalogue, nothing is written to it.

@@ -50,11 +50,16 @@ QVariant yearValue(const QString& year)
 }
 
 // The error path: the failure and the connection's errors are shown while the transaction is
-// still open, then everything this write did is rolled back.
-void fail(db::Connection& connection, bool began, int number, const QString& description, ImportWriteResult& result)
+// still open, then everything this write did is rolled back. A wait on another program that ended
+// is told in the program's words alone.
+void fail(db::Connection& connection, bool began, const std::exception& error, ImportWriteResult& result)
 {
-    dialogs::MsgBox(NumberDashText(number, description));
-    ShowAdoErrors(connection);
+    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+    if (!dbError || !ReportLockWaitEnded(*dbError)) {
+        dialogs::MsgBox(dbError ? NumberDashText(dbError->number(), dbError->description())
+                                : NumberDashText(0, QString::fromUtf8(error.what())));
+        ShowAdoErrors(connection);
+    }
     if (began) {
         try {
             connection.RollbackTrans();
@@ -127,10 +132,8 @@ ImportWriteResult WriteImport(db::Connection& connection, db::Recordset& rows, b
         connection.CommitTrans();
         began = false;
         result.outcome = ImportWriteResult::Outcome::Written;
-    } catch (const db::DbError& error) {
-        fail(connection, began, error.number(), error.description(), result);
     } catch (const std::exception& error) {
-        fail(connection, began, 0, QString::fromUtf8(error.what()), result);
+        fail(connection, began, error, result);
     }
     return result;
 }

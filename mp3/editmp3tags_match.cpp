@@ -14,6 +14,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <QLineEdit>
@@ -106,6 +107,7 @@ void EditMP3Tags::cmdMatchFileWithSongVault_Click()
         txtFileID->clear();
         dialogs::MsgBox(UIText("TagItemsHaveBeenSubstituted"), dialogs::Icon::Information);
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::None);
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::None);
     }
 }

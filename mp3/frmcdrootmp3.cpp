@@ -312,8 +312,9 @@ void frmCDRootMP3::LoadCollection()
         *fileListRs_ = mp3::LoadFileList(DbConnection(), collectionId_);
         snapshotRs_ = *fileListRs_;
     } catch (const db::DbError& error) {
-        dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),
-                        dialogs::Icon::Critical);
+        if (!ReportLockWaitEnded(error))
+            dialogs::MsgBox(QString::number(error.number()) + QStringLiteral(": ") + error.description(),
+                            dialogs::Icon::Critical);
     }
     rowCount_ = fileListRs_->RecordCount();
     RefreshAndHandleButtons();

@@ -9,6 +9,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <QApplication>
@@ -208,7 +209,8 @@ void frmMatchWithSongvault::cmdSearch_Click()
         // A failed search leaves no half-filled tree to choose from.
         forms::ReleaseDrawing();
         forms::SetMousePointer(this, forms::vbDefault);
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical);
         resetTree();
         cmdChoose->setEnabled(false);
     }

@@ -14,6 +14,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
 #include "shell/cataloguefile.h"
+#include "shell/errormessages.h"
 #include "shell/uitext.h"
 
 #include <QRadioButton>
@@ -173,7 +174,8 @@ bool frmTagWizardPg1::MatchWithDatabase(int rowCount)
             tracks.MoveNext();
         }
     } catch (const db::DbError& e) {
-        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::None);
+        if (!ReportLockWaitEnded(e))
+            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::None);
         return true;
     }
     dialogs::MsgBox(UIText("MP3ProcTagItemsSubstituted"), dialogs::Icon::Information);

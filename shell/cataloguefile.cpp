@@ -108,6 +108,8 @@ OpenResult OpenCatalogue()
     } catch (const db::DbError& e) {
         const QList<db::Error> errors = connection.Errors();
         connection.Close();
+        if (ReportLockWaitEnded(e))
+            return OpenResult::Failed;
         dialogs::MsgBox(QStringLiteral("ADO Connect Error: %1 %2").arg(e.number()).arg(e.description()),
                         dialogs::Icon::Critical, dialogs::Buttons::OK, UIText("MsgSysErr"));
         for (const db::Error& error : errors)

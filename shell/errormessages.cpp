@@ -2,6 +2,7 @@
 
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/dialogs/messageservice.h"
 #include "shell/mainscreen.h"
 #include "shell/uitext.h"
@@ -18,14 +19,7 @@ void ShowSysError(const db::DbError& error)
         ShowSysError(error.number(), error.description());
 }
 
-bool ReportLockWaitEnded(const db::DbError& error)
-{
-    if (!db::IsWaitEnded(error))
-        return false;
-    dialogs::MsgBox(UIText(error.number() == db::kWaitStopped ? "MsgLockWaitStopped" : "MsgLockWaitRanOut"),
-                    dialogs::Icon::Exclamation);
-    return true;
-}
+bool ReportLockWaitEnded(const db::DbError& error) { return dialogs::ReportLockWaitEnded(error, LanguageCode()); }
 
 void ShowAdoErrors(const db::Connection& connection)
 {

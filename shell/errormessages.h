@@ -22,8 +22,8 @@ void ShowAdoErrors(const db::Connection& connection);
 void ReportCatalogueFailure(const db::DbError& error, const db::Connection& connection);
 
 // A failure of a wait on another program's lock on the catalogue, stopped by the user or run out:
-// says so in the user's language, the work not done and nothing written (the statement that waited
-// did nothing, and its transaction is rolled back). False, doing nothing, for every other failure.
+// dialogs::ReportLockWaitEnded in the user's language. False, doing nothing, for every other failure.
+// Every failed catalogue call of the program is shown through here first.
 bool ReportLockWaitEnded(const db::DbError& error);
 
 // A save that found the title or collection it writes deleted by another process (see

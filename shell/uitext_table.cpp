@@ -585,12 +585,6 @@ const UITextEntry kTexts[] = {
      "Een ander programma heeft deze disc gewijzigd of verwijderd sinds hij hier werd getoond.\rEr is niets verwijderd.",
      "Another program changed or deleted this disc since it was shown here.\rNothing was deleted."},
     // A wait on another program's lock on the catalogue that was stopped or ran out
-    {"MsgLockWaitStopped",
-     "Niet gedaan: het wachten tot een ander programma de catalogus vrijgeeft, is gestopt.\rEr is niets opgeslagen of verwijderd.",
-     "Not done: the wait for another program to let go of the catalogue was stopped.\rNothing was saved or deleted."},
-    {"MsgLockWaitRanOut",
-     "Niet gedaan: een ander programma hield de catalogus langer dan 30 seconden vast.\rEr is niets opgeslagen of verwijderd; probeer het opnieuw als dat programma klaar is.",
-     "Not done: another program held the catalogue for longer than 30 seconds.\rNothing was saved or deleted; try again once that program has finished."},
     {"QuestTitleChangedElsewhere",
      "Een ander programma heeft deze titel gewijzigd sinds hij hier werd geopend.\rToch opslaan? Ja vervangt die wijziging door de uwe; Nee laat dit venster open met uw wijzigingen.",
      "Another program changed this title since it was opened here.\rSave anyway? Yes replaces that change with yours; No keeps this window open with your changes."},

@@ -136,54 +136,49 @@ LoadedTitle LoadedTitle::read(db::Connection& connection, Of of, qint64 id, int 
     loaded.id_ = id;
     loaded.disc_ = disc;
     const bool collection = of == Of::Collection;
-    // The mark comes first: a write between it and the read shows as a move of the mark. A CD
-    // title takes three statements, the shown disc with the row and the placements of the other
-    // discs it is known by: a write between them would give a title known by rows another title
-    // placed, so they are read again until no other connection wrote during the read.
-    do {
-        loaded.since_.Learn(connection);
-        loaded.found_ = false;
-        loaded.header_.clear();
-        loaded.rows_.clear();
-        loaded.knownBy_.clear();
-        const db::Recordset rs = collection ? connection.OpenRecordset(collectionQuery(), {id})
-                                            : connection.OpenRecordset(cdTitleQuery(), {id, disc});
-        const int headerFields = collection ? kCollectionHeaderFields : kCdHeaderFields;
-        // The last field, the placement's or file's own id, only tells a missing row from a row of
-        // NULLs.
-        const int rowFields = rs.FieldCount() - headerFields - 1;
-        for (int row = 0; row < rs.RecordCount(); ++row) {
-            if (row == 0) {
-                loaded.found_ = true;
-                for (int field = 0; field < headerFields; ++field)
-                    loaded.header_ << rs.ValueAt(row, field);
-            }
-            if (!rs.ValueAt(row, rs.FieldCount() - 1).isValid())
-                continue;
-            QVariantList values;
-            for (int field = 0; field < rowFields; ++field)
-                values << rs.ValueAt(row, headerFields + field);
-            loaded.rows_ << values;
-            if (!collection)
-                loaded.knownBy_ << QVariantList{rs.ValueAt(row, rs.FieldCount() - 1), qlonglong(disc), values.value(0),
-                                                values.value(1), values.value(2)};
+    // A CD title takes three statements, the shown disc with the row and the placements of the
+    // other discs it is known by: read from two states of the file, it would be known by rows
+    // another title placed. So the mark and the statements read one state, and the mark comes first:
+    // a write after the read shows as a move of the mark.
+    const db::ReadSnapshot snapshot(connection);
+    loaded.since_.Learn(connection);
+    const db::Recordset rs = collection ? connection.OpenRecordset(collectionQuery(), {id})
+                                        : connection.OpenRecordset(cdTitleQuery(), {id, disc});
+    const int headerFields = collection ? kCollectionHeaderFields : kCdHeaderFields;
+    // The last field, the placement's or file's own id, only tells a missing row from a row of
+    // NULLs.
+    const int rowFields = rs.FieldCount() - headerFields - 1;
+    for (int row = 0; row < rs.RecordCount(); ++row) {
+        if (row == 0) {
+            loaded.found_ = true;
+            for (int field = 0; field < headerFields; ++field)
+                loaded.header_ << rs.ValueAt(row, field);
         }
-        if (collection || !loaded.found_ || !withKnownBy)
+        if (!rs.ValueAt(row, rs.FieldCount() - 1).isValid())
             continue;
-        QSet<qint64> taken;
-        for (const bool last : {false, true}) {
-            const db::Recordset others = connection.OpenRecordset(knownByQuery(last), {id, disc, kKnownByAtEachEnd});
-            for (int row = 0; row < others.RecordCount(); ++row) {
-                if (taken.contains(others.ValueAt(row, OwnId).toLongLong()))
-                    continue;
-                taken.insert(others.ValueAt(row, OwnId).toLongLong());
-                QVariantList placement;
-                for (int field = OwnId; field <= Title; ++field)
-                    placement << others.ValueAt(row, field);
-                loaded.knownBy_ << placement;
-            }
+        QVariantList values;
+        for (int field = 0; field < rowFields; ++field)
+            values << rs.ValueAt(row, headerFields + field);
+        loaded.rows_ << values;
+        if (!collection)
+            loaded.knownBy_ << QVariantList{rs.ValueAt(row, rs.FieldCount() - 1), qlonglong(disc), values.value(0),
+                                            values.value(1), values.value(2)};
+    }
+    if (collection || !loaded.found_ || !withKnownBy)
+        return loaded;
+    QSet<qint64> taken;
+    for (const bool last : {false, true}) {
+        const db::Recordset others = connection.OpenRecordset(knownByQuery(last), {id, disc, kKnownByAtEachEnd});
+        for (int row = 0; row < others.RecordCount(); ++row) {
+            if (taken.contains(others.ValueAt(row, OwnId).toLongLong()))
+                continue;
+            taken.insert(others.ValueAt(row, OwnId).toLongLong());
+            QVariantList placement;
+            for (int field = OwnId; field <= Title; ++field)
+                placement << others.ValueAt(row, field);
+            loaded.knownBy_ << placement;
         }
-    } while (!collection && !loaded.since_.Holds(connection));
+    }
     return loaded;
 }
 

@@ -15,8 +15,7 @@ namespace {
 constexpr int kClosedError = 3704;
 constexpr int kNoTransactionError = 3034;
 
-// How long a statement waits for another program's lock, and how often it tries again meanwhile.
-constexpr auto kLockTimeout = std::chrono::seconds(30);
+// How often a statement that waits for another program's lock tries again.
 constexpr int kLockRetryMilliseconds = 10;
 
 bool (*lockWait)() = nullptr;
@@ -120,7 +119,7 @@ int Connection::busy(void* self, int tries)
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0)
         connection->waitBegan_ = now;
-    if (now - connection->waitBegan_ >= kLockTimeout) {
+    if (now - connection->waitBegan_ >= kLockWaitTimeout) {
         connection->waitRanOut_ = true;
         return 0;
     }
@@ -450,6 +449,28 @@ void Connection::RollbackTrans()
         Execute(QStringLiteral("RELEASE sv%1").arg(level_));
     }
     setLevel(level_ - 1);
+}
+
+ReadSnapshot::ReadSnapshot(Connection& connection)
+{
+    if (connection.TransactionLevel() > 0)
+        return;
+    // Deferred: the read transaction, and with it the state read, begins at the first read.
+    connection.Execute(QStringLiteral("BEGIN"));
+    began_ = &connection;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!began_ || !began_->IsOpen() || sqlite3_get_autocommit(began_->Handle()))
+        return;
+    try {
+        // Nothing was written: ending the read lets go of what it held.
+        began_->Execute(QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        // A read transaction that cannot end ends with the connection; the reads' own failure,
+        // if any, is what their caller reports.
+    }
 }
 
 } // namespace db

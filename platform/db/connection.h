@@ -134,8 +134,27 @@ private:
     bool waitRanOut_ = false;  // the last wait ran out
 };
 
-// A statement that needs a lock another program holds waits for it, up to 30 s, trying again
-// every few milliseconds. Between the tries the connection calls `wait`, which lets the program
+// For its lifetime, every read of the connection sees the file as it stood at the first of them,
+// whatever other programs commit meanwhile: a read transaction (in write-ahead-log mode one snapshot
+// of the file; with the rollback journal a shared lock, which keeps their commits waiting until it
+// ends), or, inside an open transaction, that transaction. Nothing may be written or begun on the
+// connection meanwhile. The write mark read first in it stands for all of its reads.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& connection);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection* began_ = nullptr; // the connection whose read transaction this began
+};
+
+// How long a statement waits for a lock another program holds (see SetLockWait).
+constexpr std::chrono::seconds kLockWaitTimeout{30};
+
+// A statement that needs a lock another program holds waits for it, up to kLockWaitTimeout, trying
+// again every few milliseconds. Between the tries the connection calls `wait`, which lets the program
 // go on (its windows paint) and returns false when the user asked to stop waiting: the statement
 // then fails at once with kWaitStopped; one whose wait runs out fails with kWaitRanOut. Nothing may
 // use the waiting connection from inside `wait`: a statement there fails, as one on a busy

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace forms {
@@ -324,7 +325,7 @@ bool waitsForTheWait(QWidget* window)
 // WaitOnOtherProgram). A press of the waiting window's offered stop, or a close that must wait for
 // the wait, asks the wait to stop; the close is kept for when the handlers have returned. The
 // waiting window's MDI frame takes input, so that its close button, its system menu and its close
-// key (Ctrl+F4) make that close.
+// key (QKeySequence::Close) make that close.
 bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
 {
     if (outsideWait.depth == 0)
@@ -354,6 +355,28 @@ bool heldForOutsideWait(QObject* receiver, QEvent* event, QWidget* window)
     if (waiting && pressesOfferedStop(receiver, event, window))
         outsideWait.stopAsked = true;
     return true;
+}
+
+// During a wait on another program: true for the close the window system delivers to the QWindow
+// of a window whose close must wait for the wait, which it asks to stop instead. Qt would drop it
+// unseen while that window is closing already: when the close under way is the work that waits, as
+// the main window's close waits for the catalogue's purge.
+bool systemCloseForOutsideWait(QObject* receiver, QEvent* event)
+{
+    if (outsideWait.depth == 0 || event->type() != QEvent::Close || !receiver->isWindowType())
+        return false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() != receiver)
+            continue;
+        QWidget* window = windowOf(widget);
+        if (!window || !waitsForTheWait(window))
+            return false;
+        event->ignore();
+        outsideWait.stopAsked = true;
+        keepClose(handlers().frames.empty() ? window : handlers().frames.front().window, widget);
+        return true;
+    }
+    return false;
 }
 
 // Returns true when the event has been dealt with here and must not be delivered.
@@ -411,6 +434,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     FollowActivation(receiver, event);
+    if (systemCloseForOutsideWait(receiver, event))
+        return true;
     QWidget* window = windowOf(receiver);
     if (!window)
         return QApplication::notify(receiver, event);

@@ -76,9 +76,10 @@ void OfferStop(QWidget* control);
 // a call that must not be entered again, so no user input reaches any window meanwhile, bar the
 // frame of the waiting MDI child, and a close of a window waits. A press of the control the
 // waiting window offers to stop its own work (OfferStop), and a close that would wait for the
-// waiting work anyway (of the waiting window, by its frame's close button, system menu or Ctrl+F4;
-// of a window holding it, as the main window holds its MDI children; of a window with a handler on
-// the stack), ask the wait to stop instead of reaching a handler. Such a close is carried out once
+// waiting work anyway (of the waiting window, by its frame's close button, system menu or the
+// platform's close key, QKeySequence::Close; of a window holding it, as the main window holds its
+// MDI children; of a window with a handler on the stack, its own close under way included, which Qt
+// would drop), ask the wait to stop instead of reaching a handler. Such a close is carried out once
 // the outermost handler has returned, where the window's own close handling may still refuse it; a
 // close of another window is dropped. Returns false when a stop was asked for.
 bool WaitOnOtherProgram();

@@ -1,6 +1,7 @@
 #include "catalogue/editoropening.h"
 #include "catalogue/frmcdlist.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/windowregistry.h"
 #include "tests/catalogue/catalogue_fixture.h"
@@ -233,7 +234,7 @@ TEST_F(CatalogueWindowTest, TheWindowsCloseStopsADeletesWaitOnAnotherProgramsLoc
     EXPECT_FALSE(lock);
     EXPECT_GT(painted.Paints(), 0);
     ASSERT_EQ(Messages().shown.size(), 2);
-    EXPECT_EQ(Messages().shown[1].text, UIText("MsgLockWaitStopped"));
+    EXPECT_EQ(Messages().shown[1].text, dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()));
     EXPECT_EQ(count("CDTitels"), 5);
     EXPECT_EQ(count("CompactDiscs"), 8);
     EXPECT_EQ(conn().TransactionLevel(), 0);

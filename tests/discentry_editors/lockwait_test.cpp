@@ -2,6 +2,7 @@
 // windows paint meanwhile, and the editor's close or the main window's close stops the wait.
 #include "tests/discentry_editors/editorfixture.h"
 
+#include "platform/dialogs/lockwaitmessage.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
@@ -25,7 +26,8 @@
 using dialogs::Answer;
 
 // Ctrl+S saves a changed new title while the tool holds the catalogue: the editor repaints during
-// the wait, and its frame's close button, Ctrl+F4 or the main window's close stops the wait at once.
+// the wait, and its frame's close button, the platform's close key (QKeySequence::Close: Ctrl+W on
+// X11, where this runs too) or the main window's close stops the wait at once.
 // The save says it was not done and why, writes nothing and keeps the edit, and the close then goes
 // on as usual: the editor asks about its changes (No lets it go) and, for the main window's close,
 // the main window closes too.
@@ -40,9 +42,12 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
     const Case cases[] = {
         {"the frame's close button",
          [](MainScreen&, QMdiSubWindow* frame) { ClickFrameTitleBar(frame, QStyle::SC_TitleBarCloseButton); }, false},
-        {"Ctrl+F4",
+        {"the close key",
          [](MainScreen&, QMdiSubWindow* frame) {
-             QTest::keyClick(frame->widget()->focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+             const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+             ASSERT_FALSE(keys.isEmpty());
+             const QKeyCombination key = keys.front()[0];
+             QTest::keyClick(frame->widget()->focusWidget(), key.key(), key.keyboardModifiers());
          },
          false},
         {"the main window's close", [](MainScreen& main, QMdiSubWindow*) { main.close(); }, true},
@@ -79,7 +84,8 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
         EXPECT_FALSE(lock);
         EXPECT_GT(painted.Paints(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
-        EXPECT_EQ(messages(), (QStringList{UIText("MsgLockWaitStopped"), UIText("QuestSaveChanges")}));
+        EXPECT_EQ(messages(), (QStringList{dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()),
+                                           UIText("QuestSaveChanges")}));
         EXPECT_EQ(main.isVisible(), !c.mainCloses);
         if (c.mainCloses) {
             EXPECT_FALSE(DbConnection().IsOpen()); // the close went on to its end
@@ -116,7 +122,8 @@ TEST_F(EditorTest, ACloseStopsADiscDeletesWaitOnAnotherProgramsLock)
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(lock);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }));
-    EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?", UIText("MsgLockWaitStopped")}));
+    EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?",
+                                       dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode())}));
     EXPECT_EQ(placements(5, 1), "Song 1.1@1");
     EXPECT_EQ(placements(5, 2), "Song 2.1@1");
     EXPECT_EQ(conn().TransactionLevel(), 0);

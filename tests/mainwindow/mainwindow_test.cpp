@@ -10,9 +10,16 @@
 #include "shell/uitext.h"
 #include "shell/windowfactory.h"
 #include "tests/support/catalogue_fixture.h"
+#include "platform/dialogs/lockwaitmessage.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/other_process.h"
+#include "tests/support/window_manager_close.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,6 +28,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -246,6 +254,50 @@ TEST_F(MainWindowTest, ShutdownPurgesAndClosesTheCatalogue)
     db::Connection check;
     check.Open(DatabasePath());
     EXPECT_EQ(check.Scalar("select count(*) from Artiesten").toInt(), 0);
+}
+
+namespace {
+// The close the window system delivers to a window: on X11 a window manager's, offscreen the same
+// close event handed to the window's QWindow, as the platform hands it.
+void closeAsTheWindowSystem(QWidget* window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        CloseAsWindowManager(window);
+        return;
+    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+} // namespace
+
+// The main window's close purges the catalogue, whose wait for another program's lock (the stock
+// sqlite3 tool's) a second close stops: the purge says it was not done and the program ends, the
+// other program still holding the catalogue. Nothing is lost: the purge is left for the next close.
+TEST_F(MainWindowTest, ASecondCloseStopsTheExitPurgesWaitOnAnotherProgramsLock)
+{
+    installCatalogue();
+    main->Form_Load();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    DbConnection().Execute("insert into Artiesten (id, naam) values (1, 'Nobody refers to me')");
+    Messages().shown.clear();
+    std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
+    QTimer::singleShot(300, [&] { closeAsTheWindowSystem(main.get()); });
+    // Without the second close's stop the tool lets go later, and the purge goes through.
+    QTimer::singleShot(3000, [&] { lock.reset(); });
+    QElapsedTimer waited;
+    waited.start();
+    main->close();
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_TRUE(lock);
+    lock.reset();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(DbConnection().IsOpen());
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()));
+    db::Connection check;
+    check.Open(DatabasePath());
+    EXPECT_EQ(check.Scalar("select count(*) from Artiesten").toInt(), 1);
 }
 
 #include "mainwindow_test.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/other_process.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -150,4 +151,49 @@ TEST_F(CatalogueTest, WithNoOtherWriterTheCheckOnlyLooksForTheRow)
     EXPECT_EQ(check(conn(), loaded), Found::AsLoaded);
     exec("delete from MP3Collections");
     EXPECT_EQ(check(conn(), loaded), Found::OtherTitle);
+}
+
+// Another program commits a change of the title before every statement the read runs, as a writer
+// that never pauses would (in write-ahead-log mode its commits need not wait for the reader): the
+// title is read once, and its header and rows are one state of it, the same title when the file
+// holds that state again.
+TEST_F(CatalogueTest, ATitleIsReadOnceFromOneStateWhileAnotherProgramCommits)
+{
+    exec("delete from Artiesten; delete from CDTitels; delete from Tracks; delete from CompactDiscs;"
+         "insert into Artiesten (id, naam) values (1, 'A');"
+         "insert into CDTitels (id, titel, cd_type) values (1, 'Hits 0', 'V');"
+         "insert into Tracks (id, artiest_id, titel) values (1, 1, 'Song 0'), (2, 1, 'Other');"
+         "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 1, 2, 1, 2, NULL)");
+    OtherProcess other(DatabasePath());
+    other.exec("pragma journal_mode = wal");
+    const auto state = [](int n) {
+        return QStringLiteral("begin; update CDTitels set titel = 'Hits %1' where id = 1;"
+                              "update Tracks set titel = 'Song %1' where id = 1; commit")
+            .arg(n);
+    };
+    struct Watch {
+        OtherProcess& other;
+        std::function<QString(int)> state;
+        int commits = 0;
+        int titleReads = 0;
+    } watch{other, state};
+    sqlite3_trace_v2(
+        conn().Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto& watch = *static_cast<Watch*>(context);
+            const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            watch.titleReads += sql.startsWith("select cdt.");
+            // Bounded, so that a read that starts again whenever another program committed ends too.
+            if (watch.commits < 40)
+                watch.other.exec(watch.state(++watch.commits));
+            return 0;
+        },
+        &watch);
+    const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, 1);
+    sqlite3_trace_v2(conn().Handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(watch.titleReads, 1);
+    const QString name = loaded.Stored(LoadedTitle::Field::Name).toString();
+    ASSERT_TRUE(name.startsWith(QLatin1String("Hits ")));
+    other.exec(state(name.mid(5).toInt()));
+    EXPECT_EQ(check(conn(), loaded), Found::AsLoaded);
 }
