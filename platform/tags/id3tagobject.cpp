@@ -322,7 +322,9 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             const TagLib::ByteVector bytes = boundedTag(fd.get(), place, fileSize, shown);
             const Id3TagObject current = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
             if (!ChangedFields(wanted, asRead ? *asRead : current).isEmpty())
-                unreadableTag(shown);
+                Raise(TagAfterOtherBytesError,
+                      QStringLiteral("The tag of %1 follows other bytes at the start of the file: it is read, but a "
+                                     "change to it is not saved.").arg(shown));
             return;
         }
         const qint64 tagSize = place.size;
