@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -164,7 +165,10 @@ QList<long> inChild(int count, const std::function<void(long*)>& measure)
     const pid_t child = ::fork();
     if (child == 0) {
         QList<long> values(count, -1L);
-        measure(values.data());
+        try {
+            measure(values.data());
+        } catch (...) { // what was found so far goes back
+        }
         [[maybe_unused]] const ssize_t n = ::write(results[1], values.constData(), sizeof(long) * size_t(count));
         ::_exit(0);
     }
@@ -414,8 +418,9 @@ TEST_F(CraftedTags, RunningOutOfMemoryOnOneFileIsAnErrorAboutThatFile)
 
 // A read or a save of a crowded tag after other bytes (a million one-byte frames, 11 MB) adds a few
 // times the tag's bytes, measured in a child process; TagLib's parse of it took some 500 MB. A read
-// that runs out of memory while TagLib builds a tag within the count gives back what it took:
-// TagLib left the frames it had built allocated, and the allocator kept those freed resident.
+// or a save that runs out of memory while TagLib builds a tag within the count gives back what it
+// took: TagLib left the frames it had built allocated (the save's own parse too), and the allocator
+// kept those freed resident.
 TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -426,22 +431,35 @@ TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
                                QByteArray("left by another tool ").repeated(48).left(1000) + crowded + Mp3Frames(20));
     const QString within = write(QStringLiteral("within.mp3"), crowdedTag(100000) + Mp3Frames(20));
     const QByteArray before = ReadAll(path);
-    const QList<long> found = inChild(4, [&](long* values) {
+    const QByteArray withinBefore = ReadAll(within);
+    const QList<long> found = inChild(7, [&](long* values) {
         Id3TagObject wanted;
         wanted.Title = QStringLiteral("New");
         values[0] = addedPeakKb([&] { loaded(path); });
         values[1] = addedPeakKb([&] { WriteId3Tag(wanted, path, {}); });
         const long held = statusKb("VmSize:");
-        const long resident = statusKb("VmRSS:");
-        values[2] = values[3] = 0;
+        values[2] = values[3] = values[4] = values[5] = values[6] = 0;
         const rlimit limit{rlim_t(held + 24 * 1024) * 1024, rlim_t(held + 24 * 1024) * 1024};
-        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-            try {
-                loaded(within);
-            } catch (const CddbError& e) {
-                values[2] = statusKb("VmRSS:") - resident;
-                values[3] = e.number() == OversizedTagError;
-            }
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return;
+        long resident = statusKb("VmRSS:");
+        try {
+            loaded(within);
+        } catch (const CddbError& e) {
+            values[2] = statusKb("VmRSS:") - resident;
+            values[3] = e.number() == OversizedTagError;
+        }
+        // The save parses the tag in its own pass.
+        resident = statusKb("VmRSS:");
+        try {
+            WriteId3Tag(wanted, within, {});
+        } catch (const CddbError& e) {
+            values[4] = statusKb("VmRSS:") - resident;
+            values[5] = e.number() == OversizedTagError;
+        }
+        try {
+            values[6] = QByteArray(16 << 20, 'x').size() == 16 << 20;
+        } catch (const std::bad_alloc&) {
         }
     });
     const long tagKb = long(crowded.size() / 1024);
@@ -451,7 +469,11 @@ TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
     EXPECT_LT(found[1], 4 * tagKb) << "the save added " << found[1] << " kB for a tag of " << tagKb << " kB";
     EXPECT_EQ(found[3], 1) << "the read of a tag within the count ran out of memory";
     EXPECT_LT(found[2], 4 * 1024) << "after the failed read " << found[2] << " kB more stay resident";
+    EXPECT_EQ(found[5], 1) << "the save of a tag within the count ran out of memory";
+    EXPECT_LT(found[4], 4 * 1024) << "after the failed save " << found[4] << " kB more stay resident";
+    EXPECT_EQ(found[6], 1) << "after the failed save the process can take 16 MB again";
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadAll(within), withinBefore);
 #endif
 }
 
