@@ -364,8 +364,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         if (audioOffset < 0) {
             // Much else before the audio: it is looked for in the file as TagLib looks for it,
             // without TagLib's reading the file's tags.
-            const Found frame = firstFrameOrTag(fd.get(), tagSize, fileSize, false);
-            const qint64 offset = frame.at;
+            const qint64 offset = firstFrameOrTag(fd.get(), tagSize, fileSize, false).at;
             if (offset >= tagSize) {
                 readStart(std::min(fileSize - tagSize, offset - tagSize + CheckedAudio));
                 audioOffset = offset - tagSize;
