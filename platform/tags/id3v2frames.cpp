@@ -151,9 +151,11 @@ std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
 // Calls `onFrame(at, size)` for each frame TagLib 1.13 builds from the tag, `at` where it starts in
 // `area.bytes` and `size` its header and data (which may run past the data, where TagLib builds it
 // of what there is); stops early where `onFrame` returns false. TagLib builds a frame at each step of
-// this walk, so this is what any count of what it builds follows.
+// this walk, so this is what any count of what it builds follows. Gives where the walk reached the
+// end TagLib looks to, short of the data's end where it took an extended header's or a footer's size
+// off; none where it stopped before (padding, bytes that make no frame, `onFrame`).
 template <typename OnFrame>
-void walkFrames(const FrameArea& area, OnFrame onFrame)
+std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
 {
     const quint32 header = TagLib::ID3v2::Frame::headerSize(area.version);
     const QByteArrayView data = QByteArrayView(area.bytes).sliced(area.base, area.dataEnd - area.base);
@@ -163,13 +165,15 @@ void walkFrames(const FrameArea& area, OnFrame onFrame)
     // bytes past the data read as zeros.
     while (position < length - header) {
         if (position >= data.size() || data[position] == '\0')
-            return; // padding
+            return std::nullopt; // padding
         const std::optional<quint32> size = frameDataSize(data.sliced(position), area.version);
         if (!size || !onFrame(area.base + position, qsizetype(header) + *size))
-            return;
+            return std::nullopt;
         position += header + *size;
     }
+    return area.base + qsizetype(position);
 }
+
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
 // tag that is not unsynchronised.
@@ -230,7 +234,7 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
     Id3v2Frames result;
     result.version = int(area->version);
     bool whole = true;
-    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+    const std::optional<qsizetype> bound = walkFrames(*area, [&](qsizetype at, qsizetype size) {
         // A frame TagLib builds of fewer bytes than it has cannot be written back as it was.
         whole = at + size <= area->dataEnd;
         if (whole)
@@ -238,6 +242,11 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
         return whole;
     });
     if (!whole)
+        return std::nullopt;
+    // What lies past the end TagLib looks to is never read, and may be frames other readers show:
+    // a tag with anything but padding there cannot be written back without losing it.
+    if (bound && *bound < area->dataEnd
+        && QByteArrayView(area->bytes).sliced(*bound, area->dataEnd - *bound).count('\0') != area->dataEnd - *bound)
         return std::nullopt;
     if (result.version == 4 && (quint8(tag[5]) & 0x80))
         for (Id3v2Frames::Frame& frame : result.frames)

@@ -35,8 +35,9 @@ struct Id3v2Frames {
 // The frames of the complete tag `tag` (header first), each one TagLib builds as it parses the tag
 // (see Id3v2HoldsMoreFrames). A tag made unsynchronised as a whole is read back to its plain bytes
 // (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
-// version, one shorter than its header says, or one whose last frame runs past its end. The frames
-// share the bytes of `tag`.
+// version, one shorter than its header says, one whose last frame runs past its end, or one with
+// more than padding at its end where TagLib does not look (it takes an extended header's and a
+// footer's size off the end). The frames share the bytes of `tag`.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
 
 // The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header included and a

@@ -640,6 +640,42 @@ TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
     }
 }
 
+// TagLib takes an extended header's size, and a footer's, off the end of the tag's data, and never
+// looks there: a short last frame there is one it does not read, though other readers do. A save
+// never writes over it: the frame stays in the file whatever the save does, and a refusal says the
+// tag cannot be read.
+TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
+{
+    const QByteArray title = frame(4, "TIT2", QByteArray("\0Old title", 10));
+    const QByteArray track = frame(4, "TRCK", QByteArray("\0" "1/10", 5));
+    struct Case {
+        const char* name;
+        QByteArray tag;
+    };
+    const QByteArray extended = synchsafe(6) + QByteArray("\x01\0", 2); // version 2.4: the size counts itself
+    const Case cases[] = {
+        {"footer", QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())) + title + track
+                       + QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size()))},
+        {"extended header", QByteArray("ID3\x04\0\x40", 6) + synchsafe(quint32(extended.size() + title.size() + track.size()))
+                                + extended + title + track},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)), c.tag + Mp3Frames(20));
+        ASSERT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains("1/10")) << "another reader shows it";
+        const Id3TagObject read = loaded(path);
+        ASSERT_EQ(read.Title, "Old title");
+        Id3TagObject wanted = read;
+        wanted.Title = QStringLiteral("New title");
+        try {
+            WriteId3Tag(wanted, path, read);
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), UnreadableTagError) << e.description().toStdString();
+        }
+        EXPECT_TRUE(ReadAll(path).contains(track)) << "the frame TagLib does not read is kept";
+    }
+}
+
 // A frame with the grouping flag carries a group byte before its data (in version 2.4 before the
 // data length too, where one is given); the text begins after them. The frame is saved back
 // intact while its field stays, and replaced when its field changes.
