@@ -38,7 +38,8 @@ QString TagRefusedText(int errorNumber, const QString& path, const QString& fram
                                            {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
                                            {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
                                            {cddb::OversizedTagError, QStringLiteral("TagOversized")},
-                                           {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")}};
+                                           {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")},
+                                           {cddb::TagAfterOtherBytesError, QStringLiteral("TagAfterOtherBytes")}};
     const QString key = texts.value(errorNumber);
     if (key.isEmpty())
         return {};

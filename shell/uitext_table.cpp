@@ -402,6 +402,12 @@ const UITextEntry kTexts[] = {
     {"TagFileReplacedPart2",
      " is na het lezen van de tag door een ander programma vervangen of verwijderd.\rEr is niets opgeslagen; lees het bestand opnieuw in.",
      " was replaced or removed by another program after its tag was read.\rNothing has been saved; read the file again."},
+    {"TagAfterOtherBytesPart1", "De tag van het bestand ", "The tag of the file "},
+    {"TagAfterOtherBytesPart2",
+     " volgt op andere bytes aan het begin van het bestand: hij wordt gelezen, maar een wijziging ervan wordt niet "
+     "opgeslagen.\rHet bestand is niet gewijzigd.",
+     " follows other bytes at the start of the file: it is read, but a change to it is not saved.\rThe file has "
+     "not been changed."},
     {"TagCatalogueFilePart1", "Het bestand ", "The file "},
     {"TagCatalogueFilePart2",
      " is de catalogus die open is, of een bestand dat erbij hoort.\rDe tag ervan wordt niet gelezen of geschreven.",

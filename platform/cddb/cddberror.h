@@ -35,6 +35,9 @@ constexpr int OversizedTagError = int(0x82FC1020u);
 // A file that is the program's open catalogue, or one the database engine keeps beside it: its tag
 // is neither read nor written (see db::Connection).
 constexpr int CatalogueFileError = int(0x82FC1024u);
+// An ID3v2 tag that follows other bytes at the start of the file: it is read, but a save writes a
+// tag at the start only, so a change to it is not saved.
+constexpr int TagAfterOtherBytesError = int(0x82FC1028u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

@@ -3,6 +3,7 @@
 #include "platform/cddb/cddberror.h"
 #include "platform/files/regularfile.h"
 #include "platform/tags/filerewrite.h"
+#include "platform/tags/framelessstart.h"
 #include "platform/tags/framefactory.h"
 #include "platform/tags/id3v2frames.h"
 #include "platform/tags/tagchanges.h"
@@ -19,13 +20,13 @@
 #include <malloc.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegheader.h>
-#include <taglib/tbytevectorstream.h>
 #include <taglib/tfilestream.h>
 
 namespace cddb {
@@ -136,12 +137,17 @@ public:
     bool save() override { return false; }
 };
 
-} // namespace
+// What a search of the open file finds first from where it starts: an MPEG frame, as TagLib's
+// MPEG::File finds one (a frame sync, then a header TagLib's own test takes for a frame's), or an
+// ID3v2 tag where the search looks for one too; `at` -1 for neither.
+struct Found {
+    qint64 at = -1;
+    bool tag = false;
+};
 
-TagPlace TagPlaceOf(int fd, qint64 fileSize)
+Found firstFrameOrTag(int fd, qint64 from, qint64 fileSize, bool tags)
 {
     constexpr qint64 Block = 4096;
-    TagPlace place;
     std::unique_ptr<TagLib::FileStream> stream;
     std::unique_ptr<PlainFile> file;
     const auto isFrame = [&](qint64 at) {
@@ -151,26 +157,33 @@ TagPlace TagPlaceOf(int fd, qint64 fileSize)
         }
         return TagLib::MPEG::Header(file.get(), long(at), true).isValid();
     };
-    for (qint64 at = 0; at < fileSize && place.offset < 0 && !place.audio; at += Block) {
+    for (qint64 at = from; at < fileSize; at += Block) {
         // Three bytes more, for an id or frame sync across the end of the block.
         const QByteArray bytes = readAt(fd, at, std::min(Block + 3, fileSize - at));
-        const qsizetype end = std::min<qsizetype>(Block, bytes.size());
-        for (qsizetype i = 0; i < end; ++i) {
-            if (bytes[i] == 'I' && QByteArrayView(bytes).sliced(i).startsWith("ID3")) {
-                place.offset = at + i;
-                break;
-            }
-            // The frame sync as TagLib looks for it (eleven bits set, the second byte not 0xFF).
-            const quint8 next = i + 1 < bytes.size() ? quint8(bytes[i + 1]) : 0;
-            if (quint8(bytes[i]) == 0xFF && next != 0xFF && (next & 0xE0) == 0xE0 && isFrame(at + i)) {
-                place.audio = true;
-                break;
-            }
-        }
         if (bytes.isEmpty())
             break;
+        const qsizetype end = std::min<qsizetype>(Block, bytes.size());
+        for (qsizetype i = 0; i < end; ++i) {
+            if (tags && bytes[i] == 'I' && QByteArrayView(bytes).sliced(i).startsWith("ID3"))
+                return {at + i, true};
+            // The frame sync as TagLib looks for it (eleven bits set, the second byte not 0xFF).
+            const quint8 next = i + 1 < bytes.size() ? quint8(bytes[i + 1]) : 0;
+            if (quint8(bytes[i]) == 0xFF && next != 0xFF && (next & 0xE0) == 0xE0 && isFrame(at + i))
+                return {at + i, false};
+        }
     }
-    if (place.offset >= 0) {
+    return {};
+}
+
+} // namespace
+
+TagPlace TagPlaceOf(int fd, qint64 fileSize)
+{
+    const Found found = firstFrameOrTag(fd, 0, fileSize, true);
+    TagPlace place;
+    place.audio = found.at >= 0 && !found.tag;
+    if (found.tag) {
+        place.offset = found.at;
         const QByteArray header = readAt(fd, place.offset, std::min<qint64>(10, fileSize - place.offset));
         place.size = Id3v2TagSize(header);
         const qint64 end = place.offset + place.size;
@@ -266,12 +279,12 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
 void check(const TagLib::ByteVector& start, qsizetype headSize, qint64 audioOffset, const Id3TagObject& before,
            const QList<TagField>& changed, const QString& shown)
 {
-    TagLib::ByteVectorStream stream(readableStart(start, headSize));
+    FramelessStart stream(start, long(headSize));
     TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
     bool sound = file.isValid() && file.nextFrameOffset(headSize) == headSize + audioOffset;
     if (sound && headSize > 0) {
-        const Id3TagObject after = file.hasID3v2Tag() ? fieldsOf(*file.ID3v2Tag()) : Id3TagObject();
         sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == headSize;
+        const Id3TagObject after = sound ? fieldsOf(ParsedTag(readableStart(start, headSize))) : Id3TagObject();
         for (TagField field : TagFields())
             sound = sound && (changed.contains(field) || after.*field == before.*field);
     }
@@ -316,14 +329,18 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             const TagLib::ByteVector bytes = boundedTag(fd.get(), place, fileSize, shown);
             const Id3TagObject current = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
             if (!ChangedFields(wanted, asRead ? *asRead : current).isEmpty())
-                unreadableTag(shown);
+                Raise(TagAfterOtherBytesError,
+                      QStringLiteral("The tag of %1 follows other bytes at the start of the file: it is read, but a "
+                                     "change to it is not saved.").arg(shown));
             return;
         }
         const qint64 tagSize = place.size;
         if (tagSize > fileSize)
             truncatedFile(shown);
         qint64 audioOffset = -1; // where the audio begins after the tag
-        std::unique_ptr<TagLib::ByteVectorStream> stream;
+        // TagLib finds the tag's place and the audio in what was read, and builds no frame there:
+        // the frames are the ParsedTag's below, which a parse that runs out of memory frees.
+        std::unique_ptr<FramelessStart> stream;
         std::unique_ptr<TagLib::MPEG::File> file;
         const auto readStart = [&](qint64 audioSize) {
             file.reset();
@@ -333,16 +350,15 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
                 Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
             if (tagSize > 0)
                 refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown);
-            stream = std::make_unique<TagLib::ByteVectorStream>(readableStart(start, tagSize));
+            stream = std::make_unique<FramelessStart>(start, long(tagSize));
             file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagFrameFactory::instance(), false);
             audioOffset = file->isValid() ? file->nextFrameOffset(tagSize) - tagSize : -1;
         };
         readStart(std::min(fileSize - tagSize, CheckedAudio));
         if (audioOffset < 0) {
-            // Much else before the audio: TagLib looks for it in the file.
-            TagLib::FileStream whole(::dup(fd.get()), true); // closes its own copy of the descriptor
-            TagLib::MPEG::File mp3(&whole, TagFrameFactory::instance(), false);
-            const qint64 offset = mp3.isValid() ? mp3.nextFrameOffset(tagSize) : -1;
+            // Much else before the audio: it is looked for in the file as TagLib looks for it,
+            // without TagLib's reading the file's tags.
+            const qint64 offset = firstFrameOrTag(fd.get(), tagSize, fileSize, false).at;
             if (offset >= tagSize) {
                 readStart(std::min(fileSize - tagSize, offset - tagSize + CheckedAudio));
                 audioOffset = offset - tagSize;
@@ -350,7 +366,10 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         }
         if (audioOffset < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
-        TagLib::ID3v2::Tag* tag = file->isValid() && file->hasID3v2Tag() ? file->ID3v2Tag() : nullptr;
+        std::optional<ParsedTag> parsed;
+        if (file->isValid() && file->hasID3v2Tag())
+            parsed.emplace(readableStart(start, tagSize));
+        TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
         const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
         const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
         if (changed.isEmpty())

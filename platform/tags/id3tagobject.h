@@ -48,7 +48,9 @@ extern const char* const UniqueFileIdOwner;
 // that has bytes but cannot be read, which is never overwritten, UnconvertibleTagError for a version
 // 2.2 tag that holds frames version 2.3 cannot carry, which is kept too (the error's detail names
 // them), OversizedTagError for a tag too large to read (see LoadFromFile), which is kept too,
-// FileReplacedError for a file that another program replaced or removed while it was saved,
+// TagAfterOtherBytesError for a tag that follows other bytes at the start of the file (which is read,
+// see LoadFromFile), which is kept too, FileReplacedError for a file that another program replaced
+// or removed while it was saved,
 // CatalogueFileError for the open catalogue or a file of it. The new tag takes the old one's bytes
 // (a footer only where one was read), never those of the audio; the memory the save takes is a few
 // times the tag's size.

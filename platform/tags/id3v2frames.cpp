@@ -1,6 +1,11 @@
 #include "platform/tags/id3v2frames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <taglib/id3v2extendedheader.h>
+#include <taglib/id3v2footer.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2header.h>
 #include <zlib.h>
 
 namespace cddb {
@@ -25,16 +30,6 @@ quint32 plain(QByteArrayView bytes, qsizetype at, int width = 4)
     return value;
 }
 
-// A version 2.4 frame size: synchsafe, unless a byte has its top bit set, which only a plain
-// size written by mistake can have (read as TagLib and other readers read it).
-quint32 frameSize24(QByteArrayView bytes, qsizetype at)
-{
-    for (qsizetype i = at; i < at + 4; ++i)
-        if (quint8(bytes[i]) & 0x80)
-            return plain(bytes, at);
-    return synchsafe(bytes, at);
-}
-
 QByteArray toSynchsafe(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -48,29 +43,30 @@ QByteArray toPlain(quint32 value)
     return QByteArray(1, char(value >> 24)) + char(value >> 16) + char(value >> 8) + char(value);
 }
 
-// The frames of a tag lie in `bytes` from `from` up to `end`.
+// The data of a tag as TagLib parses it: `bytes` from `base` (the tag's header left out) up to
+// `dataEnd`; TagLib looks for frames from `from` (past an extended header) up to `end` (short of a
+// footer). `version` is the header's version byte, which picks TagLib's rules for the frames.
 struct FrameArea {
     QByteArray bytes;
+    qsizetype base = 0;
     qsizetype from = 0;
     qsizetype end = 0;
+    qsizetype dataEnd = 0;
+    uint version = 0;
 };
 
-bool isFrameId(const FrameArea& area, qsizetype at, qsizetype width)
+// Whether the four bytes at `at` of `data` make a frame id, as TagLib's test of a version 2.4 frame
+// size has it; `at` is counted as TagLib counts it, in 32 bits.
+bool isFrameIdAt(QByteArrayView data, quint32 at)
 {
-    if (at + width > area.end)
+    if (quint64(at) + 4 > quint64(data.size()))
         return false;
-    for (qsizetype i = at; i < at + width; ++i) {
-        const char c = area.bytes[i];
+    for (qsizetype i = at; i < qsizetype(at) + 4; ++i) {
+        const char c = data[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
     return true;
-}
-
-// What may follow a frame: another frame, padding, or the end of the tag.
-bool frameBoundary(const FrameArea& area, qsizetype at)
-{
-    return at == area.end || (at < area.end && (area.bytes[at] == '\0' || isFrameId(area, at, 4)));
 }
 
 QByteArray withoutUnsynchronisation(QByteArrayView bytes)
@@ -85,59 +81,97 @@ QByteArray withoutUnsynchronisation(QByteArrayView bytes)
     return plainBytes;
 }
 
-// Where the frames of the complete tag `tag` lie: past its header and any extended header, in
-// its plain bytes where a version 2.2 or 2.3 tag is unsynchronised as a whole. None for a tag
-// shorter than its header says or of a version other than 2.2 to 2.4.
+// Where TagLib 1.13 (ID3v2::Tag::parse) looks for the frames of the complete tag `tag`: its
+// header as TagLib reads it (no data where a size byte has its top bit set), the data made plain
+// where a tag of version 2.3 or before is unsynchronised as a whole, an extended header of the
+// size TagLib reads skipped, a footer's ten bytes left out. None for a tag shorter than its header
+// says.
 std::optional<FrameArea> frameArea(const QByteArray& tag)
 {
     const qsizetype size = Id3v2TagSize(tag);
-    const int version = size > 0 ? tag[3] : 0;
-    if (size == 0 || size > tag.size() || version < 2 || version > 4)
+    if (size == 0 || size > tag.size())
         return std::nullopt;
-    const quint8 flags = quint8(tag[5]);
-    FrameArea area{tag, HeaderSize, size};
-    if (version < 4 && (flags & 0x80)) {
-        area.bytes = withoutUnsynchronisation(QByteArrayView(tag).sliced(HeaderSize, size - HeaderSize));
-        area.from = 0;
-        area.end = area.bytes.size();
+    const TagLib::ID3v2::Header header(TagLib::ByteVector(tag.constData(), uint(HeaderSize)));
+    const qsizetype dataSize = qsizetype(header.tagSize());
+    FrameArea area{tag, HeaderSize, HeaderSize, HeaderSize + dataSize, HeaderSize + dataSize, header.majorVersion()};
+    if (header.unsynchronisation() && header.majorVersion() <= 3) {
+        area.bytes = withoutUnsynchronisation(QByteArrayView(tag).sliced(HeaderSize, dataSize));
+        area.base = area.from = 0;
+        area.end = area.dataEnd = area.bytes.size();
     }
-    if (version > 2 && (flags & 0x40)) {
-        if (area.end - area.from < 4)
-            return std::nullopt;
-        area.from += version == 3 ? 4 + qsizetype(plain(area.bytes, area.from)) : qsizetype(synchsafe(area.bytes, area.from));
-        if (area.from > area.end)
-            return std::nullopt;
+    const qsizetype length = area.dataEnd - area.base;
+    if (header.extendedHeader()) {
+        TagLib::ID3v2::ExtendedHeader extended;
+        extended.setData(TagLib::ByteVector(area.bytes.constData() + area.base, uint(std::min<qsizetype>(4, length))));
+        // TagLib counts the extended header off both ends: the last frames may go unread.
+        if (qsizetype(extended.size()) <= length) {
+            area.from += extended.size();
+            area.end -= extended.size();
+        }
     }
+    if (header.footerPresent() && TagLib::ID3v2::Footer::size() <= area.end - area.base)
+        area.end -= TagLib::ID3v2::Footer::size();
     return area;
 }
 
-// Calls `onFrame(at, size)` for each frame of a tag of `version`, its header included, up to the
-// first bytes that do not make one; stops early where `onFrame` returns false.
-template <typename OnFrame>
-void walkFrames(const FrameArea& area, int version, OnFrame onFrame)
+// The size of the data of the frame at the start of `data` (the tag's data from there to its end)
+// as TagLib 1.13 reads it (Frame::Header::setData) for a tag of `version`; none where TagLib's
+// FrameFactory::createFrame builds no frame there, which ends its parse.
+std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
 {
-    const qsizetype header = version == 2 ? 6 : HeaderSize;
-    qsizetype at = area.from;
-    // The frames end where the bytes no longer make one (zero padding, or what some writers leave
-    // in the padding): every reader stops there, and the rest is padding to them.
-    while (isFrameId(area, at, version == 2 ? 3 : 4) && at + header <= area.end) {
-        qsizetype frameSize = 0;
-        if (version == 2) {
-            frameSize = plain(area.bytes, at + 3, 3);
-        } else if (version == 3) {
-            frameSize = plain(area.bytes, at + 4);
-        } else {
-            frameSize = frameSize24(area.bytes, at + 4);
-            // Some writers put plain sizes into version 2.4 frames; the size that lands on the
-            // next frame is the one meant.
-            if (!frameBoundary(area, at + header + frameSize)
-                && frameBoundary(area, at + header + qsizetype(plain(area.bytes, at + 4))))
-                frameSize = plain(area.bytes, at + 4);
-        }
-        if (at + header + frameSize > area.end || !onFrame(at, header + frameSize))
-            return;
-        at += header + frameSize;
+    if (data.size() < qsizetype(TagLib::ID3v2::Frame::headerSize(version)))
+        return std::nullopt;
+    quint32 size = 0;
+    bool dataLength = false;
+    if (version <= 2) {
+        size = plain(data, 3, 3);
+    } else if (version == 3) {
+        size = plain(data, 4);
+    } else {
+        // Synchsafe, unless a byte has its top bit set (TagLib's SynchData::toUInt).
+        size = std::any_of(data.begin() + 4, data.begin() + 8, [](char c) { return quint8(c) & 0x80; })
+                   ? plain(data, 4)
+                   : synchsafe(data, 4);
+        // TagLib takes a plain size where the synchsafe one lands on no frame id and the plain one does.
+        if (size > 127 && !isFrameIdAt(data, size + 10) && isFrameIdAt(data, plain(data, 4) + 10))
+            size = plain(data, 4);
+        dataLength = quint8(data[9]) & 0x01;
     }
+    QByteArrayView id = data.first(version <= 2 ? 3 : 4);
+    if (size <= (dataLength ? 4u : 0u) || size > quint64(data.size()))
+        return std::nullopt;
+    if (version == 3 && id[3] == '\0')
+        id = id.first(3); // a version 2.2 frame in a version 2.3 tag, which TagLib reads
+    for (const char c : id)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return std::nullopt;
+    return size;
+}
+
+// Calls `onFrame(at, size)` for each frame TagLib 1.13 builds from the tag, `at` where it starts in
+// `area.bytes` and `size` its header and data (which may run past the data, where TagLib builds it
+// of what there is); stops early where `onFrame` returns false. TagLib builds a frame at each step of
+// this walk, so this is what any count of what it builds follows. Gives where the walk reached the
+// end TagLib looks to, short of the data's end where it took an extended header's or a footer's size
+// off; none where it stopped before (padding, bytes that make no frame, `onFrame`).
+template <typename OnFrame>
+std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
+{
+    const quint32 header = TagLib::ID3v2::Frame::headerSize(area.version);
+    const QByteArrayView data = QByteArrayView(area.bytes).sliced(area.base, area.dataEnd - area.base);
+    const quint32 length = quint32(area.end - area.base);
+    quint32 position = quint32(area.from - area.base);
+    // In 32 bits, as TagLib has it: for data shorter than a frame header the bound wraps, and the
+    // bytes past the data read as zeros.
+    while (position < length - header) {
+        if (position >= data.size() || data[position] == '\0')
+            return std::nullopt; // padding
+        const std::optional<quint32> size = frameDataSize(data.sliced(position), area.version);
+        if (!size || !onFrame(area.base + position, qsizetype(header) + *size))
+            return std::nullopt;
+        position += header + *size;
+    }
+    return area.base + qsizetype(position);
 }
 
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
@@ -195,14 +229,25 @@ bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag)
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
 {
     const std::optional<FrameArea> area = frameArea(tag);
-    if (!area || (tag[3] != 3 && tag[3] != 4))
+    if (!area || (area->version != 3 && area->version != 4))
         return std::nullopt;
     Id3v2Frames result;
-    result.version = tag[3];
-    walkFrames(*area, result.version, [&](qsizetype at, qsizetype size) {
-        result.frames.append({area->bytes.mid(at, 4), area->bytes, at, size});
-        return true;
+    result.version = int(area->version);
+    bool whole = true;
+    const std::optional<qsizetype> bound = walkFrames(*area, [&](qsizetype at, qsizetype size) {
+        // A frame TagLib builds of fewer bytes than it has cannot be written back as it was.
+        whole = at + size <= area->dataEnd;
+        if (whole)
+            result.frames.append({area->bytes.mid(at, 4), area->bytes, at, size});
+        return whole;
     });
+    if (!whole)
+        return std::nullopt;
+    // What lies past the end TagLib looks to is never read, and may be frames other readers show:
+    // a tag with anything but padding there cannot be written back without losing it.
+    if (bound && *bound < area->dataEnd
+        && QByteArrayView(area->bytes).sliced(*bound, area->dataEnd - *bound).count('\0') != area->dataEnd - *bound)
+        return std::nullopt;
     if (result.version == 4 && (quint8(tag[5]) & 0x80))
         for (Id3v2Frames::Frame& frame : result.frames)
             frame = Id3v2Frames::Frame::of(plainFrame24(frame.bytes()));
@@ -214,7 +259,7 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
     const std::optional<FrameArea> area = frameArea(tag);
     qsizetype count = 0;
     if (area)
-        walkFrames(*area, tag[3], [&](qsizetype, qsizetype) { return ++count <= limit; });
+        walkFrames(*area, [&](qsizetype, qsizetype) { return ++count <= limit; });
     return count > limit;
 }
 
@@ -223,8 +268,8 @@ QList<QByteArray> Id3v2FrameIds(const QByteArray& tag)
     QList<QByteArray> ids;
     const std::optional<FrameArea> area = frameArea(tag);
     if (area)
-        walkFrames(*area, tag[3], [&](qsizetype at, qsizetype) {
-            ids << area->bytes.mid(at, tag[3] == 2 ? 3 : 4);
+        walkFrames(*area, [&](qsizetype at, qsizetype) {
+            ids << area->bytes.mid(at, area->version <= 2 ? 3 : 4);
             return true;
         });
     return ids;

@@ -32,10 +32,12 @@ struct Id3v2Frames {
     void render(char* to, qsizetype size) const;
 };
 
-// The frames of the complete tag `tag` (header first), up to the first bytes that do not make a
-// frame, which readers take for padding. A tag made unsynchronised as a whole is read back to its
-// plain bytes (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
-// version or one shorter than its header says. The frames share the bytes of `tag`.
+// The frames of the complete tag `tag` (header first), each one TagLib builds as it parses the tag
+// (see Id3v2HoldsMoreFrames). A tag made unsynchronised as a whole is read back to its plain bytes
+// (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
+// version, one shorter than its header says, one whose last frame runs past its end, or one with
+// more than padding at its end where TagLib does not look (it takes an extended header's and a
+// footer's size off the end). The frames share the bytes of `tag`.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
 
 // The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header included and a
@@ -46,11 +48,14 @@ qsizetype Id3v2TagSize(const QByteArray& header);
 // and what follows there is the audio.
 bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 
-// Whether the complete tag `tag` (of version 2.2, 2.3 or 2.4) holds more than `limit` frames, counted
-// the way readers walk them.
+// Whether TagLib 1.13, parsing the complete tag `tag` (header first), builds more than `limit` frames
+// of it. The frames are walked by TagLib's own rules, not the format's: the version byte picks them
+// (0 to 2 as 2.2, 5 and up as 2.4), the extended header is of the size TagLib reads, a version 2.3
+// frame id may be three letters and a zero byte, a version 2.4 size is plain where TagLib takes it so,
+// and the walk ends where TagLib's does (a zero byte, or a frame its factory does not build).
+// Every count of a tag before TagLib parses it is this one.
 bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit);
-// The ids of the frames of the complete tag `tag` (of version 2.2, 2.3 or 2.4), in order, as readers
-// walk them.
+// The ids of the frames TagLib builds of the complete tag `tag`, in order, as they stand in the tag.
 QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 
 // The frame of a tag of `version` as TagLib is to read it: a grouped frame without its group byte,

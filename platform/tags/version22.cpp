@@ -6,7 +6,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/unknownframe.h>
 
-#include <algorithm>
+#include <QHash>
 
 namespace cddb {
 
@@ -52,26 +52,38 @@ QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& fr
                 id = v23;
         return id;
     };
-    const auto carried = [&](const QByteArray& id) {
-        return id.size() != 4 ? 0 : std::count_if(frames.frames.begin(), frames.frames.end(),
-                                                  [&](const auto& frame) { return frame.id == id; });
-    };
+    QHash<QByteArray, qsizetype> carried; // frames of each id in the version 2.3 form
+    for (const Id3v2Frames::Frame& frame : frames.frames)
+        ++carried[frame.id];
     // TagLib reads each version 2.2 frame as one frame of a later version's id; the message names
     // them as the tag does, where the two lists pair up.
     const QList<QByteArray> own = Id3v2FrameIds(bytes);
     const TagLib::ID3v2::FrameList list = tag.frameList();
     QList<QByteArray> ids;
-    for (const TagLib::ID3v2::Frame* frame : list)
+    QHash<QByteArray, qsizetype> read; // frames of each id TagLib read
+    for (const TagLib::ID3v2::Frame* frame : list) {
         ids << version23Id(*frame);
-    QStringList uncarried;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QString name = QString::fromLatin1(own.size() == ids.size() ? own[i] : idOf(*list[uint(i)]));
-        const qsizetype kept = carried(ids[i]);
-        if (kept == 0 && !uncarried.contains(name))
-            uncarried << name; // version 2.3 has no form for it
-        else if (kept > 0 && ids.count(ids[i]) > kept)
-            uncarried << name; // one of several that version 2.3 holds once (two years, a year and a recording date)
+        ++read[ids.last()];
     }
+    // Each name once, with how many of it are left out: a tag may hold thousands of one.
+    QStringList names;
+    QHash<QString, qsizetype> times;
+    qsizetype i = 0;
+    for (const TagLib::ID3v2::Frame* frame : list) {
+        const QString name = QString::fromLatin1(own.size() == ids.size() ? own[i] : idOf(*frame));
+        const qsizetype kept = ids[i].size() == 4 ? carried.value(ids[i]) : 0;
+        // Version 2.3 has no form for it, or it is one of several that version 2.3 holds once (two
+        // years, a year and a recording date).
+        if (kept == 0 || read.value(ids[i]) > kept) {
+            if (!times.contains(name))
+                names << name;
+            ++times[name];
+        }
+        ++i;
+    }
+    QStringList uncarried;
+    for (const QString& name : names)
+        uncarried << (times.value(name) > 1 ? QStringLiteral("%1 \u00d7 %2").arg(times.value(name)).arg(name) : name);
     return uncarried;
 }
 

@@ -3,6 +3,7 @@
 // the flags other writers set (a footer, grouped and compressed frames), hand-built byte by byte.
 #include "platform/cddb/cddberror.h"
 #include "platform/cddb/folderdisc.h"
+#include "platform/tags/framefactory.h"
 #include "platform/tags/id3tagobject.h"
 #include "platform/tags/id3v2frames.h"
 #include "tests/cddb/fixtures.h"
@@ -13,10 +14,15 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <random>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tbytevectorstream.h>
 #include <unistd.h>
 
 using namespace cddb;
@@ -119,6 +125,60 @@ void expectReadAndSaveRefused(const QString& path)
             EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
         }
     }
+}
+
+// A value of this process's /proc/self/status, in kB (-1 where there is none).
+long statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toLong();
+    return -1L;
+}
+
+// The memory `step` adds to what this process holds at its peak, in kB; a CddbError it raises is
+// taken as its end.
+long addedPeakKb(const std::function<void()>& step)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs")); // the peak starts again from what is held
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const long start = statusKb("VmHWM:");
+    try {
+        step();
+    } catch (const CddbError&) {
+    }
+    return statusKb("VmHWM:") - start;
+}
+
+// Runs `measure` in a child process, which fills `count` numbers; they come back through a pipe,
+// all -1 where the child ends without them.
+QList<long> inChild(int count, const std::function<void(long*)>& measure)
+{
+    QList<long> found(count, -1L);
+    int results[2];
+    if (::pipe(results) != 0)
+        return found;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QList<long> values(count, -1L);
+        try {
+            measure(values.data());
+        } catch (...) { // what was found so far goes back
+        }
+        [[maybe_unused]] const ssize_t n = ::write(results[1], values.constData(), sizeof(long) * size_t(count));
+        ::_exit(0);
+    }
+    ::close(results[1]); // so that the read ends if the child does without writing
+    if (child > 0 && ::read(results[0], found.data(), sizeof(long) * size_t(count)) != ssize_t(sizeof(long) * size_t(count)))
+        found.fill(-1L);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    ::close(results[0]);
+    return found;
 }
 
 class CraftedTags : public ::testing::Test {
@@ -358,8 +418,9 @@ TEST_F(CraftedTags, RunningOutOfMemoryOnOneFileIsAnErrorAboutThatFile)
 
 // A read or a save of a crowded tag after other bytes (a million one-byte frames, 11 MB) adds a few
 // times the tag's bytes, measured in a child process; TagLib's parse of it took some 500 MB. A read
-// that runs out of memory while TagLib builds a tag within the count gives back what it took:
-// TagLib left the frames it had built allocated, and the allocator kept those freed resident.
+// or a save that runs out of memory while TagLib builds a tag within the count gives back what it
+// took: TagLib left the frames it had built allocated (the save's own parse too), and the allocator
+// kept those freed resident.
 TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -370,55 +431,37 @@ TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
                                QByteArray("left by another tool ").repeated(48).left(1000) + crowded + Mp3Frames(20));
     const QString within = write(QStringLiteral("within.mp3"), crowdedTag(100000) + Mp3Frames(20));
     const QByteArray before = ReadAll(path);
-    int results[2];
-    ASSERT_EQ(::pipe(results), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const auto statusKb = [](const char* key) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (status.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : status.readAll().split('\n'))
-                    if (line.startsWith(key))
-                        return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toLong();
-            return -1L;
-        };
-        const auto addedPeakKb = [&](const std::function<void()>& step) {
-            QFile clear(QStringLiteral("/proc/self/clear_refs")); // the peak starts again from what is held
-            if (clear.open(QIODevice::WriteOnly))
-                clear.write("5");
-            clear.close();
-            const long start = statusKb("VmHWM:");
-            try {
-                step();
-            } catch (const CddbError&) {
-            }
-            return statusKb("VmHWM:") - start;
-        };
-        long found[4] = {-1, -1, 0, 0};
+    const QByteArray withinBefore = ReadAll(within);
+    const QList<long> found = inChild(7, [&](long* values) {
         Id3TagObject wanted;
         wanted.Title = QStringLiteral("New");
-        found[0] = addedPeakKb([&] { loaded(path); });
-        found[1] = addedPeakKb([&] { WriteId3Tag(wanted, path, {}); });
+        values[0] = addedPeakKb([&] { loaded(path); });
+        values[1] = addedPeakKb([&] { WriteId3Tag(wanted, path, {}); });
         const long held = statusKb("VmSize:");
-        const long resident = statusKb("VmRSS:");
+        values[2] = values[3] = values[4] = values[5] = values[6] = 0;
         const rlimit limit{rlim_t(held + 24 * 1024) * 1024, rlim_t(held + 24 * 1024) * 1024};
-        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-            try {
-                loaded(within);
-            } catch (const CddbError& e) {
-                found[2] = statusKb("VmRSS:") - resident;
-                found[3] = e.number() == OversizedTagError;
-            }
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return;
+        long resident = statusKb("VmRSS:");
+        try {
+            loaded(within);
+        } catch (const CddbError& e) {
+            values[2] = statusKb("VmRSS:") - resident;
+            values[3] = e.number() == OversizedTagError;
         }
-        [[maybe_unused]] const ssize_t n = ::write(results[1], found, sizeof found);
-        ::_exit(0);
-    }
-    ::close(results[1]); // so that the read ends if the child does without writing
-    long found[4] = {-1, -1, 0, 0};
-    EXPECT_EQ(::read(results[0], found, sizeof found), ssize_t(sizeof found));
-    ::waitpid(child, nullptr, 0);
-    ::close(results[0]);
+        // The save parses the tag in its own pass.
+        resident = statusKb("VmRSS:");
+        try {
+            WriteId3Tag(wanted, within, {});
+        } catch (const CddbError& e) {
+            values[4] = statusKb("VmRSS:") - resident;
+            values[5] = e.number() == OversizedTagError;
+        }
+        try {
+            values[6] = QByteArray(16 << 20, 'x').size() == 16 << 20;
+        } catch (const std::bad_alloc&) {
+        }
+    });
     const long tagKb = long(crowded.size() / 1024);
     EXPECT_GE(found[0], 0);
     EXPECT_LT(found[0], 4 * tagKb) << "the read added " << found[0] << " kB for a tag of " << tagKb << " kB";
@@ -426,8 +469,135 @@ TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
     EXPECT_LT(found[1], 4 * tagKb) << "the save added " << found[1] << " kB for a tag of " << tagKb << " kB";
     EXPECT_EQ(found[3], 1) << "the read of a tag within the count ran out of memory";
     EXPECT_LT(found[2], 4 * 1024) << "after the failed read " << found[2] << " kB more stay resident";
+    EXPECT_EQ(found[5], 1) << "the save of a tag within the count ran out of memory";
+    EXPECT_LT(found[4], 4 * 1024) << "after the failed save " << found[4] << " kB more stay resident";
+    EXPECT_EQ(found[6], 1) << "after the failed save the process can take 16 MB again";
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadAll(within), withinBefore);
 #endif
+}
+
+// Tags TagLib reads otherwise than the format has them, each of `count` one-byte frames after what
+// the shape puts first; TagLib builds every one of those frames.
+struct TagLibShape {
+    const char* name;
+    std::function<QByteArray(int count)> tag;
+    int before; // frames TagLib builds of what the shape puts first
+};
+
+QByteArray repeated(const QByteArray& frame, int count)
+{
+    QByteArray frames;
+    frames.reserve(qsizetype(count) * frame.size());
+    for (int i = 0; i < count; ++i)
+        frames += frame;
+    return frames;
+}
+
+const std::vector<TagLibShape>& tagLibShapes()
+{
+    static const std::vector<TagLibShape> shapes{
+        {"version byte 5, read as 2.4", [](int n) { return tag(5, repeated(frame(4, "PRIV", "\x01"), n)); }, 0},
+        {"version byte 0, read as 2.2", [](int n) { return tag(0, repeated(QByteArray("XXX\0\0\x01\x01", 7), n)); }, 0},
+        {"2.3 extended header of size 10, which TagLib skips",
+         [](int n) {
+             // TagLib also takes the ten bytes off the end, which padding fills.
+             const QByteArray data = QByteArray("\0\0\0\x0A", 4) + QByteArray(6, '\0') + repeated(frame(3, "PRIV", "\x01"), n)
+                                     + QByteArray(20, '\0');
+             return QByteArray("ID3\x03\0\x40", 6) + synchsafe(quint32(data.size())) + data;
+         },
+         0},
+        {"2.3 frames of a 2.2 id and a zero byte", [](int n) { return tag(3, repeated(frame(3, "TT3\0", QByteArray(1, '\0')), n)); }, 0},
+        {"2.4 frame whose plain size lands on the next frame",
+         [](int n) {
+             // 00 00 01 00: synchsafe 128, which lands on a zero byte; plain 256, which TagLib takes.
+             const QByteArray first = QByteArray("PRIV\0\0\x01\0\0\0", 10) + QByteArray(256, '\0');
+             return tag(4, first + repeated(frame(4, "PRIV", "\x01"), n));
+         },
+         1},
+    };
+    return shapes;
+}
+
+// The frames TagLib builds of `tag`, read as the program has it read.
+int tagLibFrames(const QByteArray& tag)
+{
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(tag.constData(), uint(tag.size())));
+    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
+    return file.hasID3v2Tag() ? int(file.ID3v2Tag()->frameList().size()) : -1;
+}
+
+// The count of a tag before TagLib parses it follows TagLib's own walk, not the format: in each shape
+// TagLib reads otherwise, the count is what TagLib builds.
+TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
+{
+    for (const TagLibShape& shape : tagLibShapes()) {
+        SCOPED_TRACE(shape.name);
+        const QByteArray small = shape.tag(5);
+        EXPECT_EQ(tagLibFrames(small), shape.before + 5) << "TagLib builds the frames";
+        EXPECT_EQ(Id3v2FrameIds(small).size(), shape.before + 5);
+        EXPECT_TRUE(Id3v2HoldsMoreFrames(small, shape.before + 4));
+        EXPECT_FALSE(Id3v2HoldsMoreFrames(small, shape.before + 5));
+    }
+    // Tags of every version byte and flag, their bytes changed at random: the count never differs
+    // from TagLib's.
+    std::mt19937 random(51);
+    const QByteArray tags[] = {tag(3, repeated(frame(3, "TIT2", QByteArray("\0ab", 3)), 6)),
+                               tag(4, repeated(frame(4, "TPE1", QByteArray("\0abc", 4)), 6)),
+                               tag(3, repeated(frame(3, "TT2\0", QByteArray("\0ab", 3)), 6)),
+                               tagLibShapes()[4].tag(3)};
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes = tags[round % 4];
+        bytes[3] = char(random() % 6);
+        bytes[5] = char(random() & 0xF0);
+        for (int change = int(random() % 4); change > 0; --change)
+            bytes[qsizetype(10 + random() % quint32(bytes.size() - 10))] = char(random());
+        ASSERT_EQ(Id3v2FrameIds(bytes).size(), tagLibFrames(bytes)) << bytes.toHex().toStdString();
+    }
+}
+
+// A million one-byte frames in each shape TagLib reads otherwise (11 MB) are refused by the read and
+// the save, at a few times the tag's bytes measured in a child process; TagLib's parse of them took
+// some 500 MB and seconds.
+TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
+{
+    const std::vector<TagLibShape>& shapes = tagLibShapes();
+    std::vector<QString> paths;
+    std::vector<QByteArray> contents;
+    for (const TagLibShape& shape : shapes) {
+        contents.push_back(shape.tag(1000000) + Mp3Frames(20));
+        paths.push_back(write(QStringLiteral("shape%1.mp3").arg(paths.size()), contents.back()));
+    }
+    const int count = int(shapes.size());
+    const QList<long> found = inChild(4 * count, [&](long* values) {
+        Id3TagObject wanted;
+        wanted.Title = QStringLiteral("New");
+        for (int i = 0; i < count; ++i) {
+            const auto refused = [&](const std::function<void()>& step) {
+                try {
+                    step();
+                } catch (const CddbError& e) {
+                    return long(e.number() == OversizedTagError);
+                }
+                return 0L;
+            };
+            values[4 * i] = addedPeakKb([&] { loaded(paths[i]); });
+            values[4 * i + 1] = addedPeakKb([&] { WriteId3Tag(wanted, paths[i], {}); });
+            values[4 * i + 2] = refused([&] { loaded(paths[i]); });
+            values[4 * i + 3] = refused([&] { WriteId3Tag(wanted, paths[i], {}); });
+        }
+    });
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(shapes[i].name);
+        const long tagKb = long(contents[i].size() / 1024);
+        EXPECT_EQ(found[4 * i + 2], 1) << "the read is refused";
+        EXPECT_EQ(found[4 * i + 3], 1) << "the save is refused";
+        EXPECT_GE(found[4 * i], 0);
+        EXPECT_LT(found[4 * i], 4 * tagKb) << "the read added " << found[4 * i] << " kB for a tag of " << tagKb << " kB";
+        EXPECT_GE(found[4 * i + 1], 0);
+        EXPECT_LT(found[4 * i + 1], 4 * tagKb) << "the save added " << found[4 * i + 1] << " kB for a tag of " << tagKb << " kB";
+        EXPECT_EQ(ReadAll(paths[i]), contents[i]);
+    }
 }
 
 // A version 2.4 header may announce a footer (flag 0x10) that the writer then left out: the tag
@@ -467,6 +637,42 @@ TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
         EXPECT_EQ(Id3v2TagSize(after) + audio.size(), after.size()) << "the tag ends where the audio begins";
         EXPECT_EQ(loaded(path), wanted);
         EXPECT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains(wanted.Title)) << mutagenFrames(path).toStdString();
+    }
+}
+
+// TagLib takes an extended header's size, and a footer's, off the end of the tag's data, and never
+// looks there: a short last frame there is one it does not read, though other readers do. A save
+// never writes over it: the frame stays in the file whatever the save does, and a refusal says the
+// tag cannot be read.
+TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
+{
+    const QByteArray title = frame(4, "TIT2", QByteArray("\0Old title", 10));
+    const QByteArray track = frame(4, "TRCK", QByteArray("\0" "1/10", 5));
+    struct Case {
+        const char* name;
+        QByteArray tag;
+    };
+    const QByteArray extended = synchsafe(6) + QByteArray("\x01\0", 2); // version 2.4: the size counts itself
+    const Case cases[] = {
+        {"footer", QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())) + title + track
+                       + QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size()))},
+        {"extended header", QByteArray("ID3\x04\0\x40", 6) + synchsafe(quint32(extended.size() + title.size() + track.size()))
+                                + extended + title + track},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)), c.tag + Mp3Frames(20));
+        ASSERT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains("1/10")) << "another reader shows it";
+        const Id3TagObject read = loaded(path);
+        ASSERT_EQ(read.Title, "Old title");
+        Id3TagObject wanted = read;
+        wanted.Title = QStringLiteral("New title");
+        try {
+            WriteId3Tag(wanted, path, read);
+        } catch (const CddbError& e) {
+            EXPECT_EQ(e.number(), UnreadableTagError) << e.description().toStdString();
+        }
+        EXPECT_TRUE(ReadAll(path).contains(track)) << "the frame TagLib does not read is kept";
     }
 }
 

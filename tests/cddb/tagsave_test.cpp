@@ -539,14 +539,17 @@ TEST_F(TagSave, ATagThatCannotBeReadIsNeverOverwritten)
 
 // A version 2.2 tag goes on as 2.3; one that holds frames 2.3 has no form for, or several frames
 // that 2.3 holds as one (two years, a year and a recording date), is refused, naming them, and left
-// as it is.
+// as it is. Each is named once, with how many there are: 99,000 years took 42 s and named each
+// (20,000 here show it).
 TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
 {
     const QByteArray year = frame22("TYE", QByteArray("\0" "1999", 5));
     const QList<std::pair<QByteArray, QString>> cases{
         {frame22("CRM", QByteArray("owner\0note\0\x01\x02", 13)), QStringLiteral("CRM")},
         {frame22("XYZ", QByteArray("\0private", 8)), QStringLiteral("XYZ")},
-        {year + frame22("TYE", QByteArray("\0" "2001", 5)), QStringLiteral("TYE, TYE")},
+        {year + frame22("TYE", QByteArray("\0" "2001", 5)), QStringLiteral("2 \u00d7 TYE")},
+        {year.repeated(20000), QStringLiteral("20000 \u00d7 TYE")},
+        {year + frame22("XYZ", QByteArray("\0private", 8)) + year, QStringLiteral("2 \u00d7 TYE, XYZ")},
         {year + frame22("TRD", QByteArray("\0" "1999", 5)), QStringLiteral("TYE, TRD")},
     };
     for (const auto& [more, named] : cases) {
@@ -558,7 +561,7 @@ TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
         file.close();
         const Id3TagObject asRead = loaded(path);
         ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
-        EXPECT_EQ(expectTitleSaveRefused(path, asRead, UnconvertibleTagError), named);
+        EXPECT_EQ(expectTitleSaveRefused(path, asRead, UnconvertibleTagError).toStdString(), named.toStdString());
     }
 }
 

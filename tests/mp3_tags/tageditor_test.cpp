@@ -84,13 +84,16 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << "the editor is unloaded when it closes";
 }
 
-// A tag that cannot be read, and a version 2.2 tag holding a frame version 2.3 cannot carry, are
-// left as they are, and the message says which of the two.
+// A tag that cannot be read, a version 2.2 tag holding a frame version 2.3 cannot carry, and a tag
+// after other bytes (read, but not saved) are left as they are, and the message says which.
 TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
 {
     const QByteArray crm("CRM\0\0\x0downer\0note\0\x01\x02", 19);
     const QByteArray title("TT2\0\0\x0a\0Old title", 16);
     const QByteArray version22 = QByteArray("ID3\x02\0\0\0\0\0", 9) + char(title.size() + crm.size()) + title + crm;
+    // Left by another tool before the tag, which TagLib finds and the editor shows.
+    const QByteArray title23("TIT2\0\0\0\x0a\0\0\0Old title", 20);
+    const QByteArray afterBytes = QByteArray(1000, 'x') + QByteArray("ID3\x03\0\0\0\0\0", 9) + char(title23.size()) + title23;
     struct Case {
         QString name;
         QByteArray tag; // empty: a tag TagLib reads no frames from
@@ -103,6 +106,9 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         {QStringLiteral("v22.mp3"), version22, cddb::UnconvertibleTagError, QStringLiteral("CRM"),
          QStringLiteral(" holds frames that an ID3v2.3 tag cannot carry (CRM), so it is not overwritten.\r"
                         "The file has not been changed.")},
+        {QStringLiteral("after other bytes.mp3"), afterBytes, cddb::TagAfterOtherBytesError, QString(),
+         QStringLiteral(" follows other bytes at the start of the file: it is read, but a change to it is not saved.\r"
+                        "The file has not been changed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -114,6 +120,9 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         }
         const QByteArray before = ReadAll(path);
         EditMP3Tags* editor = open(path);
+        if (c.error == cddb::TagAfterOtherBytesError) {
+            EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Old title")) << "the tag is read";
+        }
         editor->txtTrackTitle->setText(QStringLiteral("New title"));
         Messages().shown.clear();
         editor->cmdSaveTag_Click();
