@@ -181,16 +181,7 @@ QList<long> inChild(int count, const std::function<void(long*)>& measure)
     return found;
 }
 
-class CraftedTags : public ::testing::Test {
-protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        return f.fileName();
-    }
-    QTemporaryDir dir;
-};
+using CraftedTags = FilesTest;
 
 } // namespace
 

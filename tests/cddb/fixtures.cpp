@@ -49,3 +49,10 @@ QByteArray ReadAll(const QString& path)
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
+
+QString FilesTest::write(const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    return f.fileName();
+}

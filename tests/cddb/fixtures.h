@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 // MPEG-1 Layer III frames of silence (128 kbit/s, 44.1 kHz, 417 bytes each).
 QByteArray Mp3Frames(int count);
@@ -11,3 +13,11 @@ QString WriteMp3(const QString& path, int frames);
 // A CUE/BIN image of silence with one audio track per entry of `trackSeconds`; returns the CUE.
 QString WriteCueImage(const QString& folder, const QList<int>& trackSeconds);
 QByteArray ReadAll(const QString& path);
+
+// A test of files written into a temporary folder of its own.
+class FilesTest : public ::testing::Test {
+protected:
+    // Writes `bytes` as the file `name` of the folder; returns its path.
+    QString write(const QString& name, const QByteArray& bytes);
+    QTemporaryDir dir;
+};

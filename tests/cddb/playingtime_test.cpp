@@ -78,16 +78,7 @@ path = sys.argv[1]
     return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
-class PlayingTime : public ::testing::Test {
-protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        return f.fileName();
-    }
-    QTemporaryDir dir;
-};
+using PlayingTime = FilesTest;
 
 } // namespace
 
