@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <taglib/apefooter.h>
 #include <taglib/apetag.h>
-#include <taglib/id3v1tag.h>
 #include <taglib/id3v2header.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegproperties.h>
@@ -83,22 +82,14 @@ private:
     bool open_ = false;
 };
 
-// Where TagLib 1.13 starts its search for the last MPEG frame of a file of `size` bytes
-// (MPEG::File::lastFrameOffset): a byte before an APE tag at the end, else a byte before an ID3v1
-// tag, else at the end. The tags are found as TagLib finds them (Utils::findID3v1 and findAPE,
-// MPEG::File::read): an ID3v1 tag is the last 128 bytes after "TAG", unless that "TAG" is part of
-// an APE header's "APETAGEX"; an APE tag ends in a footer, before an ID3v1 tag or at the end, and
-// starts where the footer's size says, unless that lies before the start of the file.
-qint64 audioEnd(const AudioBytes& file, qint64 size)
+// Where TagLib 1.13 starts its search for the last MPEG frame of the open file `fd` of `size`
+// bytes (MPEG::File::lastFrameOffset): a byte before an APE tag at the end, else a byte before an
+// ID3v1 tag, else at the end. The APE tag is found as TagLib finds it (Utils::findAPE,
+// MPEG::File::read): it ends in a footer, before an ID3v1 tag or at the end, and starts where the
+// footer's size says, unless that lies before the start of the file.
+qint64 audioEnd(int fd, const AudioBytes& file, qint64 size)
 {
-    qint64 id3v1 = -1;
-    if (size >= 131) {
-        const TagLib::ByteVector bytes = file.readAt(size - 131, 8);
-        if (bytes.containsAt(TagLib::ID3v1::Tag::fileIdentifier(), 3) && bytes != TagLib::APE::Tag::fileIdentifier())
-            id3v1 = size - 128;
-    } else if (size >= 128 && file.readAt(size - 128, 3) == TagLib::ID3v1::Tag::fileIdentifier()) {
-        id3v1 = size - 128;
-    }
+    const qint64 id3v1 = Id3v1PlaceOf(fd, size);
     const qint64 footer = (id3v1 >= 0 ? id3v1 : size) - qint64(TagLib::APE::Footer::size());
     if (footer >= 0) {
         const TagLib::ByteVector bytes = file.readAt(footer, TagLib::APE::Footer::size());
@@ -129,7 +120,7 @@ int PlayingTimeMs(int fd)
             from = place.offset
                    + TagLib::ID3v2::Header(audio.readAt(place.offset, TagLib::ID3v2::Header::size())).completeTagSize();
         TagLib::MPEG::File file(&audio, TagFrameFactory::instance(), false);
-        audio.open(from, audioEnd(audio, size));
+        audio.open(from, audioEnd(fd, audio, size));
         return TagLib::MPEG::Properties(&file, TagLib::AudioProperties::Average).lengthInMilliseconds();
     } catch (const std::exception&) {
         // Nothing here holds much memory: a failed allocation means the memory left is gone, and

@@ -193,6 +193,15 @@ TagPlace TagPlaceOf(int fd, qint64 fileSize)
     return place;
 }
 
+qint64 Id3v1PlaceOf(int fd, qint64 fileSize)
+{
+    constexpr qint64 TagSize = 128;
+    const qint64 at = fileSize - TagSize;
+    if (at < 0 || !readAt(fd, at, 3).startsWith("TAG"))
+        return -1;
+    return at >= 3 && readAt(fd, at - 3, 8) == "APETAGEX" ? -1 : at;
+}
+
 namespace {
 
 // Bytes TagLib reads from, a tag first: their own bytes seen without a copy.
@@ -378,14 +387,13 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         before.head = QByteArray::fromRawData(bytesOf(start), tagSize);
         before.bodyFrom = tagSize;
         before.bodyTo = fileSize;
-        if (before.bodyTo - before.bodyFrom >= 128) {
-            const QByteArray last = readAt(fd.get(), before.bodyTo - 128, 128);
-            if (last.size() != 128)
+        // The ID3v1 tag TagLib would see, never one inside the audio read after the ID3v2 tag.
+        const qint64 id3v1 = Id3v1PlaceOf(fd.get(), fileSize);
+        if (id3v1 >= before.bodyFrom) {
+            before.tail = readAt(fd.get(), id3v1, fileSize - id3v1);
+            if (before.tail.isEmpty())
                 Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-            if (last.startsWith("TAG")) {
-                before.tail = last;
-                before.bodyTo -= 128;
-            }
+            before.bodyTo = id3v1;
         }
 
         if (tagSize > 0 && !tag)

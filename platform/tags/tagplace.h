@@ -17,4 +17,8 @@ struct TagPlace {
 // looking. So a file without a tag is read up to its first frame, not whole.
 TagPlace TagPlaceOf(int fd, qint64 fileSize);
 
+// Where TagLib finds the ID3v1 tag of the open file `fd` of `fileSize` bytes (-1: none): the last
+// 128 bytes when they start with "TAG", unless that "TAG" ends an APE tag's "APETAGEX".
+qint64 Id3v1PlaceOf(int fd, qint64 fileSize);
+
 } // namespace cddb

@@ -758,6 +758,29 @@ TEST_F(TagSave, AFullId3v10CommentIsNeverCutForATrack)
     }
 }
 
+// An APE tag of 131 bytes, as other tools write one (a header, one item, a footer), puts "TAG"
+// 128 bytes before the end, inside its "APETAGEX": that is no ID3v1 tag, and a save leaves it be.
+TEST_F(TagSave, AnApeTagEndingLikeAnId3v1TagIsLeftAsItWas)
+{
+    if (!mutagenInstalled())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const QString path = WriteMp3(dir.filePath(QStringLiteral("ape.mp3")), 20);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys\nfrom mutagen.apev2 import APEv2\n"
+                                                       "t = APEv2()\nt['Title'] = 'x' * 53\nt.save(sys.argv[1])"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(20000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+    const QByteArray ape = ReadAll(path).right(131);
+    ASSERT_TRUE(ape.startsWith("APETAGEX"));
+
+    Id3TagObject wanted;
+    wanted.Title = QStringLiteral("New title");
+    WriteId3Tag(wanted, path, {});
+    EXPECT_EQ(loaded(path).Title, wanted.Title);
+    EXPECT_EQ(ReadAll(path).right(131), ape);
+}
+
 // Another program replaces the file by a rename, or removes it, after its tag was read and before
 // the save writes: the save fails naming the file and writes nothing, neither into the file it
 // read (which no longer has the name) nor at the path.
