@@ -39,7 +39,8 @@ QString TagRefusedText(int errorNumber, const QString& path, const QString& fram
                                            {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
                                            {cddb::OversizedTagError, QStringLiteral("TagOversized")},
                                            {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")},
-                                           {cddb::TagAfterOtherBytesError, QStringLiteral("TagAfterOtherBytes")}};
+                                           {cddb::TagAfterOtherBytesError, QStringLiteral("TagAfterOtherBytes")},
+                                           {cddb::TagEndUnreadError, QStringLiteral("TagEndUnread")}};
     const QString key = texts.value(errorNumber);
     if (key.isEmpty())
         return {};

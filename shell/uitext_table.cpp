@@ -408,6 +408,12 @@ const UITextEntry kTexts[] = {
      "opgeslagen.\rHet bestand is niet gewijzigd.",
      " follows other bytes at the start of the file: it is read, but a change to it is not saved.\rThe file has "
      "not been changed."},
+    {"TagEndUnreadPart1", "De tag van het bestand ", "The tag of the file "},
+    {"TagEndUnreadPart2",
+     " bevat aan zijn eind frames die niet gelezen worden: hij wordt gelezen, maar een wijziging ervan wordt niet "
+     "opgeslagen.\rHet bestand is niet gewijzigd.",
+     " holds frames at its end that are not read: it is read, but a change to it is not saved.\rThe file has "
+     "not been changed."},
     {"TagCatalogueFilePart1", "Het bestand ", "The file "},
     {"TagCatalogueFilePart2",
      " is de catalogus die open is, of een bestand dat erbij hoort.\rDe tag ervan wordt niet gelezen of geschreven.",

@@ -38,6 +38,10 @@ constexpr int CatalogueFileError = int(0x82FC1024u);
 // An ID3v2 tag that follows other bytes at the start of the file: it is read, but a save writes a
 // tag at the start only, so a change to it is not saved.
 constexpr int TagAfterOtherBytesError = int(0x82FC1028u);
+// An ID3v2 tag holding frames at its end where TagLib does not look (an extended header's or a
+// footer's size before its end): it is read without them, and a save would lose them, so a change
+// to it is not saved.
+constexpr int TagEndUnreadError = int(0x82FC102Cu);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

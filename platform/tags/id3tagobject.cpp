@@ -264,6 +264,9 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         if (frames)
             AddVersion23Frames(tag, *frames);
     } else {
+        if (Id3v2SkipsFrames(head))
+            Raise(TagEndUnreadError, QStringLiteral("The tag of %1 holds frames at its end that are not read: it is "
+                                                    "read, but a change to it is not saved.").arg(shown));
         frames = ParseId3v2Frames(head);
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;

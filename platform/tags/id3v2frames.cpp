@@ -174,6 +174,14 @@ std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
     return area.base + qsizetype(position);
 }
 
+// Whether the walk of `area`, which reached `bound`, left more than padding unread at its end: what
+// lies past the end TagLib looks to is never read, and may be frames other readers show.
+bool skipsBytes(const FrameArea& area, std::optional<qsizetype> bound)
+{
+    return bound && *bound < area.dataEnd
+           && QByteArrayView(area.bytes).sliced(*bound, area.dataEnd - *bound).count('\0') != area.dataEnd - *bound;
+}
+
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
 // tag that is not unsynchronised.
@@ -226,6 +234,12 @@ bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag)
     return Id3v2TagSize(header) > 0 && (quint8(header[5]) & 0x10) && afterTag.startsWith("3DI");
 }
 
+bool Id3v2SkipsFrames(const QByteArray& tag)
+{
+    const std::optional<FrameArea> area = frameArea(tag);
+    return area && skipsBytes(*area, walkFrames(*area, [](qsizetype, qsizetype) { return true; }));
+}
+
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
 {
     const std::optional<FrameArea> area = frameArea(tag);
@@ -241,12 +255,7 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
             result.frames.append({area->bytes.mid(at, 4), area->bytes, at, size});
         return whole;
     });
-    if (!whole)
-        return std::nullopt;
-    // What lies past the end TagLib looks to is never read, and may be frames other readers show:
-    // a tag with anything but padding there cannot be written back without losing it.
-    if (bound && *bound < area->dataEnd
-        && QByteArrayView(area->bytes).sliced(*bound, area->dataEnd - *bound).count('\0') != area->dataEnd - *bound)
+    if (!whole || skipsBytes(*area, bound))
         return std::nullopt;
     if (result.version == 4 && (quint8(tag[5]) & 0x80))
         for (Id3v2Frames::Frame& frame : result.frames)

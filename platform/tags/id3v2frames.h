@@ -39,6 +39,9 @@ struct Id3v2Frames {
 // more than padding at its end where TagLib does not look (it takes an extended header's and a
 // footer's size off the end). The frames share the bytes of `tag`.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
+// Whether the complete tag `tag` holds more than padding at its end where TagLib does not look,
+// which a save that writes the frames TagLib read would lose.
+bool Id3v2SkipsFrames(const QByteArray& tag);
 
 // The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header included and a
 // footer not; 0 when `header` is not the start of a tag.

@@ -660,8 +660,9 @@ TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
         wanted.Title = QStringLiteral("New title");
         try {
             WriteId3Tag(wanted, path, read);
+            ADD_FAILURE() << "saved";
         } catch (const CddbError& e) {
-            EXPECT_EQ(e.number(), UnreadableTagError) << e.description().toStdString();
+            EXPECT_EQ(e.number(), TagEndUnreadError) << e.description().toStdString();
         }
         EXPECT_TRUE(ReadAll(path).contains(track)) << "the frame TagLib does not read is kept";
     }

@@ -84,8 +84,9 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); })) << "the editor is unloaded when it closes";
 }
 
-// A tag that cannot be read, a version 2.2 tag holding a frame version 2.3 cannot carry, and a tag
-// after other bytes (read, but not saved) are left as they are, and the message says which.
+// A tag that cannot be read, a version 2.2 tag holding a frame version 2.3 cannot carry, a tag
+// after other bytes and one with frames at its end TagLib does not read (read, but not saved) are
+// left as they are, and the message says which.
 TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
 {
     const QByteArray crm("CRM\0\0\x0downer\0note\0\x01\x02", 19);
@@ -94,6 +95,11 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
     // Left by another tool before the tag, which TagLib finds and the editor shows.
     const QByteArray title23("TIT2\0\0\0\x0a\0\0\0Old title", 20);
     const QByteArray afterBytes = QByteArray(1000, 'x') + QByteArray("ID3\x03\0\0\0\0\0", 9) + char(title23.size()) + title23;
+    // A version 2.4 tag with a footer, whose last frame TagLib does not read (another reader shows it).
+    const QByteArray title24("TIT2\0\0\0\x0a\0\0\0Old title", 20);
+    const QByteArray track24("TRCK\0\0\0\x05\0\0\0" "1/10", 15);
+    const QByteArray endUnread = QByteArray("ID3\x04\0\x10\0\0\0", 9) + char(title24.size() + track24.size()) + title24
+                                 + track24 + QByteArray("3DI\x04\0\x10\0\0\0", 9) + char(title24.size() + track24.size());
     struct Case {
         QString name;
         QByteArray tag; // empty: a tag TagLib reads no frames from
@@ -109,6 +115,9 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         {QStringLiteral("after other bytes.mp3"), afterBytes, cddb::TagAfterOtherBytesError, QString(),
          QStringLiteral(" follows other bytes at the start of the file: it is read, but a change to it is not saved.\r"
                         "The file has not been changed.")},
+        {QStringLiteral("end unread.mp3"), endUnread, cddb::TagEndUnreadError, QString(),
+         QStringLiteral(" holds frames at its end that are not read: it is read, but a change to it is not saved.\r"
+                        "The file has not been changed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -120,7 +129,7 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         }
         const QByteArray before = ReadAll(path);
         EditMP3Tags* editor = open(path);
-        if (c.error == cddb::TagAfterOtherBytesError) {
+        if (c.error == cddb::TagAfterOtherBytesError || c.error == cddb::TagEndUnreadError) {
             EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Old title")) << "the tag is read";
         }
         editor->txtTrackTitle->setText(QStringLiteral("New title"));
