@@ -115,7 +115,6 @@ void ShowCatalogueReport(int tab, QWidget* window)
         forms::SetMousePointer(window, forms::vbDefault);
     } catch (const db::DbError& error) {
         forms::SetMousePointer(window, forms::vbDefault);
-        ShowSysError(error);
-        ShowAdoErrors(DbConnection());
+        ReportCatalogueFailure(error, DbConnection());
     }
 }

@@ -177,7 +177,7 @@ void InnerListView::selectionChanged(const QItemSelection& selected, const QItem
         if (top < Count()) {
             const bool scrolls = hasAutoScroll();
             setAutoScroll(false); // the host decides what it scrolls into view
-            selectionModel()->setCurrentIndex(model_->index(top, 0), QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(currentCell(top), QItemSelectionModel::NoUpdate);
             setAutoScroll(scrolls);
         }
     }
@@ -245,7 +245,13 @@ void InnerListView::SetSelectedItem(ListItem* item)
     }
     const auto command = (MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
                          QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(IndexOf(item), command);
+    selectionModel()->setCurrentIndex(currentCell(item->row_), command);
+}
+
+QModelIndex InnerListView::currentCell(int row) const
+{
+    // Copy copies the current cell: on a hidden id column it would copy what the user never sees.
+    return model_->index(row, std::max(0, firstShownColumn()));
 }
 
 void InnerListView::SetDropHighlight(ListItem* item)
@@ -259,18 +265,25 @@ bool InnerListView::IsDropHighlight(const QModelIndex& index) const
     return dropHighlight_.isValid() && index.row() == dropHighlight_.row();
 }
 
-int InnerListView::rowAt(int viewportY) const
+int InnerListView::firstShownColumn() const
 {
-    // The row under a height whatever the column: the first column may be hidden.
     const QHeaderView* head = header();
     for (int visual = 0; visual < head->count(); ++visual) {
         const int logical = head->logicalIndex(visual);
-        if (head->isSectionHidden(logical) || head->sectionSize(logical) <= 0)
-            continue;
-        const QModelIndex index = indexAt(QPoint(head->sectionViewportPosition(logical), viewportY));
-        return index.isValid() ? index.row() : -1;
+        if (!head->isSectionHidden(logical) && head->sectionSize(logical) > 0)
+            return logical;
     }
     return -1;
+}
+
+int InnerListView::rowAt(int viewportY) const
+{
+    // The row under a height whatever the column: the first column may be hidden.
+    const int column = firstShownColumn();
+    if (column < 0)
+        return -1;
+    const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(column), viewportY));
+    return index.isValid() ? index.row() : -1;
 }
 
 ListItem* InnerListView::HitTest(float x, float y) const

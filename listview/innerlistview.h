@@ -171,7 +171,9 @@ private:
     void applyCursor();
     void mouseEvent(QMouseEvent* event, int button, void (InnerListView::*signal)(int&, int&, float&, float&));
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    int firstShownColumn() const; // -1 when every column is hidden
     int rowAt(int viewportY) const;
+    QModelIndex currentCell(int row) const; // the cell of `row` the program makes current
 
     ListModel* model_;
     rowscope::ColumnHeaders columns_{this};

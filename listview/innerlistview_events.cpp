@@ -29,10 +29,19 @@ bool CausesValidationAt(QWidget* widget)
     return true;
 }
 
+// The copy keys are the list's own, and the host hears nothing of them: on X11 Ctrl+Insert is one,
+// and a host that answers Insert (files added on its release) would act on it besides the copy, or
+// besides the window's own command of that key.
+bool isCopyKey(const QKeyEvent* event) { return event->matches(QKeySequence::Copy); }
+
 } // namespace
 
 void InnerListView::keyPressEvent(QKeyEvent* event)
 {
+    if (isCopyKey(event)) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
     QPointer<InnerListView> alive(this);
     int keyCode = forms::KeyCodeFromQt(event->key());
     int shift = forms::ShiftState(event->modifiers());
@@ -76,6 +85,10 @@ void InnerListView::keyPressEvent(QKeyEvent* event)
 
 void InnerListView::keyReleaseEvent(QKeyEvent* event)
 {
+    if (isCopyKey(event)) {
+        QTreeView::keyReleaseEvent(event);
+        return;
+    }
     int keyCode = forms::KeyCodeFromQt(event->key());
     int shift = forms::ShiftState(event->modifiers());
     if (keyCode != 0) {

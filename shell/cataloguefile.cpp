@@ -31,16 +31,22 @@ void PrepareOpenedCatalogue(db::Connection& connection)
 
 // The program's own writes keep the keys current and the tables sound, so the file is left
 // stamped as it is when both were known at the last mark, which no other connection's write has
-// moved since.
-void MarkClosingCatalogue(db::Connection& connection)
+// moved since. After a wait on another program that ended, the state is not read: the read would
+// wait for the same program again, and the user who stopped the wait wants the program to end.
+// The file is then left unstamped, to be checked at its next opening.
+void MarkClosingCatalogue(db::Connection& connection, bool waitEnded)
 {
-    try {
-        const FileState state = ReadFileState(connection);
-        const bool known = KeysKnownCurrent().Holds(state.mark) && TablesKnownSound().Holds(state.mark);
-        MarkStateKnownSound(connection.Path(), known ? state.stamp : QString());
-    } catch (const db::DbError&) {
-        MarkStateKnownSound(connection.Path(), {});
+    QString stamp;
+    if (!waitEnded) {
+        try {
+            const FileState state = ReadFileState(connection);
+            if (KeysKnownCurrent().Holds(state.mark) && TablesKnownSound().Holds(state.mark))
+                stamp = state.stamp;
+        } catch (const db::DbError&) {
+            // Unread, the state is not known sound.
+        }
     }
+    MarkStateKnownSound(connection.Path(), stamp);
 }
 
 // What takes the catalogue's name when it is not a file.
@@ -133,13 +139,13 @@ void CloseCatalogue(QWidget* mainWindow)
         connection.Close();
         return;
     }
-    PurgeUnreferenced(connection);
+    const bool waitEnded = !PurgeUnreferenced(connection);
     try {
         while (connection.TransactionLevel() > 0)
             connection.RollbackTrans();
     } catch (const db::DbError& e) {
         ShowSysError(e);
     }
-    MarkClosingCatalogue(connection);
+    MarkClosingCatalogue(connection, waitEnded);
     connection.Close();
 }

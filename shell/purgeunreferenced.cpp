@@ -40,7 +40,7 @@ bool PurgedTablesKnownSound(db::Connection& connection)
 
 } // namespace
 
-void PurgeUnreferenced(db::Connection& connection)
+bool PurgeUnreferenced(db::Connection& connection)
 {
     static bool toldDamaged = false;
     bool begun = false;
@@ -52,7 +52,7 @@ void PurgeUnreferenced(db::Connection& connection)
             if (!std::exchange(toldDamaged, true))
                 dialogs::MsgBox(UIText("MsgPurgeSkipped"), dialogs::Icon::Exclamation, dialogs::Buttons::OK,
                                 QStringLiteral("Systeemfout"));
-            return;
+            return true;
         }
         // Placements of a title another program deleted would otherwise pass to the next title
         // that takes its id.
@@ -66,6 +66,7 @@ void PurgeUnreferenced(db::Connection& connection)
             "delete from Artiesten as art where not exists (select '1' from Tracks where Artiest_ID = art.ID)   and "
             "not exists  (select '1' from CDtitels where Artiest_ID = art.ID )"));
         connection.CommitTrans();
+        return true;
     } catch (const db::DbError& e) {
         if (begun) {
             try {
@@ -74,8 +75,10 @@ void PurgeUnreferenced(db::Connection& connection)
                 // The message below reports the failure that matters.
             }
         }
-        if (!ReportLockWaitEnded(e))
-            dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical,
-                            dialogs::Buttons::OK, QStringLiteral("Systeemfout"));
+        if (ReportLockWaitEnded(e))
+            return false;
+        dialogs::MsgBox(NumberDashText(e.number(), e.description()), dialogs::Icon::Critical, dialogs::Buttons::OK,
+                        QStringLiteral("Systeemfout"));
+        return true;
     }
 }

@@ -3,6 +3,8 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/propertybag.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -206,4 +208,28 @@ TEST_F(EventTest, ValidateCancelledKeepsTheFocusInTheList)
     other->setFocus();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->ListView()->hasFocus(); }));
+}
+
+// Ctrl+Insert copies on X11, as Ctrl+C does: the host, which answers Insert with work of its own,
+// hears only the Control key of either, and Insert alone.
+TEST_F(EventTest, TheCopyKeysAreTheListsOwn)
+{
+    QList<int> down, up;
+    QObject::connect(list, &RowscopeCTL::KeyDown, [&](int& keyCode, int&) { down << keyCode; });
+    QObject::connect(list, &RowscopeCTL::KeyUp, [&](int& keyCode, int&) { up << keyCode; });
+    const QList<QKeySequence> copyKeys = QKeySequence::keyBindings(QKeySequence::Copy);
+    ASSERT_TRUE(copyKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Insert)));
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        down.clear();
+        up.clear();
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(list->ListView(), Qt::Key(keys[0].key()), Qt::ControlModifier);
+        EXPECT_EQ(down, QList<int>({forms::key::Control}));
+        EXPECT_EQ(up, QList<int>({forms::key::Control}));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "apple");
+    }
+    down.clear();
+    QTest::keyClick(list->ListView(), Qt::Key_Insert);
+    EXPECT_EQ(down, QList<int>({forms::key::Insert}));
 }

@@ -98,3 +98,27 @@ TEST_F(KeysTest, EveryKeyOnAListWithoutACurrentRow)
         EXPECT_EQ(clipboard->text(), c.copies ? "banana" : "before");
     }
 }
+
+// A list whose first column holds an id the user never sees: the row the program makes current,
+// by selecting it or by naming it the selected item, is copied as the user sees it.
+TEST_F(KeysTest, CopyCopiesTheShownTextOfARowThatHidesItsId)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QList<QVariantList> rows = {{"17", "apple"}, {"23", "banana"}};
+    for (const bool selectedItem : {false, true}) {
+        SCOPED_TRACE(selectedItem ? "SetSelectedItem" : "SetSelected");
+        FocusedThenRefilled({});
+        Fill({"id", "naam"}, rows);
+        list->ColumnHeaders().Item(1)->SetWidth(0);
+        if (selectedItem)
+            list->SetSelectedItem(list->ListItems().Item(2));
+        else
+            list->ListItems().Item(2)->SetSelected(true);
+        clipboard->setText("before");
+        QTest::keyClick(list->ListView(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), "banana");
+        QTest::keyClick(list->ListView(), Qt::Key_Up);
+        QTest::keyClick(list->ListView(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), "apple");
+    }
+}

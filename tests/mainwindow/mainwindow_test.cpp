@@ -273,31 +273,39 @@ void closeAsTheWindowSystem(QWidget* window)
 // The main window's close purges the catalogue, whose wait for another program's lock (the stock
 // sqlite3 tool's) a second close stops: the purge says it was not done and the program ends, the
 // other program still holding the catalogue. Nothing is lost: the purge is left for the next close.
+// A tool that holds the catalogue against readers too would hold up the close's every later read.
 TEST_F(MainWindowTest, ASecondCloseStopsTheExitPurgesWaitOnAnotherProgramsLock)
 {
     installCatalogue();
-    main->Form_Load();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    DbConnection().Execute("insert into Artiesten (id, naam) values (1, 'Nobody refers to me')");
-    Messages().shown.clear();
-    std::optional<StockToolLock> lock(std::in_place, DatabasePath(), "BEGIN IMMEDIATE");
-    QTimer::singleShot(300, [&] { closeAsTheWindowSystem(main.get()); });
-    // Without the second close's stop the tool lets go later, and the purge goes through.
-    QTimer::singleShot(3000, [&] { lock.reset(); });
-    QElapsedTimer waited;
-    waited.start();
-    main->close();
-    EXPECT_LT(waited.elapsed(), 3000);
-    EXPECT_TRUE(lock);
-    lock.reset();
-    EXPECT_FALSE(main->isVisible());
-    EXPECT_FALSE(DbConnection().IsOpen());
-    ASSERT_EQ(Messages().shown.size(), 1);
-    EXPECT_EQ(Messages().shown[0].text, dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()));
-    db::Connection check;
-    check.Open(DatabasePath());
-    EXPECT_EQ(check.Scalar("select count(*) from Artiesten").toInt(), 1);
+    for (const char* hold : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(hold);
+        main = std::make_unique<MainScreen>();
+        main->Form_Load();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        DbConnection().Execute("insert or ignore into Artiesten (id, naam) values (1, 'Nobody refers to me')");
+        Messages().shown.clear();
+        std::optional<StockToolLock> lock(std::in_place, DatabasePath(), hold);
+        QTimer::singleShot(300, [&] { closeAsTheWindowSystem(main.get()); });
+        // Without the second close's stop the tool lets go later, and the purge goes through.
+        QTimer letGo;
+        letGo.setSingleShot(true);
+        QObject::connect(&letGo, &QTimer::timeout, [&] { lock.reset(); });
+        letGo.start(3000);
+        QElapsedTimer waited;
+        waited.start();
+        main->close();
+        EXPECT_LT(waited.elapsed(), 3000);
+        EXPECT_TRUE(lock);
+        lock.reset();
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_FALSE(DbConnection().IsOpen());
+        ASSERT_EQ(Messages().shown.size(), 1);
+        EXPECT_EQ(Messages().shown[0].text, dialogs::LockWaitEndedText(db::kWaitStopped, LanguageCode()));
+        db::Connection check;
+        check.Open(DatabasePath());
+        EXPECT_EQ(check.Scalar("select count(*) from Artiesten").toInt(), 1);
+    }
 }
 
 #include "mainwindow_test.moc"

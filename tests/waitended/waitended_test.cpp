@@ -1,6 +1,7 @@
 // Every window's failed catalogue call whose wait on another program (the stock sqlite3 tool
 // holding the catalogue) ended says so in the program's own words, in the window's language, and
 // not as the engine's "number - description".
+#include "catalogue/reports.h"
 #include "disccontrols/disk.h"
 #include "discentry/frmwhatcd.h"
 #include "import/frmimportbusy.h"
@@ -98,6 +99,7 @@ TEST_F(CatalogueTest, AWaitThatEndedIsToldInTheProgramsWordsOnEveryPath)
              collection->setCollectionId(1);
          },
          [&] { collection->Form_Load(); }},
+        {"the catalogue report", [] {}, [] { ShowCatalogueReport(1, nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
