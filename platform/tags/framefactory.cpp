@@ -38,6 +38,16 @@ TagFrameFactory* TagFrameFactory::instance()
     return &factory;
 }
 
+bool TagFrameFactory::buildsTextFrame(FrameHeader* header) const
+{
+    // As FrameFactory::createFrame has it: an encrypted frame, or one the update leaves unknown,
+    // is kept unread.
+    if (header->encryption() || !updateFrame(header))
+        return false;
+    const TagLib::ByteVector id = header->frameID();
+    return id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1";
+}
+
 bool TagFrameFactory::updateFrame(FrameHeader* header) const
 {
     // Version 2.2 has neither chapters nor compression; TagLib also asks about a 2.2 frame found in

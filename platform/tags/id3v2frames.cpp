@@ -1,5 +1,7 @@
 #include "platform/tags/id3v2frames.h"
 
+#include "platform/tags/framefactory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <taglib/id3v2extendedheader.h>
@@ -174,6 +176,42 @@ std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
     return area.base + qsizetype(position);
 }
 
+// The texts besides itself that TagLib builds of the frame `frame` of a tag of `version`, read as
+// ReadableFrame has it read: one for each delimiter in its text (TextIdentificationFrame::parseFields
+// splits it there, and builds an object for each piece, an empty one too), so a frame of millions
+// of zero bytes costs what millions of frames cost. None for a frame TagLib builds otherwise. The
+// bytes are counted as they stand: unsynchronisation only takes zero bytes out.
+qsizetype textsOf(QByteArrayView frame, uint version)
+{
+    const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version);
+    FrameHeader header(TagLib::ByteVector(frame.data(), uint(headerSize)), version);
+    if (version == 3 && frame[3] == '\0') {
+        // A version 2.2 frame, as TagLib reads it in a version 2.3 tag.
+        header.setFrameID(header.frameID().mid(0, 3));
+        header.setVersion(2);
+    }
+    if (!TagFrameFactory::instance()->buildsTextFrame(&header))
+        return 0;
+    // What the flags put before the text, which ReadableFrame takes off.
+    const qsizetype from = headerSize + (header.groupingIdentity() ? 1 : 0) + (header.dataLengthIndicator() ? 4 : 0);
+    if (frame.size() < from + 2)
+        return 0;
+    const quint8 encoding = quint8(frame[from]);
+    const bool utf16 = encoding == TagLib::String::UTF16 || encoding == TagLib::String::UTF16BE
+                       || encoding == TagLib::String::UTF16LE;
+    const qsizetype align = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
+    QByteArrayView text = frame.sliced(from + 1);
+    // Zero bytes at the end are stripped first.
+    qsizetype length = text.size();
+    while (length > 0 && text[length - 1] == '\0')
+        --length;
+    text = text.first(std::min(text.size(), (length + align - 1) / align * align));
+    qsizetype texts = 0;
+    for (qsizetype i = 0; i + (utf16 ? 1 : 0) < text.size(); i += align)
+        texts += text[i] == '\0' && (!utf16 || text[i + 1] == '\0');
+    return texts;
+}
+
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
 // tag that is not unsynchronised.
@@ -184,6 +222,15 @@ QByteArray plainFrame24(QByteArrayView frame)
     header.replace(4, 4, toSynchsafe(quint32(data.size())));
     header[9] = char(quint8(header[9]) & ~0x02);
     return header + data;
+}
+
+// Whether TagLib misreads the data of a frame of `version` whose format flags are `format`: a
+// grouped frame's group byte it takes for the start of the data; the data length a version 2.4
+// frame gives it takes for the length of the data it reads, through the frames after it to the end
+// of the tag, where each text frame would hold the rest of the tag again.
+bool misread(quint8 format, int version)
+{
+    return (format & (version == 4 ? 0x40 : 0x20)) || (version == 4 && (format & 0x01));
 }
 
 // The first `limit` bytes `deflated` inflates to (fewer where it ends before); none for bytes that
@@ -259,7 +306,11 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
     const std::optional<FrameArea> area = frameArea(tag);
     qsizetype count = 0;
     if (area)
-        walkFrames(*area, [&](qsizetype, qsizetype) { return ++count <= limit; });
+        walkFrames(*area, [&](qsizetype at, qsizetype size) {
+            const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
+            count += 1 + textsOf(frame, area->version);
+            return count <= limit;
+        });
     return count > limit;
 }
 
@@ -283,15 +334,15 @@ std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsize
     const bool grouped = format & groupFlag;
     const bool compressed = format & compressFlag;
     const bool encrypted = format & (version == 4 ? 0x04 : 0x40);
+    const bool dataLength = version == 4 && (format & 0x01);
     const bool inflating = compressed && inflateUpTo > 0;
     // TagLib keeps compressed and encrypted frames unread, as they stand.
-    if (!inflating && (compressed || encrypted || !grouped))
+    if (!inflating && (compressed || encrypted || !misread(format, version)))
         return frame.toByteArray();
     if (encrypted)
         return std::nullopt;
     // What the flags put before the data: version 2.3 the inflated size, then the group byte;
     // version 2.4 the group byte, then the data length.
-    const bool dataLength = version == 4 && (format & 0x01);
     const qsizetype before = (version == 3 && compressed ? 4 : 0) + (grouped ? 1 : 0) + (dataLength ? 4 : 0);
     if (frame.size() < HeaderSize + before)
         return std::nullopt;
@@ -315,11 +366,10 @@ QByteArray ReadableTag(const QByteArray& tag)
     const std::optional<Id3v2Frames> frames = ParseId3v2Frames(tag);
     if (!frames)
         return tag;
-    const quint8 groupFlag = frames->version == 4 ? 0x40 : 0x20;
-    bool grouped = false;
+    bool misreadFrames = false;
     for (const Id3v2Frames::Frame& frame : frames->frames)
-        grouped = grouped || (quint8(frame.bytes()[9]) & groupFlag);
-    if (!grouped)
+        misreadFrames = misreadFrames || misread(quint8(frame.bytes()[9]), frames->version);
+    if (!misreadFrames)
         return tag;
     Id3v2Frames readable{frames->version, {}};
     for (const Id3v2Frames::Frame& frame : frames->frames) {
