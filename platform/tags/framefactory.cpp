@@ -38,14 +38,13 @@ TagFrameFactory* TagFrameFactory::instance()
     return &factory;
 }
 
-bool TagFrameFactory::buildsTextFrame(FrameHeader* header) const
+TagLib::ByteVector TagFrameFactory::builtId(FrameHeader* header) const
 {
     // As FrameFactory::createFrame has it: an encrypted frame, or one the update leaves unknown,
     // is kept unread.
     if (header->encryption() || !updateFrame(header))
-        return false;
-    const TagLib::ByteVector id = header->frameID();
-    return id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1";
+        return {};
+    return header->frameID();
 }
 
 bool TagFrameFactory::updateFrame(FrameHeader* header) const

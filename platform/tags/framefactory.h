@@ -32,9 +32,9 @@ class TagFrameFactory : public TagLib::ID3v2::FrameFactory {
 public:
     static TagFrameFactory* instance();
 
-    // Whether TagLib builds the frame of `header` as a text frame, which holds a text of its own for
-    // each zero byte (two in UTF-16) of its data; `header` takes the id TagLib gives the frame.
-    bool buildsTextFrame(FrameHeader* header) const;
+    // The id of the frame TagLib builds of the frame of `header`, by which FrameFactory::createFrame
+    // picks what to build (`header` takes it too); empty for a frame it keeps unread.
+    TagLib::ByteVector builtId(FrameHeader* header) const;
 
 protected:
     bool updateFrame(FrameHeader* header) const override;

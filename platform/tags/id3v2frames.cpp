@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <taglib/id3v2extendedheader.h>
 #include <taglib/id3v2footer.h>
 #include <taglib/id3v2frame.h>
@@ -176,41 +177,136 @@ std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
     return area.base + qsizetype(position);
 }
 
-// The texts besides itself that TagLib builds of the frame `frame` of a tag of `version`, read as
-// ReadableFrame has it read: one for each delimiter in its text (TextIdentificationFrame::parseFields
-// splits it there, and builds an object for each piece, an empty one too), so a frame of millions
-// of zero bytes costs what millions of frames cost. None for a frame TagLib builds otherwise. The
-// bytes are counted as they stand: unsynchronisation only takes zero bytes out.
-qsizetype textsOf(QByteArrayView frame, uint version)
+// Where the text at `at` of a frame's data ends (Frame::readStringField): after the delimiter of
+// `width` zero bytes that ends it, looked for at every `align` bytes; -1 where none does.
+qsizetype afterText(QByteArrayView data, qsizetype at, qsizetype width, qsizetype align)
 {
-    const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version);
-    FrameHeader header(TagLib::ByteVector(frame.data(), uint(headerSize)), version);
-    if (version == 3 && frame[3] == '\0') {
-        // A version 2.2 frame, as TagLib reads it in a version 2.3 tag.
-        header.setFrameID(header.frameID().mid(0, 3));
-        header.setVersion(2);
-    }
-    if (!TagFrameFactory::instance()->buildsTextFrame(&header))
+    for (qsizetype i = at; i + width <= data.size(); i += align)
+        if (data[i] == '\0' && (width == 1 || data[i + 1] == '\0'))
+            return i + width;
+    return -1;
+}
+
+// The texts a text frame's data `data` splits into (TextIdentificationFrame::parseFields) past the
+// first: one at each delimiter, which TagLib builds an object for, an empty piece too.
+qsizetype splitTexts(QByteArrayView data)
+{
+    if (data.size() < 2)
         return 0;
-    // What the flags put before the text, which ReadableFrame takes off.
-    const qsizetype from = headerSize + (header.groupingIdentity() ? 1 : 0) + (header.dataLengthIndicator() ? 4 : 0);
-    if (frame.size() < from + 2)
-        return 0;
-    const quint8 encoding = quint8(frame[from]);
-    const bool utf16 = encoding == TagLib::String::UTF16 || encoding == TagLib::String::UTF16BE
-                       || encoding == TagLib::String::UTF16LE;
+    const quint8 encoding = quint8(data[0]);
+    const qsizetype width = encoding == TagLib::String::UTF16 || encoding == TagLib::String::UTF16BE
+                                    || encoding == TagLib::String::UTF16LE ? 2 : 1;
     const qsizetype align = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
-    QByteArrayView text = frame.sliced(from + 1);
+    QByteArrayView text = data.sliced(1);
     // Zero bytes at the end are stripped first.
     qsizetype length = text.size();
     while (length > 0 && text[length - 1] == '\0')
         --length;
     text = text.first(std::min(text.size(), (length + align - 1) / align * align));
     qsizetype texts = 0;
-    for (qsizetype i = 0; i + (utf16 ? 1 : 0) < text.size(); i += align)
-        texts += text[i] == '\0' && (!utf16 || text[i + 1] == '\0');
+    for (qsizetype at = afterText(text, 0, width, align); at >= 0; at = afterText(text, at, width, align))
+        ++texts;
     return texts;
 }
+
+// The timed texts of a synchronised lyrics frame's data `data` (SynchronizedLyricsFrame::parseFields):
+// each a text, then four bytes of time; where no delimiter ends the text, the four bytes alone. For
+// each of those TagLib searches the rest of the frame for a delimiter, so a frame of a few hundred
+// kilobytes without one took seconds: each kilobyte searched is counted as one more.
+qsizetype synchedTexts(QByteArrayView data)
+{
+    if (data.size() < 7)
+        return 0;
+    const quint8 encoding = quint8(data[0]);
+    const qsizetype width = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
+    qsizetype at = afterText(data, 6, width, width); // the description
+    if (at < 0)
+        return 0;
+    qsizetype texts = 0;
+    while (at < data.size()) {
+        const qsizetype after = afterText(data, at, width, width);
+        if (after < 0) { // and none further on either
+            const qint64 rest = data.size() - at;
+            const qint64 timed = rest / 4;
+            const qint64 searched = timed * rest - 4 * timed * (timed - 1) / 2;
+            return texts + qsizetype(timed + searched / 1024);
+        }
+        if (after + 4 > data.size())
+            break;
+        at = after + 4;
+        ++texts;
+    }
+    return texts;
+}
+
+// What TagLib builds inside a frame besides the frame itself.
+enum class Parts { None, Texts, SynchedTexts, Events };
+
+// What TagLib builds of the frames of a tag of one version, by their ids and flags: its factory is
+// asked once for each, as asking builds a frame header, which for each of a hundred thousand frames
+// would cost more than the count.
+class FrameParts {
+public:
+    explicit FrameParts(uint version) : version_(version) {}
+
+    // What TagLib builds of the frame `frame` besides the frame itself, read as ReadableFrame has
+    // it read: the texts of a text frame, the timed texts of synchronised lyrics, the events of
+    // event timing codes; each takes an object of its own, so a frame of millions of them costs what
+    // millions of frames cost. The bytes are counted as they stand: unsynchronisation only takes
+    // zero bytes out.
+    qsizetype of(QByteArrayView frame)
+    {
+        const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version_);
+        const quint8 format = version_ >= 3 ? quint8(frame[9]) : 0;
+        // What the flags put before the data, which ReadableFrame takes off.
+        const qsizetype from = headerSize + (format & (version_ == 3 ? 0x20 : 0x40) ? 1 : 0)
+                               + (version_ >= 4 && (format & 0x01) ? 4 : 0);
+        if (frame.size() < from + 3) // too short for any part
+            return 0;
+        const QByteArrayView data = frame.sliced(from);
+        switch (partsOf(frame.first(headerSize), format)) {
+        case Parts::Texts:
+            return splitTexts(data);
+        case Parts::SynchedTexts:
+            return synchedTexts(data);
+        case Parts::Events: // a byte of type and four of time each, after one of format
+            return data.size() > 5 ? (data.size() - 5 + 4) / 5 : 0;
+        case Parts::None:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    Parts partsOf(QByteArrayView header, quint8 format)
+    {
+        quint64 key = format;
+        for (qsizetype i = 0; i < (version_ <= 2 ? 3 : 4); ++i)
+            key = (key << 8) | quint8(header[i]);
+        const auto known = known_.find(key);
+        if (known != known_.end())
+            return known->second;
+        FrameHeader frameHeader(TagLib::ByteVector(header.data(), uint(header.size())), version_);
+        if (version_ == 3 && header[3] == '\0') {
+            // A version 2.2 frame, as TagLib reads it in a version 2.3 tag.
+            frameHeader.setFrameID(frameHeader.frameID().mid(0, 3));
+            frameHeader.setVersion(2);
+        }
+        const TagLib::ByteVector id = TagFrameFactory::instance()->builtId(&frameHeader);
+        Parts parts = Parts::None;
+        if (id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1")
+            parts = Parts::Texts;
+        else if (id == "SYLT")
+            parts = Parts::SynchedTexts;
+        else if (id == "ETCO")
+            parts = Parts::Events;
+        known_.emplace(key, parts);
+        return parts;
+    }
+
+    uint version_;
+    std::unordered_map<quint64, Parts> known_;
+};
 
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
@@ -305,12 +401,14 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
 {
     const std::optional<FrameArea> area = frameArea(tag);
     qsizetype count = 0;
-    if (area)
-        walkFrames(*area, [&](qsizetype at, qsizetype size) {
-            const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
-            count += 1 + textsOf(frame, area->version);
-            return count <= limit;
-        });
+    if (!area)
+        return false;
+    FrameParts parts(area->version);
+    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+        const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
+        count += 1 + parts.of(frame);
+        return count <= limit;
+    });
     return count > limit;
 }
 

@@ -49,7 +49,8 @@ qsizetype Id3v2TagSize(const QByteArray& header);
 bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 
 // Whether TagLib 1.13, parsing the complete tag `tag` (header first) as ReadableTag gives it, builds
-// more than `limit` frames of it, each text a text frame splits into counted as one more. The frames
+// more than `limit` frames of it, each part TagLib builds inside one (the texts of a text frame, the
+// timed texts of synchronised lyrics, timing events) counted as one more. The frames
 // are walked by TagLib's own rules, not the format's: the version byte picks them
 // (0 to 2 as 2.2, 5 and up as 2.4), the extended header is of the size TagLib reads, a version 2.3
 // frame id may be three letters and a zero byte, a version 2.4 size is plain where TagLib takes it so,

@@ -567,6 +567,13 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     cases.push_back({"a text of a million zero bytes", tag(3, frame(3, "TIT2", QByteArray("\0a", 2) + QByteArray(1000000, '\0') + 'a'))});
     cases.push_back({"a UTF-16 text of a million delimiters",
                      tag(4, frame(4, "TXXX", QByteArray("\x01\xff\xfe" "d\0", 5) + QByteArray(2000000, '\0') + QByteArray("a\0", 2)))});
+    // Synchronised lyrics build an object for each timed text; where no delimiter ends the texts,
+    // for every four bytes, each after a search through the rest of the frame (360 kB took seconds).
+    cases.push_back({"synchronised lyrics of a million timed texts",
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000)))});
+    cases.push_back({"synchronised lyrics whose texts end without a delimiter",
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a')))});
+    cases.push_back({"event timing codes of a million events", tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000)))});
     // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
     // after them, two hundred times.
     cases.push_back({"text frames whose data length runs on through the tag",
