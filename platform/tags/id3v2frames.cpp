@@ -461,18 +461,28 @@ std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsize
 
 QByteArray ReadableTag(const QByteArray& tag)
 {
-    const std::optional<Id3v2Frames> frames = ParseId3v2Frames(tag);
-    if (!frames)
+    // The frames as TagLib walks them, in a tag a save would not write back as well (one whose last
+    // frame runs past its end, or whose version byte is above 4, which TagLib reads as 2.4).
+    const std::optional<FrameArea> area = frameArea(tag);
+    if (!area || area->version < 3)
         return tag;
+    const int version = area->version == 3 ? 3 : 4;
+    QList<Id3v2Frames::Frame> frames;
     bool misreadFrames = false;
-    for (const Id3v2Frames::Frame& frame : frames->frames)
-        misreadFrames = misreadFrames || misread(quint8(frame.bytes()[9]), frames->version);
+    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+        frames.append({area->bytes.mid(at, 4), area->bytes, at, std::min(size, area->dataEnd - at)});
+        misreadFrames = misreadFrames || misread(quint8(area->bytes[at + 9]), version);
+        return true;
+    });
     if (!misreadFrames)
         return tag;
-    Id3v2Frames readable{frames->version, {}};
-    for (const Id3v2Frames::Frame& frame : frames->frames) {
-        const std::optional<QByteArray> bytes = ReadableFrame(frame.bytes(), frames->version);
-        readable.frames << (bytes ? Id3v2Frames::Frame::of(*bytes) : frame);
+    // Written without the unsynchronisation flag, a version 2.4 tag's frames are made plain first.
+    const bool unsynchronised = version == 4 && (quint8(tag[5]) & 0x80);
+    Id3v2Frames readable{version, {}};
+    for (const Id3v2Frames::Frame& frame : frames) {
+        const Id3v2Frames::Frame plain = unsynchronised ? Id3v2Frames::Frame::of(plainFrame24(frame.bytes())) : frame;
+        const std::optional<QByteArray> bytes = ReadableFrame(plain.bytes(), version);
+        readable.frames << (bytes ? Id3v2Frames::Frame::of(*bytes) : plain);
     }
     // The frames only lose bytes: they fit the tag's size.
     QByteArray bytes(tag.size(), Qt::Uninitialized);

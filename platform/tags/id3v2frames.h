@@ -69,8 +69,9 @@ QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo = 0);
 
 // The complete tag as TagLib is to read it: a tag of the same size whose grouped frames and frames
-// giving a data length are as ReadableFrame gives them (compressed ones stay as they are, unread);
-// `tag` itself when it holds no such frame.
+// giving a data length are as ReadableFrame gives them (compressed ones stay as they are, unread),
+// whichever version byte the tag has and whatever follows its frames; `tag` itself when it holds no
+// such frame.
 QByteArray ReadableTag(const QByteArray& tag);
 
 } // namespace cddb

@@ -577,13 +577,15 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     cases.push_back({"event timing codes of a million events", tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000)))});
     // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
     // after them, two hundred times.
-    cases.push_back({"text frames whose data length runs on through the tag",
-                     tag(4, repeated(frame(4, "TIT2", synchsafe(0x0fffffff) + '\0', '\x01'), 200)
-                                + frame(4, "ZZZZ", QByteArray(2 << 20, 'a'))),
-                     false,
-                     // Read and saved, the tag is copied a few times over, and the address
-                     // sanitizer keeps the copies freed.
-                     8});
+    // So in a tag of version byte 5, which TagLib reads as 2.4 and a save does not write back.
+    const QByteArray runningOn = repeated(frame(4, "TIT2", synchsafe(0x0fffffff) + '\0', '\x01'), 200)
+                                 + frame(4, "ZZZZ", QByteArray(2 << 20, 'a'));
+    QByteArray version5 = tag(4, runningOn);
+    version5[3] = '\x05';
+    // Read and saved, the tag is copied a few times over, and the address sanitizer keeps the copies
+    // freed.
+    cases.push_back({"text frames whose data length runs on through the tag", tag(4, runningOn), false, 8});
+    cases.push_back({"the same, of version byte 5", version5, false, 8});
     std::vector<QString> paths;
     std::vector<QByteArray> contents;
     for (const Case& c : cases) {
