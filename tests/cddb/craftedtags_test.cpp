@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <new>
 #include <random>
 #include <gtest/gtest.h>
@@ -142,6 +143,8 @@ long statusKb(const char* key)
 // taken as its end.
 long addedPeakKb(const std::function<void()>& step)
 {
+    // What an earlier step freed goes back first: a step that reuses it would add nothing to the peak.
+    ::malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs")); // the peak starts again from what is held
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -577,15 +580,19 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     cases.push_back({"event timing codes of a million events", tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000)))});
     // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
     // after them, two hundred times.
-    // So in a tag of version byte 5, which TagLib reads as 2.4 and a save does not write back.
+    // So in tags a save does not write back: of version byte 5, which TagLib reads as 2.4, and with
+    // more than padding where TagLib does not look (a footer's size off its end).
     const QByteArray runningOn = repeated(frame(4, "TIT2", synchsafe(0x0fffffff) + '\0', '\x01'), 200)
                                  + frame(4, "ZZZZ", QByteArray(2 << 20, 'a'));
     QByteArray version5 = tag(4, runningOn);
     version5[3] = '\x05';
+    QByteArray footerFlag = tag(4, runningOn + QByteArray(10, 'x'));
+    footerFlag[5] = '\x10';
     // Read and saved, the tag is copied a few times over, and the address sanitizer keeps the copies
     // freed.
     cases.push_back({"text frames whose data length runs on through the tag", tag(4, runningOn), false, 8});
     cases.push_back({"the same, of version byte 5", version5, false, 8});
+    cases.push_back({"the same, with bytes where TagLib does not look", footerFlag, false, 8});
     std::vector<QString> paths;
     std::vector<QByteArray> contents;
     for (const Case& c : cases) {
