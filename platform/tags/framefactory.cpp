@@ -38,6 +38,15 @@ TagFrameFactory* TagFrameFactory::instance()
     return &factory;
 }
 
+TagLib::ByteVector TagFrameFactory::builtId(FrameHeader* header) const
+{
+    // As FrameFactory::createFrame has it: an encrypted frame, or one the update leaves unknown,
+    // is kept unread.
+    if (header->encryption() || !updateFrame(header))
+        return {};
+    return header->frameID();
+}
+
 bool TagFrameFactory::updateFrame(FrameHeader* header) const
 {
     // Version 2.2 has neither chapters nor compression; TagLib also asks about a 2.2 frame found in

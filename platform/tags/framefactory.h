@@ -32,6 +32,10 @@ class TagFrameFactory : public TagLib::ID3v2::FrameFactory {
 public:
     static TagFrameFactory* instance();
 
+    // The id of the frame TagLib builds of the frame of `header`, by which FrameFactory::createFrame
+    // picks what to build (`header` takes it too); empty for a frame it keeps unread.
+    TagLib::ByteVector builtId(FrameHeader* header) const;
+
 protected:
     bool updateFrame(FrameHeader* header) const override;
 };

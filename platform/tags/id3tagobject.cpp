@@ -237,7 +237,7 @@ public:
 };
 
 // The start of a file, its tag of `tagSize` bytes and what follows, as TagLib is to read it
-// (ReadableTag): `start` itself where the tag holds no grouped frame.
+// (ReadableTag): `start` itself where the tag holds no frame TagLib misreads.
 TagLib::ByteVector readableStart(const TagLib::ByteVector& start, qsizetype tagSize)
 {
     const QByteArray tag = QByteArray::fromRawData(bytesOf(start), tagSize);
@@ -402,9 +402,13 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         if (tagSize > 0 && !tag)
             unreadableTag(shown); // a tag header TagLib does not take for one
         Id3v2Frames frames = tag ? framesOf(*tag, before.head, shown) : Id3v2Frames();
+        // The frames stand in the bytes read: TagLib's, and its copy of the tag, are not held
+        // through the check's own parse.
+        const bool tagged = tag != nullptr;
+        parsed.reset();
         ApplyToId3v2(frames, wanted, changed);
         // A file without an ID3v2 tag gets one only for a field to hold.
-        if (tag || !frames.frames.isEmpty()) {
+        if (tagged || !frames.frames.isEmpty()) {
             const qsizetype needed = 10 + frames.framesSize();
             headSize = needed <= tagSize ? tagSize : needed + GrowthPadding;
         }

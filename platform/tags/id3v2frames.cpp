@@ -1,7 +1,10 @@
 #include "platform/tags/id3v2frames.h"
 
+#include "platform/tags/framefactory.h"
+
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <taglib/id3v2extendedheader.h>
 #include <taglib/id3v2footer.h>
 #include <taglib/id3v2frame.h>
@@ -182,6 +185,137 @@ bool skipsBytes(const FrameArea& area, std::optional<qsizetype> bound)
            && QByteArrayView(area.bytes).sliced(*bound, area.dataEnd - *bound).count('\0') != area.dataEnd - *bound;
 }
 
+// Where the text at `at` of a frame's data ends (Frame::readStringField): after the delimiter of
+// `width` zero bytes that ends it, looked for at every `align` bytes; -1 where none does.
+qsizetype afterText(QByteArrayView data, qsizetype at, qsizetype width, qsizetype align)
+{
+    for (qsizetype i = at; i + width <= data.size(); i += align)
+        if (data[i] == '\0' && (width == 1 || data[i + 1] == '\0'))
+            return i + width;
+    return -1;
+}
+
+// The texts a text frame's data `data` splits into (TextIdentificationFrame::parseFields) past the
+// first: one at each delimiter, which TagLib builds an object for, an empty piece too.
+qsizetype splitTexts(QByteArrayView data)
+{
+    if (data.size() < 2)
+        return 0;
+    const quint8 encoding = quint8(data[0]);
+    const qsizetype width = encoding == TagLib::String::UTF16 || encoding == TagLib::String::UTF16BE
+                                    || encoding == TagLib::String::UTF16LE ? 2 : 1;
+    const qsizetype align = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
+    QByteArrayView text = data.sliced(1);
+    // Zero bytes at the end are stripped first.
+    qsizetype length = text.size();
+    while (length > 0 && text[length - 1] == '\0')
+        --length;
+    text = text.first(std::min(text.size(), (length + align - 1) / align * align));
+    qsizetype texts = 0;
+    for (qsizetype at = afterText(text, 0, width, align); at >= 0; at = afterText(text, at, width, align))
+        ++texts;
+    return texts;
+}
+
+// The timed texts of a synchronised lyrics frame's data `data` (SynchronizedLyricsFrame::parseFields):
+// each a text, then four bytes of time; where no delimiter ends the text, the four bytes alone. For
+// each of those TagLib searches the rest of the frame for a delimiter, so a frame of a few hundred
+// kilobytes without one took seconds: each kilobyte searched is counted as one more.
+qsizetype synchedTexts(QByteArrayView data)
+{
+    if (data.size() < 7)
+        return 0;
+    const quint8 encoding = quint8(data[0]);
+    const qsizetype width = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
+    qsizetype at = afterText(data, 6, width, width); // the description
+    if (at < 0)
+        return 0;
+    qsizetype texts = 0;
+    while (at < data.size()) {
+        const qsizetype after = afterText(data, at, width, width);
+        if (after < 0) { // and none further on either
+            const qint64 rest = data.size() - at;
+            const qint64 timed = rest / 4;
+            const qint64 searched = timed * rest - 4 * timed * (timed - 1) / 2;
+            return texts + qsizetype(timed + searched / 1024);
+        }
+        if (after + 4 > data.size())
+            break;
+        at = after + 4;
+        ++texts;
+    }
+    return texts;
+}
+
+// What TagLib builds inside a frame besides the frame itself.
+enum class Parts { None, Texts, SynchedTexts, Events };
+
+// What TagLib builds of the frames of a tag of one version, by their ids and flags: its factory is
+// asked once for each, as asking builds a frame header, which for each of a hundred thousand frames
+// would cost more than the count.
+class FrameParts {
+public:
+    explicit FrameParts(uint version) : version_(version) {}
+
+    // What TagLib builds of the frame `frame` besides the frame itself, read as ReadableFrame has
+    // it read: the texts of a text frame, the timed texts of synchronised lyrics, the events of
+    // event timing codes; each takes an object of its own, so a frame of millions of them costs what
+    // millions of frames cost. The bytes are counted as they stand: unsynchronisation only takes
+    // zero bytes out.
+    qsizetype of(QByteArrayView frame)
+    {
+        const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version_);
+        const quint8 format = version_ >= 3 ? quint8(frame[9]) : 0;
+        // What the flags put before the data, which ReadableFrame takes off.
+        const qsizetype from = headerSize + (format & (version_ == 3 ? 0x20 : 0x40) ? 1 : 0)
+                               + (version_ >= 4 && (format & 0x01) ? 4 : 0);
+        if (frame.size() < from + 3) // too short for any part
+            return 0;
+        const QByteArrayView data = frame.sliced(from);
+        switch (partsOf(frame.first(headerSize), format)) {
+        case Parts::Texts:
+            return splitTexts(data);
+        case Parts::SynchedTexts:
+            return synchedTexts(data);
+        case Parts::Events: // a byte of type and four of time each, after one of format
+            return data.size() > 5 ? (data.size() - 5 + 4) / 5 : 0;
+        case Parts::None:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    Parts partsOf(QByteArrayView header, quint8 format)
+    {
+        quint64 key = format;
+        for (qsizetype i = 0; i < (version_ <= 2 ? 3 : 4); ++i)
+            key = (key << 8) | quint8(header[i]);
+        const auto known = known_.find(key);
+        if (known != known_.end())
+            return known->second;
+        FrameHeader frameHeader(TagLib::ByteVector(header.data(), uint(header.size())), version_);
+        if (version_ == 3 && header[3] == '\0') {
+            // A version 2.2 frame, as TagLib reads it in a version 2.3 tag.
+            frameHeader.setFrameID(frameHeader.frameID().mid(0, 3));
+            frameHeader.setVersion(2);
+        }
+        const TagLib::ByteVector id = TagFrameFactory::instance()->builtId(&frameHeader);
+        Parts parts = Parts::None;
+        if (id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1")
+            parts = Parts::Texts;
+        else if (id == "SYLT")
+            parts = Parts::SynchedTexts;
+        else if (id == "ETCO")
+            parts = Parts::Events;
+        known_.emplace(key, parts);
+        return parts;
+    }
+
+    uint version_;
+    std::unordered_map<quint64, Parts> known_;
+};
+
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
 // tag that is not unsynchronised.
@@ -192,6 +326,15 @@ QByteArray plainFrame24(QByteArrayView frame)
     header.replace(4, 4, toSynchsafe(quint32(data.size())));
     header[9] = char(quint8(header[9]) & ~0x02);
     return header + data;
+}
+
+// Whether TagLib misreads the data of a frame of `version` whose format flags are `format`: a
+// grouped frame's group byte it takes for the start of the data; the data length a version 2.4
+// frame gives it takes for the length of the data it reads, through the frames after it to the end
+// of the tag, where each text frame would hold the rest of the tag again.
+bool misread(quint8 format, int version)
+{
+    return (format & (version == 4 ? 0x40 : 0x20)) || (version == 4 && (format & 0x01));
 }
 
 // The first `limit` bytes `deflated` inflates to (fewer where it ends before); none for bytes that
@@ -267,8 +410,14 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
 {
     const std::optional<FrameArea> area = frameArea(tag);
     qsizetype count = 0;
-    if (area)
-        walkFrames(*area, [&](qsizetype, qsizetype) { return ++count <= limit; });
+    if (!area)
+        return false;
+    FrameParts parts(area->version);
+    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+        const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
+        count += 1 + parts.of(frame);
+        return count <= limit;
+    });
     return count > limit;
 }
 
@@ -292,15 +441,15 @@ std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsize
     const bool grouped = format & groupFlag;
     const bool compressed = format & compressFlag;
     const bool encrypted = format & (version == 4 ? 0x04 : 0x40);
+    const bool dataLength = version == 4 && (format & 0x01);
     const bool inflating = compressed && inflateUpTo > 0;
     // TagLib keeps compressed and encrypted frames unread, as they stand.
-    if (!inflating && (compressed || encrypted || !grouped))
+    if (!inflating && (compressed || encrypted || !misread(format, version)))
         return frame.toByteArray();
     if (encrypted)
         return std::nullopt;
     // What the flags put before the data: version 2.3 the inflated size, then the group byte;
     // version 2.4 the group byte, then the data length.
-    const bool dataLength = version == 4 && (format & 0x01);
     const qsizetype before = (version == 3 && compressed ? 4 : 0) + (grouped ? 1 : 0) + (dataLength ? 4 : 0);
     if (frame.size() < HeaderSize + before)
         return std::nullopt;
@@ -321,19 +470,28 @@ std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsize
 
 QByteArray ReadableTag(const QByteArray& tag)
 {
-    const std::optional<Id3v2Frames> frames = ParseId3v2Frames(tag);
-    if (!frames)
+    // The frames as TagLib walks them, in a tag a save would not write back as well (one whose last
+    // frame runs past its end, or whose version byte is above 4, which TagLib reads as 2.4).
+    const std::optional<FrameArea> area = frameArea(tag);
+    if (!area || area->version < 3)
         return tag;
-    const quint8 groupFlag = frames->version == 4 ? 0x40 : 0x20;
-    bool grouped = false;
-    for (const Id3v2Frames::Frame& frame : frames->frames)
-        grouped = grouped || (quint8(frame.bytes()[9]) & groupFlag);
-    if (!grouped)
+    const int version = area->version == 3 ? 3 : 4;
+    QList<Id3v2Frames::Frame> frames;
+    bool misreadFrames = false;
+    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+        frames.append({area->bytes.mid(at, 4), area->bytes, at, std::min(size, area->dataEnd - at)});
+        misreadFrames = misreadFrames || misread(quint8(area->bytes[at + 9]), version);
+        return true;
+    });
+    if (!misreadFrames)
         return tag;
-    Id3v2Frames readable{frames->version, {}};
-    for (const Id3v2Frames::Frame& frame : frames->frames) {
-        const std::optional<QByteArray> bytes = ReadableFrame(frame.bytes(), frames->version);
-        readable.frames << (bytes ? Id3v2Frames::Frame::of(*bytes) : frame);
+    // Written without the unsynchronisation flag, a version 2.4 tag's frames are made plain first.
+    const bool unsynchronised = version == 4 && (quint8(tag[5]) & 0x80);
+    Id3v2Frames readable{version, {}};
+    for (const Id3v2Frames::Frame& frame : frames) {
+        const Id3v2Frames::Frame plain = unsynchronised ? Id3v2Frames::Frame::of(plainFrame24(frame.bytes())) : frame;
+        const std::optional<QByteArray> bytes = ReadableFrame(plain.bytes(), version);
+        readable.frames << (bytes ? Id3v2Frames::Frame::of(*bytes) : plain);
     }
     // The frames only lose bytes: they fit the tag's size.
     QByteArray bytes(tag.size(), Qt::Uninitialized);

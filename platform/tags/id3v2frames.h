@@ -51,8 +51,10 @@ qsizetype Id3v2TagSize(const QByteArray& header);
 // and what follows there is the audio.
 bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 
-// Whether TagLib 1.13, parsing the complete tag `tag` (header first), builds more than `limit` frames
-// of it. The frames are walked by TagLib's own rules, not the format's: the version byte picks them
+// Whether TagLib 1.13, parsing the complete tag `tag` (header first) as ReadableTag gives it, builds
+// more than `limit` frames of it, each part TagLib builds inside one (the texts of a text frame, the
+// timed texts of synchronised lyrics, timing events) counted as one more. The frames
+// are walked by TagLib's own rules, not the format's: the version byte picks them
 // (0 to 2 as 2.2, 5 and up as 2.4), the extended header is of the size TagLib reads, a version 2.3
 // frame id may be three letters and a zero byte, a version 2.4 size is plain where TagLib takes it so,
 // and the walk ends where TagLib's does (a zero byte, or a frame its factory does not build).
@@ -62,14 +64,17 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit);
 QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 
 // The frame of a tag of `version` as TagLib is to read it: a grouped frame without its group byte,
-// which TagLib would take for the start of the frame's text. With `inflateUpTo` above 0, a compressed
+// which TagLib would take for the start of the frame's text, and a version 2.4 frame without the
+// data length it gives, which TagLib would take for the length of its data, reading on through the
+// frames after it. With `inflateUpTo` above 0, a compressed
 // frame as the first `inflateUpTo` bytes of its data inflated (enough for the fields at its start),
 // uncompressed. None for a frame whose data cannot be read: encrypted, or a broken zlib stream.
 std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo = 0);
 
-// The complete tag as TagLib is to read it: a tag of the same size whose grouped frames are as
-// ReadableFrame gives them (compressed ones stay as they are, unread); `tag` itself when it holds
-// no grouped frame.
+// The complete tag as TagLib is to read it: a tag of the same size whose grouped frames and frames
+// giving a data length are as ReadableFrame gives them (compressed ones stay as they are, unread),
+// whichever version byte the tag has and whatever follows its frames; `tag` itself when it holds no
+// such frame.
 QByteArray ReadableTag(const QByteArray& tag);
 
 } // namespace cddb

@@ -7,6 +7,7 @@
 #include <taglib/unknownframe.h>
 
 #include <QHash>
+#include <QSet>
 
 namespace cddb {
 
@@ -22,7 +23,8 @@ QByteArray idOf(const TagLib::ID3v2::Frame& frame)
 
 void AddVersion23Frames(const TagLib::ID3v2::Tag& tag, Id3v2Frames& frames)
 {
-    QList<QByteArray> rendered;
+    // A set: a tag may hold a hundred thousand frames.
+    QSet<QByteArray> rendered;
     for (const Id3v2Frames::Frame& frame : frames.frames)
         rendered << frame.id;
     for (const TagLib::ID3v2::Frame* frame : tag.frameList()) {

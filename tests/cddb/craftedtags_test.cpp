@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <new>
 #include <random>
 #include <gtest/gtest.h>
@@ -142,6 +143,8 @@ long statusKb(const char* key)
 // taken as its end.
 long addedPeakKb(const std::function<void()>& step)
 {
+    // What an earlier step freed goes back first: a step that reuses it would add nothing to the peak.
+    ::malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs")); // the peak starts again from what is held
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -547,19 +550,56 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
     }
 }
 
-// A million one-byte frames in each shape TagLib reads otherwise (11 MB) are refused by the read and
-// the save, at a few times the tag's bytes measured in a child process; TagLib's parse of them took
-// some 500 MB and seconds.
+// A million one-byte frames in each shape TagLib reads otherwise (11 MB), and frames TagLib builds
+// many objects of, or reads the rest of the tag in, are refused or read by the read and the save at
+// a few times the tag's bytes, measured in a child process: TagLib's parse of them took some 500 MB
+// and seconds, for a text of a million zero bytes 1.7 GB, for text frames whose data length runs on
+// past them gigabytes.
 TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
 {
-    const std::vector<TagLibShape>& shapes = tagLibShapes();
+    struct Case {
+        std::string name;
+        QByteArray tag;
+        bool refused = true;
+        long times = 4; // the bound of what a read or a save adds, in the tag's bytes
+    };
+    std::vector<Case> cases;
+    for (const TagLibShape& shape : tagLibShapes())
+        cases.push_back({shape.name, shape.tag(1000000)});
+    // TagLib splits a text at each delimiter, into an object of its own even where nothing stands
+    // between two.
+    cases.push_back({"a text of a million zero bytes", tag(3, frame(3, "TIT2", QByteArray("\0a", 2) + QByteArray(1000000, '\0') + 'a'))});
+    cases.push_back({"a UTF-16 text of a million delimiters",
+                     tag(4, frame(4, "TXXX", QByteArray("\x01\xff\xfe" "d\0", 5) + QByteArray(2000000, '\0') + QByteArray("a\0", 2)))});
+    // Synchronised lyrics build an object for each timed text; where no delimiter ends the texts,
+    // for every four bytes, each after a search through the rest of the frame (360 kB took seconds).
+    cases.push_back({"synchronised lyrics of a million timed texts",
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000)))});
+    cases.push_back({"synchronised lyrics whose texts end without a delimiter",
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a')))});
+    cases.push_back({"event timing codes of a million events", tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000)))});
+    // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
+    // after them, two hundred times.
+    // So in tags a save does not write back: of version byte 5, which TagLib reads as 2.4, and with
+    // more than padding where TagLib does not look (a footer's size off its end).
+    const QByteArray runningOn = repeated(frame(4, "TIT2", synchsafe(0x0fffffff) + '\0', '\x01'), 200)
+                                 + frame(4, "ZZZZ", QByteArray(2 << 20, 'a'));
+    QByteArray version5 = tag(4, runningOn);
+    version5[3] = '\x05';
+    QByteArray footerFlag = tag(4, runningOn + QByteArray(10, 'x'));
+    footerFlag[5] = '\x10';
+    // Read and saved, the tag is copied a few times over, and the address sanitizer keeps the copies
+    // freed.
+    cases.push_back({"text frames whose data length runs on through the tag", tag(4, runningOn), false, 8});
+    cases.push_back({"the same, of version byte 5", version5, false, 8});
+    cases.push_back({"the same, with bytes where TagLib does not look", footerFlag, false, 8});
     std::vector<QString> paths;
     std::vector<QByteArray> contents;
-    for (const TagLibShape& shape : shapes) {
-        contents.push_back(shape.tag(1000000) + Mp3Frames(20));
+    for (const Case& c : cases) {
+        contents.push_back(c.tag + Mp3Frames(20));
         paths.push_back(write(QStringLiteral("shape%1.mp3").arg(paths.size()), contents.back()));
     }
-    const int count = int(shapes.size());
+    const int count = int(cases.size());
     const QList<long> found = inChild(4 * count, [&](long* values) {
         Id3TagObject wanted;
         wanted.Title = QStringLiteral("New");
@@ -573,21 +613,23 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
                 return 0L;
             };
             values[4 * i] = addedPeakKb([&] { loaded(paths[i]); });
-            values[4 * i + 1] = addedPeakKb([&] { WriteId3Tag(wanted, paths[i], {}); });
             values[4 * i + 2] = refused([&] { loaded(paths[i]); });
+            values[4 * i + 1] = addedPeakKb([&] { WriteId3Tag(wanted, paths[i], {}); });
             values[4 * i + 3] = refused([&] { WriteId3Tag(wanted, paths[i], {}); });
         }
     });
     for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(shapes[i].name);
+        SCOPED_TRACE(cases[i].name);
         const long tagKb = long(contents[i].size() / 1024);
-        EXPECT_EQ(found[4 * i + 2], 1) << "the read is refused";
-        EXPECT_EQ(found[4 * i + 3], 1) << "the save is refused";
+        EXPECT_EQ(found[4 * i + 2], long(cases[i].refused)) << "the read is refused, or read";
+        EXPECT_EQ(found[4 * i + 3], long(cases[i].refused)) << "the save is refused, or saved";
         EXPECT_GE(found[4 * i], 0);
-        EXPECT_LT(found[4 * i], 4 * tagKb) << "the read added " << found[4 * i] << " kB for a tag of " << tagKb << " kB";
+        EXPECT_LT(found[4 * i], cases[i].times * tagKb) << "the read added " << found[4 * i] << " kB for a tag of " << tagKb << " kB";
         EXPECT_GE(found[4 * i + 1], 0);
-        EXPECT_LT(found[4 * i + 1], 4 * tagKb) << "the save added " << found[4 * i + 1] << " kB for a tag of " << tagKb << " kB";
-        EXPECT_EQ(ReadAll(paths[i]), contents[i]);
+        EXPECT_LT(found[4 * i + 1], cases[i].times * tagKb) << "the save added " << found[4 * i + 1] << " kB for a tag of " << tagKb << " kB";
+        if (cases[i].refused) {
+            EXPECT_EQ(ReadAll(paths[i]), contents[i]);
+        }
     }
 }
 
