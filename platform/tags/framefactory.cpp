@@ -1,5 +1,7 @@
 #include "platform/tags/framefactory.h"
 
+#include "platform/tags/tagfieldtable.h"
+
 #include <taglib/id3v2synchdata.h>
 
 namespace cddb {
@@ -30,11 +32,26 @@ TagLib::ByteVector withEncryptionFlag(const FrameHeader& header)
     return header.frameID() + size + TagLib::ByteVector(1, status) + TagLib::ByteVector(1, format);
 }
 
+// Whether the program reads a field from frames of the id TagLib gives them.
+bool holdsAField(const TagLib::ByteVector& id)
+{
+    for (const TagFieldInfo& field : TagFieldTable)
+        if (id == field.frame24)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TagFrameFactory* TagFrameFactory::instance()
 {
-    static TagFrameFactory factory;
+    static TagFrameFactory factory(false);
+    return &factory;
+}
+
+TagFrameFactory* TagFrameFactory::converting()
+{
+    static TagFrameFactory factory(true);
     return &factory;
 }
 
@@ -59,7 +76,7 @@ bool TagFrameFactory::updateFrame(FrameHeader* header) const
                 header->setFrameID(v23);
                 return false;
             }
-        return FrameFactory::updateFrame(header);
+        return FrameFactory::updateFrame(header) && (buildsAll_ || holdsAField(header->frameID()));
     }
     if (header->compression()) {
         header->setData(withEncryptionFlag(*header), header->version());
@@ -67,7 +84,8 @@ bool TagFrameFactory::updateFrame(FrameHeader* header) const
     }
     if (header->frameID() == "CHAP" || header->frameID() == "CTOC")
         return false;
-    return FrameFactory::updateFrame(header);
+    // The base renames a frame to its version 2.4 id (TYER to TDRC), by which the fields know it.
+    return FrameFactory::updateFrame(header) && (buildsAll_ || holdsAField(header->frameID()));
 }
 
 } // namespace cddb

@@ -17,8 +17,13 @@ using FrameHeader = FrameHeaderName::Type;
 inline constexpr std::pair<const char*, const char*> Version23Forms[] = {
     {"TDA", "TDAT"}, {"TIM", "TIME"}, {"RVA", "RVAD"}, {"EQU", "EQUA"}, {"TSI", "TSIZ"}};
 
-// The frame factory every read of a tag goes through. It keeps as unknown frames, unread, the
-// frames that could end the process while the program has no use for them:
+// The frame factory every parse of a tag goes through. What TagLib builds inside a frame (a text
+// for each delimiter, a timed text, an event, a picture) costs an object each, so a frame of a few
+// megabytes can cost gigabytes; an unknown frame costs no more than its bytes. So every frame the
+// program does not read is kept as an unknown frame, unread: all but those behind the tag's fields
+// (tagfieldtable.h). The writer copies the frames it does not change as they stand, so they are
+// saved back as they were.
+// Some frames are kept unread even where a parse builds every frame:
 // - chapters (CHAP, CTOC): TagLib parses the frames embedded in them one call deeper per level,
 //   so a tag nesting them thousands deep runs the stack out;
 // - compressed frames: TagLib inflates one to the end of its zlib stream, which may run on past
@@ -26,11 +31,13 @@ inline constexpr std::pair<const char*, const char*> Version23Forms[] = {
 //   the frame announces; a few kilobytes can inflate to gigabytes.
 // - the frames of a version 2.2 tag in Version23Forms: read as TagLib reads their version 2.3
 //   forms, with those ids.
-// An unknown frame keeps its bytes, and the writer copies the frames it does not change as they
-// stand, so such frames are saved back as they were.
 class TagFrameFactory : public TagLib::ID3v2::FrameFactory {
 public:
+    // Builds the frames behind the fields only: every read.
     static TagFrameFactory* instance();
+    // Builds every frame TagLib converts: the save of a version 2.2 tag, which goes on as version
+    // 2.3 as TagLib renders its frames, and TagLib renders only the frames it built.
+    static TagFrameFactory* converting();
 
     // The id of the frame TagLib builds of the frame of `header`, by which FrameFactory::createFrame
     // picks what to build (`header` takes it too); empty for a frame it keeps unread.
@@ -38,6 +45,11 @@ public:
 
 protected:
     bool updateFrame(FrameHeader* header) const override;
+
+private:
+    explicit TagFrameFactory(bool buildsAll) : buildsAll_(buildsAll) {}
+
+    bool buildsAll_;
 };
 
 } // namespace cddb

@@ -81,11 +81,19 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
     Raise(OversizedTagError, QStringLiteral("The tag of %1 is too large to be read; it is left as it is.").arg(shown));
 }
 
-// The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag.
-void refuseCrowdedTag(const QByteArray& tag, const QString& shown)
+// The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag
+// as `factory` has TagLib build them.
+void refuseCrowdedTag(const QByteArray& tag, const TagFrameFactory& factory, const QString& shown)
 {
-    if (Id3v2HoldsMoreFrames(tag, MaxFrames))
+    if (Id3v2HoldsMoreFrames(tag, MaxFrames, factory))
         oversizedTag(shown);
+}
+
+// The factory the save of the tag whose bytes begin with `header` parses it through: a version 2.2
+// tag goes on as version 2.3 as TagLib renders its frames, which it renders only where it built them.
+TagFrameFactory* savingFactory(const char* header)
+{
+    return header[3] == 2 ? TagFrameFactory::converting() : TagFrameFactory::instance();
 }
 
 // After a read that ran out of memory: the many small blocks of the frames freed stay with the
@@ -217,7 +225,7 @@ TagLib::ByteVector boundedTag(int fd, const TagPlace& place, qint64 fileSize, co
     TagLib::ByteVector bytes{uint(place.size), char(0)};
     if (!readInto(fd, place.offset, bytes.data(), place.size))
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), qsizetype(place.size)), shown);
+    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), qsizetype(place.size)), *TagFrameFactory::instance(), shown);
     return bytes;
 }
 
@@ -227,7 +235,8 @@ TagLib::ByteVector boundedTag(int fd, const TagPlace& place, qint64 fileSize, co
 // built, so a failed parse frees them.
 class ParsedTag : public TagLib::ID3v2::Tag {
 public:
-    explicit ParsedTag(const TagLib::ByteVector& bytes) : Tag(nullptr, 0, TagFrameFactory::instance())
+    explicit ParsedTag(const TagLib::ByteVector& bytes, TagFrameFactory* factory = TagFrameFactory::instance())
+        : Tag(nullptr, 0, factory)
     {
         const uint headerSize = TagLib::ID3v2::Header::size();
         header()->setData(bytes.mid(0, headerSize));
@@ -254,6 +263,10 @@ TagLib::ByteVector readableStart(const TagLib::ByteVector& start, qsizetype tagS
 // it holds. So is one where TagLib finds more frames than the bytes divide into.
 Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
 {
+    // Whatever the version, a save writes the frames TagLib read: those it never looked at would be lost.
+    if (Id3v2SkipsFrames(head))
+        Raise(TagEndUnreadError, QStringLiteral("The tag of %1 holds frames at its end that are not read: it is "
+                                                "read, but a change to it is not saved.").arg(shown));
     std::optional<Id3v2Frames> frames;
     const bool version22 = tag.header()->majorVersion() == 2; // a render sets the header's version
     if (version22) {
@@ -264,9 +277,6 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         if (frames)
             AddVersion23Frames(tag, *frames);
     } else {
-        if (Id3v2SkipsFrames(head))
-            Raise(TagEndUnreadError, QStringLiteral("The tag of %1 holds frames at its end that are not read: it is "
-                                                    "read, but a change to it is not saved.").arg(shown));
         frames = ParseId3v2Frames(head);
     }
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
@@ -361,7 +371,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             if (!readInto(fd.get(), 0, start.data(), tagSize + audioSize))
                 Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
             if (tagSize > 0)
-                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown);
+                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), *savingFactory(bytesOf(start)), shown);
             stream = std::make_unique<FramelessStart>(start, long(tagSize));
             file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagFrameFactory::instance(), false);
             audioOffset = file->isValid() ? file->nextFrameOffset(tagSize) - tagSize : -1;
@@ -380,7 +390,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         std::optional<ParsedTag> parsed;
         if (file->isValid() && file->hasID3v2Tag())
-            parsed.emplace(readableStart(start, tagSize));
+            parsed.emplace(readableStart(start, tagSize), savingFactory(bytesOf(start)));
         TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
         const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
         const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);

@@ -84,7 +84,7 @@ QByteArray withoutUnsynchronisation(QByteArrayView bytes)
     return plainBytes;
 }
 
-// Where TagLib 1.13 (ID3v2::Tag::parse) looks for the frames of the complete tag `tag`: its
+// Where TagLib (ID3v2::Tag::parse) looks for the frames of the complete tag `tag`: its
 // header as TagLib reads it (no data where a size byte has its top bit set), the data made plain
 // where a tag of version 2.3 or before is unsynchronised as a whole, an extended header of the
 // size TagLib reads skipped, a footer's ten bytes left out. None for a tag shorter than its header
@@ -118,7 +118,7 @@ std::optional<FrameArea> frameArea(const QByteArray& tag)
 }
 
 // The size of the data of the frame at the start of `data` (the tag's data from there to its end)
-// as TagLib 1.13 reads it (Frame::Header::setData) for a tag of `version`; none where TagLib's
+// as TagLib reads it (Frame::Header::setData) for a tag of `version`; none where TagLib's
 // FrameFactory::createFrame builds no frame there, which ends its parse.
 std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
 {
@@ -151,7 +151,7 @@ std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
     return size;
 }
 
-// Calls `onFrame(at, size)` for each frame TagLib 1.13 builds from the tag, `at` where it starts in
+// Calls `onFrame(at, size)` for each frame TagLib builds from the tag, `at` where it starts in
 // `area.bytes` and `size` its header and data (which may run past the data, where TagLib builds it
 // of what there is); stops early where `onFrame` returns false. TagLib builds a frame at each step of
 // this walk, so this is what any count of what it builds follows. Gives where the walk reached the
@@ -220,13 +220,15 @@ qsizetype splitTexts(QByteArrayView data)
 // The timed texts of a synchronised lyrics frame's data `data` (SynchronizedLyricsFrame::parseFields):
 // each a text, then four bytes of time; where no delimiter ends the text, the four bytes alone. For
 // each of those TagLib searches the rest of the frame for a delimiter, so a frame of a few hundred
-// kilobytes without one took seconds: each kilobyte searched is counted as one more.
+// kilobytes without one took seconds: each kilobyte searched is counted as one more. The delimiter
+// is two zero bytes for the UTF-16 encodings, one for any other byte (Frame::textDelimiter).
 qsizetype synchedTexts(QByteArrayView data)
 {
     if (data.size() < 7)
         return 0;
     const quint8 encoding = quint8(data[0]);
-    const qsizetype width = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF8 ? 1 : 2;
+    const qsizetype width = encoding == TagLib::String::UTF16 || encoding == TagLib::String::UTF16BE
+                                    || encoding == TagLib::String::UTF16LE ? 2 : 1;
     qsizetype at = afterText(data, 6, width, width); // the description
     if (at < 0)
         return 0;
@@ -250,12 +252,12 @@ qsizetype synchedTexts(QByteArrayView data)
 // What TagLib builds inside a frame besides the frame itself.
 enum class Parts { None, Texts, SynchedTexts, Events };
 
-// What TagLib builds of the frames of a tag of one version, by their ids and flags: its factory is
+// What TagLib builds of the frames of a tag of one version, by their ids and flags: `factory` is
 // asked once for each, as asking builds a frame header, which for each of a hundred thousand frames
 // would cost more than the count.
 class FrameParts {
 public:
-    explicit FrameParts(uint version) : version_(version) {}
+    FrameParts(uint version, const TagFrameFactory& factory) : version_(version), factory_(factory) {}
 
     // What TagLib builds of the frame `frame` besides the frame itself, read as ReadableFrame has
     // it read: the texts of a text frame, the timed texts of synchronised lyrics, the events of
@@ -300,7 +302,7 @@ private:
             frameHeader.setFrameID(frameHeader.frameID().mid(0, 3));
             frameHeader.setVersion(2);
         }
-        const TagLib::ByteVector id = TagFrameFactory::instance()->builtId(&frameHeader);
+        const TagLib::ByteVector id = factory_.builtId(&frameHeader);
         Parts parts = Parts::None;
         if (id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1")
             parts = Parts::Texts;
@@ -313,6 +315,7 @@ private:
     }
 
     uint version_;
+    const TagFrameFactory& factory_;
     std::unordered_map<quint64, Parts> known_;
 };
 
@@ -406,13 +409,13 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
     return result;
 }
 
-bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit)
+bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit, const TagFrameFactory& factory)
 {
     const std::optional<FrameArea> area = frameArea(tag);
     qsizetype count = 0;
     if (!area)
         return false;
-    FrameParts parts(area->version);
+    FrameParts parts(area->version, factory);
     walkFrames(*area, [&](qsizetype at, qsizetype size) {
         const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
         count += 1 + parts.of(frame);

@@ -7,6 +7,21 @@
 
 namespace cddb {
 
+class TagFrameFactory;
+
+// Where a tag's frames are walked to be counted, kept or handed to TagLib, the walk is TagLib
+// 1.13's, not the format's, so that it meets each frame TagLib builds and nothing else: the header
+// as TagLib reads it (the version byte picks the frames' rules: 0 to 2 as 2.2, 3 as 2.3, anything
+// else as 2.4), unsynchronisation undone for the whole tag up to version 2.3, an extended header
+// of the size TagLib reads taken off both ends of the data and a footer's size off its end, each
+// frame's size as TagLib reads it (a version 2.4 size plain where the synchsafe one lands on no
+// frame id and the plain one does), a version 2.3 frame id of three letters and a zero byte, and
+// the end where TagLib's walk ends (a zero byte, a frame header its factory refuses, the bound
+// counted in 32 bits). Inside a frame: a text frame splits at every delimiter, at the alignment
+// of its encoding; synchronised lyrics and timing events as their parsers read them. The test
+// TheCountIsOfTheFramesTagLibBuilds compares each of these with the TagLib installed, so a TagLib
+// whose rules differ fails it.
+
 // An ID3v2.3 or ID3v2.4 tag as the frames it holds, each one the bytes it has in the file (its
 // header included), so that a frame nobody changes is written back exactly as it was.
 struct Id3v2Frames {
@@ -51,15 +66,12 @@ qsizetype Id3v2TagSize(const QByteArray& header);
 // and what follows there is the audio.
 bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 
-// Whether TagLib 1.13, parsing the complete tag `tag` (header first) as ReadableTag gives it, builds
-// more than `limit` frames of it, each part TagLib builds inside one (the texts of a text frame, the
-// timed texts of synchronised lyrics, timing events) counted as one more. The frames
-// are walked by TagLib's own rules, not the format's: the version byte picks them
-// (0 to 2 as 2.2, 5 and up as 2.4), the extended header is of the size TagLib reads, a version 2.3
-// frame id may be three letters and a zero byte, a version 2.4 size is plain where TagLib takes it so,
-// and the walk ends where TagLib's does (a zero byte, or a frame its factory does not build).
-// Every count of a tag before TagLib parses it is this one.
-bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit);
+// Whether TagLib, parsing the complete tag `tag` (header first) as ReadableTag gives it through
+// `factory`, builds more than `limit` frames of it, each part TagLib builds inside a frame the
+// factory builds (the texts of a text frame; in a version 2.2 tag, whose save builds every frame,
+// also the timed texts of synchronised lyrics and timing events) counted as one more. Every count
+// of a tag before TagLib parses it is this one.
+bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit, const TagFrameFactory& factory);
 // The ids of the frames TagLib builds of the complete tag `tag`, in order, as they stand in the tag.
 QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 

@@ -21,9 +21,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <taglib/eventtimingcodesframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/synchronizedlyricsframe.h>
 #include <taglib/tbytevectorstream.h>
+#include <taglib/textidentificationframe.h>
 #include <unistd.h>
 
 using namespace cddb;
@@ -44,15 +47,23 @@ QByteArray frame(int version, const char* id, const QByteArray& body, char forma
     return QByteArray(id, 4) + (version == 4 ? synchsafe(size) : bigEndian(size)) + '\0' + format + body;
 }
 
+// A frame of a version 2.2 tag.
+QByteArray frame22(const char* id, const QByteArray& body)
+{
+    const quint32 size = quint32(body.size());
+    return QByteArray(id, 3) + char(size >> 16) + char(size >> 8) + char(size) + body;
+}
+
 QByteArray tag(int version, const QByteArray& frames)
 {
     return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + synchsafe(quint32(frames.size())) + frames;
 }
 
-// A version 2.3 tag of `count` one-byte frames.
-QByteArray crowdedTag(int count)
+// A version 2.3 tag of `count` tiny frames of `id`: private ones by default, which TagLib keeps as
+// their bytes; text frames of a field TagLib builds as objects of a text each.
+QByteArray crowdedTag(int count, const char* id = "PRIV")
 {
-    const QByteArray tiny = frame(3, "PRIV", QByteArray(1, '\x01'));
+    const QByteArray tiny = QByteArray(id) == "PRIV" ? frame(3, id, QByteArray(1, '\x01')) : frame(3, id, QByteArray("\0a", 2));
     QByteArray frames;
     frames.reserve(count * tiny.size());
     for (int i = 0; i < count; ++i)
@@ -423,7 +434,7 @@ TEST_F(CraftedTags, ACrowdedOrFailedReadLeavesNoMemoryTaken)
     const QByteArray crowded = crowdedTag(1000000);
     const QString path = write(QStringLiteral("crowded.mp3"),
                                QByteArray("left by another tool ").repeated(48).left(1000) + crowded + Mp3Frames(20));
-    const QString within = write(QStringLiteral("within.mp3"), crowdedTag(100000) + Mp3Frames(20));
+    const QString within = write(QStringLiteral("within.mp3"), crowdedTag(100000, "TIT2") + Mp3Frames(20));
     const QByteArray before = ReadAll(path);
     const QByteArray withinBefore = ReadAll(within);
     const QList<long> found = inChild(7, [&](long* values) {
@@ -513,13 +524,31 @@ const std::vector<TagLibShape>& tagLibShapes()
     return shapes;
 }
 
-// The frames TagLib builds of `tag`, read as the program has it read.
-int tagLibFrames(const QByteArray& tag)
+// The objects TagLib builds of `tag` parsed through `factory`: each frame, and with `parts` each
+// part it builds inside one past the first (the texts of a text frame; the timed texts of
+// synchronised lyrics and the events of timing codes, each); -1 for no tag.
+int tagLibObjects(const QByteArray& tag, TagFrameFactory* factory = TagFrameFactory::instance(), bool parts = false)
 {
     TagLib::ByteVectorStream stream(TagLib::ByteVector(tag.constData(), uint(tag.size())));
-    TagLib::MPEG::File file(&stream, TagFrameFactory::instance(), false);
-    return file.hasID3v2Tag() ? int(file.ID3v2Tag()->frameList().size()) : -1;
+    TagLib::MPEG::File file(&stream, factory, false);
+    if (!file.hasID3v2Tag())
+        return -1;
+    int objects = 0;
+    for (const TagLib::ID3v2::Frame* frame : file.ID3v2Tag()->frameList()) {
+        ++objects;
+        if (!parts)
+            continue;
+        if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame))
+            objects += int(text->fieldList().size()) - 1;
+        else if (const auto* lyrics = dynamic_cast<const TagLib::ID3v2::SynchronizedLyricsFrame*>(frame))
+            objects += int(lyrics->synchedText().size());
+        else if (const auto* events = dynamic_cast<const TagLib::ID3v2::EventTimingCodesFrame*>(frame))
+            objects += int(events->synchedEvents().size());
+    }
+    return objects;
 }
+
+int tagLibFrames(const QByteArray& tag) { return tagLibObjects(tag); }
 
 // The count of a tag before TagLib parses it follows TagLib's own walk, not the format: in each shape
 // TagLib reads otherwise, the count is what TagLib builds.
@@ -530,8 +559,47 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
         const QByteArray small = shape.tag(5);
         EXPECT_EQ(tagLibFrames(small), shape.before + 5) << "TagLib builds the frames";
         EXPECT_EQ(Id3v2FrameIds(small).size(), shape.before + 5);
-        EXPECT_TRUE(Id3v2HoldsMoreFrames(small, shape.before + 4));
-        EXPECT_FALSE(Id3v2HoldsMoreFrames(small, shape.before + 5));
+        EXPECT_TRUE(Id3v2HoldsMoreFrames(small, shape.before + 4, *TagFrameFactory::instance()));
+        EXPECT_FALSE(Id3v2HoldsMoreFrames(small, shape.before + 5, *TagFrameFactory::instance()));
+    }
+    // Inside the frames TagLib builds, the parts are counted by TagLib's rules: a text splits at a
+    // delimiter of two zero bytes in the UTF-16 encodings, of one in any other, looked for at every
+    // second byte where the encoding is neither Latin-1 nor UTF-8; a timed text of synchronised
+    // lyrics ends at the same delimiter, looked for at its own width. A frame the program does not
+    // read is built of nothing but its bytes, whatever it holds, except in the save of a version
+    // 2.2 tag, which builds every frame.
+    const QByteArray lyrics9 = QByteArray("\x09" "eng\x02\x01" "d\0", 8) + QByteArray("x\0\0\0\0\x01", 6).repeated(7);
+    const QByteArray lyrics16 = QByteArray("\x01" "eng\x02\x01" "\xff\xfe" "d\0\0\0", 12)
+                                + QByteArray("x\0\0\0\0\0\0\x01", 8).repeated(5);
+    const QByteArray events = QByteArray("\x02", 1) + QByteArray("\x01\0\0\0\x01", 5).repeated(4);
+    struct Row {
+        const char* name;
+        QByteArray tag;
+        int read;   // objects a read builds
+        int saved;  // objects a save builds
+    };
+    const Row rows[] = {
+        {"Latin-1 texts", tag(3, frame(3, "TIT2", QByteArray("\0a\0b\0c", 6))), 3, 3},
+        {"UTF-8 texts", tag(4, frame(4, "TPE1", QByteArray("\x03" "ab\0cd", 6))), 2, 2},
+        {"UTF-16 texts", tag(3, frame(3, "TALB", QByteArray("\x01\xff\xfe" "a\0\0\0\xff\xfe" "b\0", 10))), 2, 2},
+        {"UTF-16BE texts", tag(4, frame(4, "TPUB", QByteArray("\x02\0a\0\0\0b\0\0\0c", 12))), 3, 3},
+        {"UTF-16LE texts", tag(4, frame(4, "TCOP", QByteArray("\x04" "a\0\0\0b\0", 7))), 2, 2},
+        {"texts of an unknown encoding", tag(3, frame(3, "TIT2", QByteArray("\x09" "ab\0cd\0e", 9))), 3, 3},
+        {"a user text, unread", tag(3, frame(3, "TXXX", QByteArray("\0d\0a\0b\0c", 8))), 1, 1},
+        {"lyrics of an unknown encoding, unread", tag(3, frame(3, "SYLT", lyrics9)), 1, 1},
+        {"version 2.2 texts", tag(2, frame22("TT2", QByteArray("\0a\0b", 4))), 2, 2},
+        {"version 2.2 lyrics of an unknown encoding", tag(2, frame22("SLT", lyrics9)), 1, 8},
+        {"version 2.2 UTF-16 lyrics", tag(2, frame22("SLT", lyrics16)), 1, 6},
+        {"version 2.2 timing codes", tag(2, frame22("ETC", events)), 1, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TagFrameFactory* const saving = row.tag[3] == 2 ? TagFrameFactory::converting() : TagFrameFactory::instance();
+        for (const auto& [factory, objects] : {std::pair(TagFrameFactory::instance(), row.read), std::pair(saving, row.saved)}) {
+            EXPECT_EQ(tagLibObjects(row.tag, factory, true), objects) << "TagLib builds them";
+            EXPECT_TRUE(Id3v2HoldsMoreFrames(row.tag, objects - 1, *factory));
+            EXPECT_FALSE(Id3v2HoldsMoreFrames(row.tag, objects, *factory));
+        }
     }
     // Tags of every version byte and flag, their bytes changed at random: the count never differs
     // from TagLib's.
@@ -557,10 +625,11 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
 // past them gigabytes.
 TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
 {
+    enum Refused { Neither, SaveOnly, Both };
     struct Case {
         std::string name;
         QByteArray tag;
-        bool refused = true;
+        Refused refused = Both;
         long times = 4; // the bound of what a read or a save adds, in the tag's bytes
     };
     std::vector<Case> cases;
@@ -569,15 +638,24 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     // TagLib splits a text at each delimiter, into an object of its own even where nothing stands
     // between two.
     cases.push_back({"a text of a million zero bytes", tag(3, frame(3, "TIT2", QByteArray("\0a", 2) + QByteArray(1000000, '\0') + 'a'))});
-    cases.push_back({"a UTF-16 text of a million delimiters",
-                     tag(4, frame(4, "TXXX", QByteArray("\x01\xff\xfe" "d\0", 5) + QByteArray(2000000, '\0') + QByteArray("a\0", 2)))});
-    // Synchronised lyrics build an object for each timed text; where no delimiter ends the texts,
-    // for every four bytes, each after a search through the rest of the frame (360 kB took seconds).
+    const QByteArray utf16Delimiters = QByteArray("\x01\xff\xfe" "d\0", 5) + QByteArray(2000000, '\0') + QByteArray("a\0", 2);
+    cases.push_back({"a UTF-16 text of a million delimiters", tag(4, frame(4, "TPE1", utf16Delimiters))});
+    // A frame the program does not read costs its bytes, whatever TagLib would build inside it: a
+    // user text, synchronised lyrics of an object for each timed text (of an unknown encoding, one
+    // for each zero byte; without a delimiter, one for each four bytes after a search through the
+    // rest of the frame), timing events. A version 2.2 tag's save builds every frame, to write
+    // them as version 2.3: there it is refused.
+    cases.push_back({"a user text of a million delimiters", tag(4, frame(4, "TXXX", utf16Delimiters)), Neither});
     cases.push_back({"synchronised lyrics of a million timed texts",
-                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000)))});
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000))),
+                     Neither});
+    const QByteArray zeroLyrics = QByteArray("\x09" "eng\x02\x01" "d\0", 8) + QByteArray(10000000, '\0');
+    cases.push_back({"synchronised lyrics of an unknown encoding, ten million zero bytes", tag(3, frame(3, "SYLT", zeroLyrics)), Neither});
+    cases.push_back({"the same in a version 2.2 tag", tag(2, frame22("SLT", zeroLyrics)), SaveOnly});
     cases.push_back({"synchronised lyrics whose texts end without a delimiter",
-                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a')))});
-    cases.push_back({"event timing codes of a million events", tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000)))});
+                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a'))), Neither});
+    cases.push_back({"event timing codes of a million events",
+                     tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000))), Neither});
     // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
     // after them, two hundred times.
     // So in tags a save does not write back: of version byte 5, which TagLib reads as 2.4, and with
@@ -590,9 +668,9 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     footerFlag[5] = '\x10';
     // Read and saved, the tag is copied a few times over, and the address sanitizer keeps the copies
     // freed.
-    cases.push_back({"text frames whose data length runs on through the tag", tag(4, runningOn), false, 8});
-    cases.push_back({"the same, of version byte 5", version5, false, 8});
-    cases.push_back({"the same, with bytes where TagLib does not look", footerFlag, false, 8});
+    cases.push_back({"text frames whose data length runs on through the tag", tag(4, runningOn), Neither, 8});
+    cases.push_back({"the same, of version byte 5", version5, Neither, 8});
+    cases.push_back({"the same, with bytes where TagLib does not look", footerFlag, Neither, 8});
     std::vector<QString> paths;
     std::vector<QByteArray> contents;
     for (const Case& c : cases) {
@@ -621,13 +699,13 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].name);
         const long tagKb = long(contents[i].size() / 1024);
-        EXPECT_EQ(found[4 * i + 2], long(cases[i].refused)) << "the read is refused, or read";
-        EXPECT_EQ(found[4 * i + 3], long(cases[i].refused)) << "the save is refused, or saved";
+        EXPECT_EQ(found[4 * i + 2], long(cases[i].refused == Both)) << "the read is refused, or read";
+        EXPECT_EQ(found[4 * i + 3], long(cases[i].refused != Neither)) << "the save is refused, or saved";
         EXPECT_GE(found[4 * i], 0);
         EXPECT_LT(found[4 * i], cases[i].times * tagKb) << "the read added " << found[4 * i] << " kB for a tag of " << tagKb << " kB";
         EXPECT_GE(found[4 * i + 1], 0);
         EXPECT_LT(found[4 * i + 1], cases[i].times * tagKb) << "the save added " << found[4 * i + 1] << " kB for a tag of " << tagKb << " kB";
-        if (cases[i].refused) {
+        if (cases[i].refused != Neither) {
             EXPECT_EQ(ReadAll(paths[i]), contents[i]);
         }
     }
@@ -674,28 +752,38 @@ TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
 }
 
 // TagLib takes an extended header's size, and a footer's, off the end of the tag's data, and never
-// looks there: a short last frame there is one it does not read, though other readers do. A save
-// never writes over it: the frame stays in the file whatever the save does, and a refusal says the
-// tag cannot be read.
+// looks there, whatever the tag's version: a short last frame there is one it does not read, though
+// other readers do. A save never writes over it (a version 2.2 tag's save, which writes the frames
+// TagLib read as version 2.3, would drop it): the frame stays in the file, and a refusal says so.
 TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
 {
     const QByteArray title = frame(4, "TIT2", QByteArray("\0Old title", 10));
     const QByteArray track = frame(4, "TRCK", QByteArray("\0" "1/10", 5));
+    const QByteArray title22 = frame22("TT2", QByteArray("\0Old title", 10));
+    const QByteArray album22 = frame22("TAL", QByteArray("\0" "Album", 6));
     struct Case {
         const char* name;
         QByteArray tag;
+        QByteArray unread; // the last frame, which TagLib does not read
+        const char* shown; // what another reader shows of it; none where it reads no such tag
     };
     const QByteArray extended = synchsafe(6) + QByteArray("\x01\0", 2); // version 2.4: the size counts itself
+    // Version 2.2 has neither: TagLib reads the flags as version 2.4 has them.
+    const QByteArray header22 = QByteArray("ID3\x02\0\x10", 6) + synchsafe(quint32(title22.size() + album22.size()));
+    const QByteArray extended22 = QByteArray("ID3\x02\0\x40", 6) + synchsafe(quint32(extended.size() + title22.size() + album22.size()));
     const Case cases[] = {
         {"footer", QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())) + title + track
-                       + QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size()))},
+                       + QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())), track, "1/10"},
         {"extended header", QByteArray("ID3\x04\0\x40", 6) + synchsafe(quint32(extended.size() + title.size() + track.size()))
-                                + extended + title + track},
+                                + extended + title + track, track, "1/10"},
+        {"version 2.2, footer flag", header22 + title22 + album22, album22, "Album"},
+        // Another reader takes the flag for version 2.2's compression, which no writer ever used.
+        {"version 2.2, extended header flag", extended22 + extended + title22 + album22, album22, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)), c.tag + Mp3Frames(20));
-        ASSERT_TRUE(mutagenFrames(path).isEmpty() || mutagenFrames(path).contains("1/10")) << "another reader shows it";
+        ASSERT_TRUE(!c.shown || mutagenFrames(path).isEmpty() || mutagenFrames(path).contains(c.shown)) << "another reader shows it";
         const Id3TagObject read = loaded(path);
         ASSERT_EQ(read.Title, "Old title");
         Id3TagObject wanted = read;
@@ -706,7 +794,7 @@ TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
         } catch (const CddbError& e) {
             EXPECT_EQ(e.number(), TagEndUnreadError) << e.description().toStdString();
         }
-        EXPECT_TRUE(ReadAll(path).contains(track)) << "the frame TagLib does not read is kept";
+        EXPECT_TRUE(ReadAll(path).contains(c.unread)) << "the frame TagLib does not read is kept";
     }
 }
 
