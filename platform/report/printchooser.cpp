@@ -2,12 +2,14 @@
 
 #include "platform/dialogs/messageservice.h"
 #include "platform/dialogs/titlewidth.h"
+#include "platform/report/pagerange.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -37,7 +39,10 @@ void ApplyPrintChoice(const PrintChoice& choice, QPrinter& printer)
 }
 
 PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent)
-    : QDialog(parent), pagesBackwards_(texts.pagesBackwards)
+    : QDialog(parent),
+      pageCount_(std::max(pageCount, 1)),
+      pagesBackwards_(texts.pagesBackwards),
+      pageOutside_(texts.pageOutside)
 {
     setWindowTitle(texts.title);
     auto* grid = new QGridLayout;
@@ -55,15 +60,16 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     noPrinter_->setVisible(names.isEmpty());
     grid->addWidget(noPrinter_, 1, 0, 1, 2);
 
-    pageCount = std::max(pageCount, 1);
     allPages_ = new QRadioButton(texts.allPages, this);
     allPages_->setChecked(true);
     somePages_ = new QRadioButton(texts.pagesFrom, this);
-    from_ = new QSpinBox(this);
-    to_ = new QSpinBox(this);
-    for (QSpinBox* box : {from_, to_})
-        box->setRange(1, pageCount);
-    to_->setValue(pageCount);
+    // Plain boxes: a spin box refuses a keystroke past its maximum and puts its previous value
+    // back on Enter or when it loses the focus, so it could print pages it no longer showed.
+    from_ = new QLineEdit(QStringLiteral("1"), this);
+    to_ = new QLineEdit(QString::number(pageCount_), this);
+    const QString widest(QString::number(pageCount_).size() + 1, u'0');
+    for (QLineEdit* box : {from_, to_})
+        box->setMaximumWidth(fontMetrics().horizontalAdvance(widest) + 12);
     auto* toLabel = new QLabel(texts.pagesTo, this);
     toLabel->setBuddy(to_);
     auto* range = new QHBoxLayout;
@@ -80,8 +86,8 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     };
     connect(somePages_, &QRadioButton::toggled, this, enableRange);
     enableRange();
-    // Neither box corrects the other: a box's value changes with each digit typed, so a correction
-    // would follow the first digit of "12", which is 1. The range is judged at Print.
+    // Neither box corrects the other: a correction would follow the first digit of "12", which is
+    // 1. The range is judged at Print.
 
     copies_ = new QSpinBox(this);
     copies_->setRange(1, kMaxCopies);
@@ -107,13 +113,21 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
 
 void PrintChooser::accept()
 {
-    if (somePages_->isChecked() && from_->value() > to_->value()) {
-        dialogs::MsgBox(pagesBackwards_.arg(from_->value()).arg(to_->value()), dialogs::Icon::Exclamation);
-        from_->setFocus(Qt::OtherFocusReason);
-        from_->selectAll();
+    if (!somePages_->isChecked()) {
+        QDialog::accept();
         return;
     }
-    QDialog::accept();
+    const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
+    if (range.fault == TypedPageRange::Fault::None) {
+        QDialog::accept();
+        return;
+    }
+    dialogs::MsgBox(range.fault == TypedPageRange::Fault::Backwards ? pagesBackwards_.arg(range.from).arg(range.to)
+                                                                    : pageOutside_.arg(pageCount_),
+                    dialogs::Icon::Exclamation);
+    QLineEdit* wrong = range.fault == TypedPageRange::Fault::ToOutside ? to_ : from_;
+    wrong->setFocus(Qt::OtherFocusReason);
+    wrong->selectAll();
 }
 
 PrintChoice PrintChooser::Choice() const
@@ -121,8 +135,9 @@ PrintChoice PrintChooser::Choice() const
     PrintChoice choice;
     choice.printer = printers_->currentText();
     if (somePages_->isChecked()) {
-        choice.from = from_->value();
-        choice.to = to_->value();
+        const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
+        choice.from = range.from;
+        choice.to = range.to;
     }
     choice.copies = copies_->value();
     return choice;

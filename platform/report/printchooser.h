@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -23,6 +24,7 @@ struct PrintChooserTexts {
     QString print;
     QString cancel;
     QString pagesBackwards; // said at Print when the first page typed comes after the last; %1 and %2
+    QString pageOutside;    // said at Print when a box shows no page of the report; %1 is the last page
 };
 
 // What the user chose: the printer by its name, the pages (0 and 0 for all of them), the copies.
@@ -46,17 +48,20 @@ public:
     PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent);
     PrintChoice Choice() const;
 
-    // Print: a range typed backwards is said, and the chooser stays open to put it right.
+    // Print: a range that is not one (a box empty, 0, past the last page, or the first page after
+    // the last) is said, and the chooser stays open with that box selected to put it right.
     void accept() override;
 
 private:
+    int pageCount_;
     QString pagesBackwards_;
+    QString pageOutside_;
     QComboBox* printers_;
     QLabel* noPrinter_;
     QRadioButton* allPages_;
     QRadioButton* somePages_;
-    QSpinBox* from_;
-    QSpinBox* to_;
+    QLineEdit* from_;
+    QLineEdit* to_;
     QSpinBox* copies_;
     QPushButton* print_;
 };
