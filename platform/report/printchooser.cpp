@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/messageservice.h"
 #include "platform/dialogs/titlewidth.h"
-#include "platform/report/pagerange.h"
+#include "platform/report/printboxes.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,14 +14,17 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace report {
 
 namespace {
 
-constexpr int kMaxCopies = 999;
+// Wide enough for a digit more than `most` has: one typed past it stays in sight.
+void FitDigits(QLineEdit* box, int most)
+{
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(QString::number(most).size() + 1, u'0')) + 12);
+}
 
 } // namespace
 
@@ -42,7 +45,8 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     : QDialog(parent),
       pageCount_(std::max(pageCount, 1)),
       pagesBackwards_(texts.pagesBackwards),
-      pageOutside_(texts.pageOutside)
+      pageOutside_(texts.pageOutside),
+      copiesOutside_(texts.copiesOutside)
 {
     setWindowTitle(texts.title);
     auto* grid = new QGridLayout;
@@ -63,13 +67,13 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     allPages_ = new QRadioButton(texts.allPages, this);
     allPages_->setChecked(true);
     somePages_ = new QRadioButton(texts.pagesFrom, this);
-    // Plain boxes: a spin box refuses a keystroke past its maximum and puts its previous value
-    // back on Enter or when it loses the focus, so it could print pages it no longer showed.
+    // Plain boxes, the copies' too: a spin box refuses a keystroke past its maximum and puts its
+    // previous value back on Enter or when it loses the focus, so it could print pages or copies it
+    // no longer showed.
     from_ = new QLineEdit(QStringLiteral("1"), this);
     to_ = new QLineEdit(QString::number(pageCount_), this);
-    const QString widest(QString::number(pageCount_).size() + 1, u'0');
     for (QLineEdit* box : {from_, to_})
-        box->setMaximumWidth(fontMetrics().horizontalAdvance(widest) + 12);
+        FitDigits(box, pageCount_);
     auto* toLabel = new QLabel(texts.pagesTo, this);
     toLabel->setBuddy(to_);
     auto* range = new QHBoxLayout;
@@ -89,8 +93,8 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     // Neither box corrects the other: a correction would follow the first digit of "12", which is
     // 1. The range is judged at Print.
 
-    copies_ = new QSpinBox(this);
-    copies_->setRange(1, kMaxCopies);
+    copies_ = new QLineEdit(QStringLiteral("1"), this);
+    FitDigits(copies_, kMaxCopies);
     auto* copiesLabel = new QLabel(texts.copies, this);
     copiesLabel->setBuddy(copies_);
     grid->addWidget(copiesLabel, 4, 0);
@@ -113,21 +117,26 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
 
 void PrintChooser::accept()
 {
-    if (!somePages_->isChecked()) {
-        QDialog::accept();
+    auto sayAt = [](QLineEdit* box, const QString& message) {
+        dialogs::MsgBox(message, dialogs::Icon::Exclamation);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    };
+    // The boxes are put right in the order they are filled in, top to bottom.
+    if (somePages_->isChecked()) {
+        const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
+        if (range.fault != TypedPageRange::Fault::None) {
+            sayAt(range.fault == TypedPageRange::Fault::ToOutside ? to_ : from_,
+                  range.fault == TypedPageRange::Fault::Backwards ? pagesBackwards_.arg(range.from).arg(range.to)
+                                                                  : pageOutside_.arg(pageCount_));
+            return;
+        }
+    }
+    if (ReadCopies(copies_->text()) == 0) {
+        sayAt(copies_, copiesOutside_.arg(kMaxCopies));
         return;
     }
-    const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
-    if (range.fault == TypedPageRange::Fault::None) {
-        QDialog::accept();
-        return;
-    }
-    dialogs::MsgBox(range.fault == TypedPageRange::Fault::Backwards ? pagesBackwards_.arg(range.from).arg(range.to)
-                                                                    : pageOutside_.arg(pageCount_),
-                    dialogs::Icon::Exclamation);
-    QLineEdit* wrong = range.fault == TypedPageRange::Fault::ToOutside ? to_ : from_;
-    wrong->setFocus(Qt::OtherFocusReason);
-    wrong->selectAll();
+    QDialog::accept();
 }
 
 PrintChoice PrintChooser::Choice() const
@@ -139,7 +148,7 @@ PrintChoice PrintChooser::Choice() const
         choice.from = range.from;
         choice.to = range.to;
     }
-    choice.copies = copies_->value();
+    choice.copies = ReadCopies(copies_->text());
     return choice;
 }
 

@@ -22,7 +22,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QProcess>
@@ -31,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // Readable failures.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -490,12 +490,12 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
         EXPECT_EQ(print->isEnabled(), !printers.isEmpty());
 
         EXPECT_EQ(chooser.Choice().from, 0) << "all pages unless asked";
-        const QList<QLineEdit*> pages = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to
-        ASSERT_EQ(pages.size(), 2);
-        EXPECT_EQ(pages[0]->text(), "1");
-        EXPECT_EQ(pages[1]->text(), QString::number(pageCount));
-        auto* copies = chooser.findChild<QSpinBox*>();
-        ASSERT_NE(copies, nullptr);
+        const QList<QLineEdit*> boxes = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to, copies
+        ASSERT_EQ(boxes.size(), 3);
+        EXPECT_EQ(boxes[0]->text(), "1");
+        EXPECT_EQ(boxes[1]->text(), QString::number(pageCount));
+        QLineEdit* copies = boxes[2];
+        EXPECT_EQ(copies->text(), "1");
         copies->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(copies, "2");
         choice = chooser.Choice();
@@ -512,7 +512,8 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
 // printer gets, and each box shows what was typed: no keystroke is refused and nothing is put
 // back at Print. Neither box moves the other ("12" typed into the last passes through 1). A range
 // that is not one (typed backwards, a box emptied, 0, a page past the last) is said at Print, in
-// the user's language, and stays as typed with the box to put right selected; nothing prints.
+// the user's language, and stays as typed with the box to put right selected; nothing prints. The
+// copies box is read the same way, up to the most copies the chooser prints.
 TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
 {
     addSongs(900);
@@ -535,12 +536,17 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
     const QString outsideNl = QString("De pagina's van dit rapport zijn genummerd van 1 tot en met %1.\rVul in het "
                                       "geselecteerde vak een paginanummer van 1 tot en met %1 in.")
                                   .arg(pageCount);
+    const QString copiesEn =
+        "A report is printed in 1 to 999 copies.\rType a number of copies from 1 to 999 in the selected box.";
+    const QString copiesNl = "Een rapport wordt in 1 tot en met 999 exemplaren afgedrukt.\rVul in het geselecteerde "
+                             "vak een aantal exemplaren van 1 tot en met 999 in.";
     struct Case {
         int language;
         QString from; // typed over the box's text; empty: the box emptied with Backspace
         QString to;
-        QString said; // at Print, for a range that is not one
-        int wrongBox; // the box selected to put it right: 0 from, 1 to
+        QString said; // at Print, for a range or a count of copies that is not one
+        int wrongBox; // the box selected to put it right: 0 from, 1 to, 2 copies
+        std::optional<QString> copies = std::nullopt; // typed as the pages are; none: left at 1
     };
     const Case cases[] = {
         {LanguageEnglish, "10", "12", {}, 0},
@@ -566,9 +572,19 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
         {LanguageDutch, "1", pastLast, outsideNl, 1},
         {LanguageEnglish, "1", "30", outsideEn, 1},
         {LanguageEnglish, "30", last, outsideEn, 0},
+        {LanguageEnglish, "10", "12", {}, 0, "2"},
+        {LanguageDutch, "10", "12", {}, 0, "2"},
+        {LanguageEnglish, "10", "12", copiesEn, 2, "0"},
+        {LanguageDutch, "10", "12", copiesNl, 2, "0"},
+        {LanguageEnglish, "10", "12", copiesEn, 2, ""},
+        {LanguageDutch, "10", "12", copiesNl, 2, ""},
+        {LanguageEnglish, "10", "12", copiesEn, 2, "1000"},
+        {LanguageDutch, "10", "12", copiesNl, 2, "1000"},
+        {LanguageEnglish, "0", "12", outsideEn, 0, "0"}, // the pages are put right first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(qPrintable("\"" + c.from + "\" to \"" + c.to + (c.language == LanguageDutch ? "\" (nl)" : "\" (en)")));
+        SCOPED_TRACE(qPrintable("\"" + c.from + "\" to \"" + c.to + "\", copies \"" + c.copies.value_or("1")
+                                + (c.language == LanguageDutch ? "\" (nl)" : "\" (en)")));
         SetLanguageCode(c.language);
         ShowCatalogueReport(2);
         Messages().shown.clear();
@@ -588,12 +604,13 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
                 if (button->text() == UIText("ReportPrintButton"))
                     print = button;
             ASSERT_NE(print, nullptr);
-            const QList<QLineEdit*> boxes = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to
-            ASSERT_EQ(boxes.size(), 2);
-            for (int b = 0; b < 2; ++b) {
+            const QList<QLineEdit*> boxes = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to, copies
+            ASSERT_EQ(boxes.size(), 3);
+            const QString shown[] = {c.from, c.to, c.copies.value_or("1")};
+            for (int b = 0; b < (c.copies ? 3 : 2); ++b) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 ASSERT_EQ(QApplication::focusWidget(), boxes[b]);
-                const QString& typed = b == 0 ? c.from : c.to;
+                const QString& typed = shown[b];
                 if (typed.isEmpty())
                     QTest::keyClick(boxes[b], Qt::Key_Backspace);
                 else
@@ -601,14 +618,14 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
             }
             // Print as the user presses it: Enter in the box. The machine may have no printer, which
             // leaves the button disabled and Enter without effect; the button's own handler stands in.
-            QTest::keyClick(boxes[1], Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             if (!print->isEnabled())
                 chooser.accept();
             printed = !chooser.isVisible();
-            EXPECT_EQ(boxes[0]->text(), c.from) << "as typed";
-            EXPECT_EQ(boxes[1]->text(), c.to) << "as typed";
+            for (int b = 0; b < 3; ++b)
+                EXPECT_EQ(boxes[b]->text(), shown[b]) << "as typed";
             if (!printed) {
-                EXPECT_EQ(QApplication::focusWidget(), boxes[c.wrongBox]) << "where the range is put right";
+                EXPECT_EQ(QApplication::focusWidget(), boxes[c.wrongBox]) << "where it is put right";
                 EXPECT_EQ(boxes[c.wrongBox]->selectedText(), boxes[c.wrongBox]->text());
             }
             choice = chooser.Choice();
@@ -624,9 +641,11 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
         EXPECT_TRUE(Messages().shown.isEmpty());
         EXPECT_EQ(choice.from, c.from.toInt()) << "as typed";
         EXPECT_EQ(choice.to, c.to.toInt()) << "as typed";
+        EXPECT_EQ(choice.copies, c.copies.value_or("1").toInt()) << "as typed";
         // The chosen printer gets the choice; a PDF printer stands in for one here.
         QPrinter printer(QPrinter::HighResolution);
         report::ApplyPrintChoice(choice, printer);
+        EXPECT_EQ(printer.copyCount(), choice.copies);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("printed.pdf"));
         ASSERT_TRUE(records->Pages().Print(printer));

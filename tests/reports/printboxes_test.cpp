@@ -1,7 +1,10 @@
-// The print chooser's rule for the pages its boxes show, on what a box may show besides digits.
-#include "platform/report/pagerange.h"
+// The print chooser's rule for the pages and copies its boxes show, on what a box may show besides
+// digits.
+#include "platform/report/printboxes.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,14 @@ TEST(PageRange, ABoxShowsAPageOnlyAsDigitsOfOneOfTheReportsPages)
         EXPECT_EQ(range.from, c.pageFrom);
         EXPECT_EQ(range.to, c.pageTo);
     }
+}
+
+// The copies are read as the pages are, from 1 to the most copies the chooser prints.
+TEST(Copies, TheBoxShowsACountOnlyAsDigitsUpToTheMost)
+{
+    const std::pair<const char*, int> cases[] = {{"999", 999}, {" 02 ", 2}, {"+2", 0}, {"2 2", 0}};
+    for (const auto& [typed, copies] : cases)
+        EXPECT_EQ(report::ReadCopies(typed), copies) << typed;
 }
 
 } // namespace

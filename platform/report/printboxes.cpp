@@ -1,4 +1,4 @@
-#include "platform/report/pagerange.h"
+#include "platform/report/printboxes.h"
 
 #include <algorithm>
 
@@ -6,16 +6,16 @@ namespace report {
 
 namespace {
 
-// The page `text` shows, or 0 when it shows none of the `pageCount` pages. Digits alone count:
+// The number from 1 to `most` that `text` shows, or 0 when it shows none. Digits alone count:
 // toInt would take a sign too.
-int pageShown(const QString& text, int pageCount)
+int numberShown(const QString& text, int most)
 {
     const QString digits = text.trimmed();
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return 0;
     bool ok = false;
-    const int page = digits.toInt(&ok);
-    return ok && page <= pageCount ? page : 0;
+    const int number = digits.toInt(&ok);
+    return ok && number <= most ? number : 0;
 }
 
 } // namespace
@@ -23,8 +23,8 @@ int pageShown(const QString& text, int pageCount)
 TypedPageRange ReadPageRange(const QString& from, const QString& to, int pageCount)
 {
     TypedPageRange range;
-    range.from = pageShown(from, pageCount);
-    range.to = pageShown(to, pageCount);
+    range.from = numberShown(from, pageCount);
+    range.to = numberShown(to, pageCount);
     if (range.from == 0)
         range.fault = TypedPageRange::Fault::FromOutside;
     else if (range.to == 0)
@@ -32,6 +32,11 @@ TypedPageRange ReadPageRange(const QString& from, const QString& to, int pageCou
     else if (range.from > range.to)
         range.fault = TypedPageRange::Fault::Backwards;
     return range;
+}
+
+int ReadCopies(const QString& copies)
+{
+    return numberShown(copies, kMaxCopies);
 }
 
 } // namespace report

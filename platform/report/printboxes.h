@@ -4,6 +4,9 @@
 
 namespace report {
 
+// The most copies the print chooser prints at once.
+constexpr int kMaxCopies = 999;
+
 // The pages the print chooser's two boxes show, read as shown. Nothing is corrected, filled in or
 // widened: a correction would print pages other than those on the screen, so a range that is not
 // one is said at Print for the user to put right.
@@ -20,5 +23,9 @@ struct TypedPageRange {
 };
 
 TypedPageRange ReadPageRange(const QString& from, const QString& to, int pageCount);
+
+// The copies the chooser's copies box shows, read as shown as the pages are: 0 where it shows no
+// count from 1 to kMaxCopies.
+int ReadCopies(const QString& copies);
 
 } // namespace report
