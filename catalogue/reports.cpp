@@ -70,7 +70,8 @@ report::PreviewTexts previewTexts()
     texts.printChooser = {UIText("ReportPrintCaption"), UIText("ReportPrinter"),     UIText("ReportNoPrinter"),
                           UIText("ReportAllPages"),     UIText("ReportPagesFrom"),   UIText("ReportPagesTo"),
                           UIText("ReportCopies"),       UIText("ReportPrintButton"), UIText("cmdCancelCaption"),
-                          UIText("MsgReportPagesBackwards")};
+                          UIText("MsgReportPagesBackwards"), UIText("MsgReportPageOutside"),
+                          UIText("MsgReportCopiesOutside")};
     return texts;
 }
 

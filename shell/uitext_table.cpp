@@ -141,6 +141,12 @@ const UITextEntry kTexts[] = {
     {"MsgReportPagesBackwards",
      "Pagina %1 komt na pagina %2.\rVul in het eerste vak de eerste pagina in die u wilt afdrukken, en in het tweede de laatste.",
      "Page %1 comes after page %2.\rType the first page you want printed in the first box, and the last one in the second."},
+    {"MsgReportPageOutside",
+     "De pagina's van dit rapport zijn genummerd van 1 tot en met %1.\rVul in het geselecteerde vak een paginanummer van 1 tot en met %1 in.",
+     "The pages of this report are numbered 1 to %1.\rType a page number from 1 to %1 in the selected box."},
+    {"MsgReportCopiesOutside",
+     "Een rapport wordt in 1 tot en met %1 exemplaren afgedrukt.\rVul in het geselecteerde vak een aantal exemplaren van 1 tot en met %1 in.",
+     "A report is printed in 1 to %1 copies.\rType a number of copies from 1 to %1 in the selected box."},
     {"MsgReportIsCatalogue", "Het is de catalogus die open is, of een bestand dat erbij hoort.",
      "It is the catalogue that is open, or a file that belongs to it."},
     // The CD-title editors, the CDDB disc window and its dialogs

@@ -2,24 +2,29 @@
 
 #include "platform/dialogs/messageservice.h"
 #include "platform/dialogs/titlewidth.h"
+#include "platform/report/printboxes.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace report {
 
 namespace {
 
-constexpr int kMaxCopies = 999;
+// Wide enough for a digit more than `most` has: one typed past it stays in sight.
+void FitDigits(QLineEdit* box, int most)
+{
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(QString::number(most).size() + 1, u'0')) + 12);
+}
 
 } // namespace
 
@@ -37,7 +42,11 @@ void ApplyPrintChoice(const PrintChoice& choice, QPrinter& printer)
 }
 
 PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent)
-    : QDialog(parent), pagesBackwards_(texts.pagesBackwards)
+    : QDialog(parent),
+      pageCount_(std::max(pageCount, 1)),
+      pagesBackwards_(texts.pagesBackwards),
+      pageOutside_(texts.pageOutside),
+      copiesOutside_(texts.copiesOutside)
 {
     setWindowTitle(texts.title);
     auto* grid = new QGridLayout;
@@ -55,15 +64,16 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     noPrinter_->setVisible(names.isEmpty());
     grid->addWidget(noPrinter_, 1, 0, 1, 2);
 
-    pageCount = std::max(pageCount, 1);
     allPages_ = new QRadioButton(texts.allPages, this);
     allPages_->setChecked(true);
     somePages_ = new QRadioButton(texts.pagesFrom, this);
-    from_ = new QSpinBox(this);
-    to_ = new QSpinBox(this);
-    for (QSpinBox* box : {from_, to_})
-        box->setRange(1, pageCount);
-    to_->setValue(pageCount);
+    // Plain boxes, the copies' too: a spin box refuses a keystroke past its maximum and puts its
+    // previous value back on Enter or when it loses the focus, so it could print pages or copies it
+    // no longer showed.
+    from_ = new QLineEdit(QStringLiteral("1"), this);
+    to_ = new QLineEdit(QString::number(pageCount_), this);
+    for (QLineEdit* box : {from_, to_})
+        FitDigits(box, pageCount_);
     auto* toLabel = new QLabel(texts.pagesTo, this);
     toLabel->setBuddy(to_);
     auto* range = new QHBoxLayout;
@@ -80,11 +90,11 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     };
     connect(somePages_, &QRadioButton::toggled, this, enableRange);
     enableRange();
-    // Neither box corrects the other: a box's value changes with each digit typed, so a correction
-    // would follow the first digit of "12", which is 1. The range is judged at Print.
+    // Neither box corrects the other: a correction would follow the first digit of "12", which is
+    // 1. The range is judged at Print.
 
-    copies_ = new QSpinBox(this);
-    copies_->setRange(1, kMaxCopies);
+    copies_ = new QLineEdit(QStringLiteral("1"), this);
+    FitDigits(copies_, kMaxCopies);
     auto* copiesLabel = new QLabel(texts.copies, this);
     copiesLabel->setBuddy(copies_);
     grid->addWidget(copiesLabel, 4, 0);
@@ -107,10 +117,23 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
 
 void PrintChooser::accept()
 {
-    if (somePages_->isChecked() && from_->value() > to_->value()) {
-        dialogs::MsgBox(pagesBackwards_.arg(from_->value()).arg(to_->value()), dialogs::Icon::Exclamation);
-        from_->setFocus(Qt::OtherFocusReason);
-        from_->selectAll();
+    auto sayAt = [](QLineEdit* box, const QString& message) {
+        dialogs::MsgBox(message, dialogs::Icon::Exclamation);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    };
+    // The boxes are put right in the order they are filled in, top to bottom.
+    if (somePages_->isChecked()) {
+        const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
+        if (range.fault != TypedPageRange::Fault::None) {
+            sayAt(range.fault == TypedPageRange::Fault::ToOutside ? to_ : from_,
+                  range.fault == TypedPageRange::Fault::Backwards ? pagesBackwards_.arg(range.from).arg(range.to)
+                                                                  : pageOutside_.arg(pageCount_));
+            return;
+        }
+    }
+    if (ReadCopies(copies_->text()) == 0) {
+        sayAt(copies_, copiesOutside_.arg(kMaxCopies));
         return;
     }
     QDialog::accept();
@@ -121,10 +144,11 @@ PrintChoice PrintChooser::Choice() const
     PrintChoice choice;
     choice.printer = printers_->currentText();
     if (somePages_->isChecked()) {
-        choice.from = from_->value();
-        choice.to = to_->value();
+        const TypedPageRange range = ReadPageRange(from_->text(), to_->text(), pageCount_);
+        choice.from = range.from;
+        choice.to = range.to;
     }
-    choice.copies = copies_->value();
+    choice.copies = ReadCopies(copies_->text());
     return choice;
 }
 

@@ -5,10 +5,10 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 namespace report {
 
@@ -23,6 +23,8 @@ struct PrintChooserTexts {
     QString print;
     QString cancel;
     QString pagesBackwards; // said at Print when the first page typed comes after the last; %1 and %2
+    QString pageOutside;    // said at Print when a box shows no page of the report; %1 is the last page
+    QString copiesOutside;  // said at Print when the copies box shows no count it takes; %1 is the most
 };
 
 // What the user chose: the printer by its name, the pages (0 and 0 for all of them), the copies.
@@ -46,18 +48,23 @@ public:
     PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidget* parent);
     PrintChoice Choice() const;
 
-    // Print: a range typed backwards is said, and the chooser stays open to put it right.
+    // Print: a range that is not one (a box empty, 0, past the last page, or the first page after
+    // the last), or copies empty, 0 or past the most, is said, and the chooser stays open with that
+    // box selected to put it right.
     void accept() override;
 
 private:
+    int pageCount_;
     QString pagesBackwards_;
+    QString pageOutside_;
+    QString copiesOutside_;
     QComboBox* printers_;
     QLabel* noPrinter_;
     QRadioButton* allPages_;
     QRadioButton* somePages_;
-    QSpinBox* from_;
-    QSpinBox* to_;
-    QSpinBox* copies_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QLineEdit* copies_;
     QPushButton* print_;
 };
 

@@ -17,11 +17,11 @@
 #include <QFontDatabase>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QProcess>
@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // Readable failures.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -461,8 +462,8 @@ TEST_F(ReportsTest, ThePrinterChooserLeavesTheCataloguesFilesInTheHomeFolderAlon
     check.ExpectLogKept();
 }
 
-// The chooser offers the system's printers, says so plainly when there is none, and limits the
-// pages to the report's; what is chosen is what the printer prints.
+// The chooser offers the system's printers, says so plainly when there is none, and offers the
+// report's pages; what is chosen is what the printer prints.
 TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
 {
     addSongs();
@@ -489,13 +490,14 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
         EXPECT_EQ(print->isEnabled(), !printers.isEmpty());
 
         EXPECT_EQ(chooser.Choice().from, 0) << "all pages unless asked";
-        const QList<QSpinBox*> boxes = chooser.findChildren<QSpinBox*>(); // from, to, copies
+        const QList<QLineEdit*> boxes = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to, copies
         ASSERT_EQ(boxes.size(), 3);
-        EXPECT_EQ(boxes[0]->maximum(), pageCount);
-        EXPECT_EQ(boxes[1]->maximum(), pageCount);
-        EXPECT_EQ(boxes[1]->value(), pageCount);
-        boxes[2]->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(boxes[2], "2");
+        EXPECT_EQ(boxes[0]->text(), "1");
+        EXPECT_EQ(boxes[1]->text(), QString::number(pageCount));
+        QLineEdit* copies = boxes[2];
+        EXPECT_EQ(copies->text(), "1");
+        copies->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(copies, "2");
         choice = chooser.Choice();
     });
     EXPECT_EQ(choice.from, 0);
@@ -507,9 +509,11 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
 }
 
 // The pages typed into the chooser, digit by digit as the user types them, are the pages the
-// printer gets: a box's value changes with each digit, and neither box moves the other ("12"
-// typed into the last passes through 1). A range typed backwards is said at Print, in the
-// user's language, and stays as typed for the user to put right.
+// printer gets, and each box shows what was typed: no keystroke is refused and nothing is put
+// back at Print. Neither box moves the other ("12" typed into the last passes through 1). A range
+// that is not one (typed backwards, a box emptied, 0, a page past the last) is said at Print, in
+// the user's language, and stays as typed with the box to put right selected; nothing prints. The
+// copies box is read the same way, up to the most copies the chooser prints.
 TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
 {
     addSongs(900);
@@ -517,36 +521,75 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
     report::DataReport* records = CatalogueReport(2);
     const int pageCount = records->Pages().PageCount();
     ASSERT_GE(pageCount, 13);
+    ASSERT_LE(pageCount, 29) << "\"30\" is past the last page, \"3\" is not";
     QTemporaryDir dir;
     const QString all = dir.filePath("all.pdf");
     ASSERT_TRUE(records->ExportPdf(all));
     if (PdfText(all).isNull())
         GTEST_SKIP() << "pdftotext is not installed";
 
+    const QString last = QString::number(pageCount);
+    const QString pastLast = QString::number(pageCount + 1);
+    const QString outsideEn = QString("The pages of this report are numbered 1 to %1.\rType a page number from 1 to "
+                                      "%1 in the selected box.")
+                                  .arg(pageCount);
+    const QString outsideNl = QString("De pagina's van dit rapport zijn genummerd van 1 tot en met %1.\rVul in het "
+                                      "geselecteerde vak een paginanummer van 1 tot en met %1 in.")
+                                  .arg(pageCount);
+    const QString copiesEn =
+        "A report is printed in 1 to 999 copies.\rType a number of copies from 1 to 999 in the selected box.";
+    const QString copiesNl = "Een rapport wordt in 1 tot en met 999 exemplaren afgedrukt.\rVul in het geselecteerde "
+                             "vak een aantal exemplaren van 1 tot en met 999 in.";
     struct Case {
         int language;
-        const char* from;
-        const char* to;
-        const char* said; // at Print, for a range typed backwards
+        QString from; // typed over the box's text; empty: the box emptied with Backspace
+        QString to;
+        QString said; // at Print, for a range or a count of copies that is not one
+        int wrongBox; // the box selected to put it right: 0 from, 1 to, 2 copies
+        std::optional<QString> copies = std::nullopt; // typed as the pages are; none: left at 1
     };
     const Case cases[] = {
-        {LanguageEnglish, "10", "12", nullptr},
-        {LanguageDutch, "10", "12", nullptr},
-        {LanguageEnglish, "3", "3", nullptr},
-        {LanguageEnglish, "1", "13", nullptr},
+        {LanguageEnglish, "10", "12", {}, 0},
+        {LanguageDutch, "10", "12", {}, 0},
+        {LanguageEnglish, "3", "3", {}, 0},
+        {LanguageEnglish, "1", "13", {}, 0},
+        {LanguageEnglish, "1", last, {}, 0},
         {LanguageEnglish, "12", "10",
          "Page 12 comes after page 10.\rType the first page you want printed in the first box, and the last one "
-         "in the second."},
+         "in the second.",
+         0},
         {LanguageDutch, "13", "2",
          "Pagina 13 komt na pagina 2.\rVul in het eerste vak de eerste pagina in die u wilt afdrukken, en in het "
-         "tweede de laatste."},
+         "tweede de laatste.",
+         0},
+        {LanguageEnglish, "10", "0", outsideEn, 1},
+        {LanguageDutch, "10", "0", outsideNl, 1},
+        {LanguageEnglish, "0", "12", outsideEn, 0},
+        {LanguageEnglish, "", "", outsideEn, 0},
+        {LanguageDutch, "", "", outsideNl, 0},
+        {LanguageEnglish, "10", "", outsideEn, 1},
+        {LanguageEnglish, "1", pastLast, outsideEn, 1},
+        {LanguageDutch, "1", pastLast, outsideNl, 1},
+        {LanguageEnglish, "1", "30", outsideEn, 1},
+        {LanguageEnglish, "30", last, outsideEn, 0},
+        {LanguageEnglish, "10", "12", {}, 0, "2"},
+        {LanguageDutch, "10", "12", {}, 0, "2"},
+        {LanguageEnglish, "10", "12", copiesEn, 2, "0"},
+        {LanguageDutch, "10", "12", copiesNl, 2, "0"},
+        {LanguageEnglish, "10", "12", copiesEn, 2, ""},
+        {LanguageDutch, "10", "12", copiesNl, 2, ""},
+        {LanguageEnglish, "10", "12", copiesEn, 2, "1000"},
+        {LanguageDutch, "10", "12", copiesNl, 2, "1000"},
+        {LanguageEnglish, "0", "12", outsideEn, 0, "0"}, // the pages are put right first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + " to " + c.to + (c.language == LanguageDutch ? " (nl)" : " (en)"));
+        SCOPED_TRACE(qPrintable("\"" + c.from + "\" to \"" + c.to + "\", copies \"" + c.copies.value_or("1")
+                                + (c.language == LanguageDutch ? "\" (nl)" : "\" (en)")));
         SetLanguageCode(c.language);
         ShowCatalogueReport(2);
         Messages().shown.clear();
         report::PrintChoice choice;
+        bool printed = false;
         WhileThePrinterChooserIsShown(records, [&](report::PrintChooser& chooser) {
             // The report's own activation, asked for when it was shown, may come after the chooser's.
             ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -556,41 +599,59 @@ TEST_F(ReportsTest, ThePrinterChooserPrintsThePagesTyped)
             for (QRadioButton* some : chooser.findChildren<QRadioButton*>())
                 if (some->text() == UIText("ReportPagesFrom"))
                     QTest::mouseClick(some, Qt::LeftButton);
-            const QList<QSpinBox*> boxes = chooser.findChildren<QSpinBox*>(); // from, to, copies
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), boxes[0]);
-            QTest::keyClicks(boxes[0], c.from);
-            QTest::keyClick(boxes[0], Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), boxes[1]);
-            QTest::keyClicks(boxes[1], c.to);
-            choice = chooser.Choice();
-            // What Print does; the machine may have no printer, which leaves the button disabled.
-            chooser.accept();
-            EXPECT_EQ(chooser.isVisible(), c.said != nullptr);
-            if (c.said) {
-                EXPECT_EQ(QApplication::focusWidget(), boxes[0]) << "where the range is put right";
-                EXPECT_EQ(chooser.Choice().from, choice.from);
-                EXPECT_EQ(chooser.Choice().to, choice.to);
+            QPushButton* print = nullptr;
+            for (QPushButton* button : chooser.findChildren<QPushButton*>())
+                if (button->text() == UIText("ReportPrintButton"))
+                    print = button;
+            ASSERT_NE(print, nullptr);
+            const QList<QLineEdit*> boxes = chooser.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); // from, to, copies
+            ASSERT_EQ(boxes.size(), 3);
+            const QString shown[] = {c.from, c.to, c.copies.value_or("1")};
+            for (int b = 0; b < (c.copies ? 3 : 2); ++b) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), boxes[b]);
+                const QString& typed = shown[b];
+                if (typed.isEmpty())
+                    QTest::keyClick(boxes[b], Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(boxes[b], typed);
             }
+            // Print as the user presses it: Enter in the box. The machine may have no printer, which
+            // leaves the button disabled and Enter without effect; the button's own handler stands in.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (!print->isEnabled())
+                chooser.accept();
+            printed = !chooser.isVisible();
+            for (int b = 0; b < 3; ++b)
+                EXPECT_EQ(boxes[b]->text(), shown[b]) << "as typed";
+            if (!printed) {
+                EXPECT_EQ(QApplication::focusWidget(), boxes[c.wrongBox]) << "where it is put right";
+                EXPECT_EQ(boxes[c.wrongBox]->selectedText(), boxes[c.wrongBox]->text());
+            }
+            choice = chooser.Choice();
         });
-        EXPECT_EQ(choice.from, QString(c.from).toInt()) << "as typed";
-        EXPECT_EQ(choice.to, QString(c.to).toInt()) << "as typed";
-        if (c.said) {
+        if (!c.said.isEmpty()) {
+            EXPECT_FALSE(printed);
             ASSERT_EQ(Messages().shown.size(), 1);
             EXPECT_EQ(Messages().shown[0].text, c.said);
             EXPECT_EQ(Messages().shown[0].icon, dialogs::Icon::Exclamation);
             continue;
         }
+        EXPECT_TRUE(printed);
         EXPECT_TRUE(Messages().shown.isEmpty());
+        EXPECT_EQ(choice.from, c.from.toInt()) << "as typed";
+        EXPECT_EQ(choice.to, c.to.toInt()) << "as typed";
+        EXPECT_EQ(choice.copies, c.copies.value_or("1").toInt()) << "as typed";
         // The chosen printer gets the choice; a PDF printer stands in for one here.
         QPrinter printer(QPrinter::HighResolution);
         report::ApplyPrintChoice(choice, printer);
+        EXPECT_EQ(printer.copyCount(), choice.copies);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("printed.pdf"));
         ASSERT_TRUE(records->Pages().Print(printer));
-        const QString printed = PdfText(dir.filePath("printed.pdf"));
-        EXPECT_EQ(printed.count(u'\f'), choice.to - choice.from + 1);
-        EXPECT_EQ(printed, PdfText(all, choice.from, choice.to));
+        const QString text = PdfText(dir.filePath("printed.pdf"));
+        EXPECT_EQ(text.count(u'\f'), choice.to - choice.from + 1);
+        EXPECT_EQ(text, PdfText(all, choice.from, choice.to));
     }
 }
 
