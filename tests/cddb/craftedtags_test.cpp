@@ -784,6 +784,54 @@ TEST_F(CraftedTags, ACompressedFrameOfAnEditedFieldIsReplaced)
     }
 }
 
+// A save puts a field's new frames where its first old frame stood and takes out its others; the
+// frames between them keep their places. Of the comments only the first undescribed one goes, and
+// a field the tag does not hold yet goes at the end.
+TEST_F(CraftedTags, AChangedFieldStandsWhereItsFirstFrameStood)
+{
+    const auto text = [](const char* id, const char* value) { return frame(3, id, '\0' + QByteArray(value)); };
+    const QByteArray title1 = text("TIT2", "One"), title2 = text("TIT2", "Two"), title3 = text("TIT2", "Three");
+    const QByteArray album = text("TALB", "Album"), artist = text("TPE1", "Artist");
+    const QByteArray note1 = frame(3, "COMM", QByteArray("\0eng\0First", 10));
+    const QByteArray note2 = frame(3, "COMM", QByteArray("\0eng\0Second", 11));
+    const QByteArray year = text("TYER", "1999"), day = text("TDAT", "0102"), time = text("TIME", "1200");
+    struct Case {
+        const char* name;
+        QList<QByteArray> frames;
+        std::function<void(Id3TagObject&)> change;
+        QList<QByteArray> saved; // a frame's bytes where it stays, its id alone where it is new
+    };
+    const Case cases[] = {
+        {"a title of three frames", {title1, album, title2, artist, title3},
+         [](Id3TagObject& t) { t.Title = QStringLiteral("New"); }, {"TIT2", album, artist}},
+        {"the same, emptied", {title1, album, title2, artist, title3},
+         [](Id3TagObject& t) { t.Title.clear(); }, {album, artist}},
+        {"a comment of two", {note1, album, note2},
+         [](Id3TagObject& t) { t.Comments = QStringLiteral("New"); }, {"COMM", album, note2}},
+        {"a date of three frames", {album, year, artist, day, time},
+         [](Id3TagObject& t) { t.TrackYear = QStringLiteral("2004-06-07"); }, {album, "TYER", "TDAT", artist}},
+        {"an album the tag does not hold", {title1, artist},
+         [](Id3TagObject& t) { t.Album = QStringLiteral("New"); }, {title1, artist, "TALB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)),
+                                   tag(3, c.frames.join() + QByteArray(64, '\0')) + Mp3Frames(20));
+        const Id3TagObject read = loaded(path);
+        Id3TagObject wanted = read;
+        c.change(wanted);
+        WriteId3Tag(wanted, path, read);
+        EXPECT_EQ(loaded(path), wanted);
+        const std::optional<Id3v2Frames> saved = ParseId3v2Frames(ReadAll(path));
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->frames.size(), c.saved.size()) << frameIds(path).join(' ').toStdString();
+        for (qsizetype i = 0; i < c.saved.size(); ++i) {
+            const Id3v2Frames::Frame& f = saved->frames[i];
+            EXPECT_EQ(c.saved[i].size() == 4 ? f.id : f.bytes().toByteArray(), c.saved[i]) << "frame " << i;
+        }
+    }
+}
+
 // The genre as TagLib names it: the texts of the first genre frame, a number up to 255 taken for the
 // name ID3v1 gives it (none for some), each text once, joined by spaces.
 TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
