@@ -82,25 +82,27 @@ bool holds(const Id3v2Frames::Frame& frame, const TagFieldInfo& field, int versi
 }
 
 // Replaces the frames `matches` picks (at most `limit` of them) by `replacement`, which stands
-// where the first of them stood, or else at the end.
+// where the first of them stood, or else at the end. One pass: a tag may hold a hundred thousand
+// frames of one field, and taking them out one by one moves the rest each time.
 template <typename Match>
 void replace(Id3v2Frames& tag, Match matches, const QList<Id3v2Frames::Frame>& replacement, int limit = -1)
 {
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < tag.frames.size() && limit != 0;) {
-        if (!matches(tag.frames[i])) {
-            ++i;
+    QList<Id3v2Frames::Frame> kept;
+    kept.reserve(tag.frames.size() + replacement.size());
+    bool placed = false;
+    for (Id3v2Frames::Frame& frame : tag.frames) {
+        if (limit == 0 || !matches(frame)) {
+            kept << std::move(frame);
             continue;
         }
-        if (at < 0)
-            at = i;
-        tag.frames.removeAt(i);
+        if (!placed)
+            kept << replacement;
+        placed = true;
         --limit;
     }
-    if (at < 0)
-        at = tag.frames.size();
-    for (qsizetype i = 0; i < replacement.size(); ++i)
-        tag.frames.insert(at + i, replacement[i]);
+    if (!placed)
+        kept << replacement;
+    tag.frames = std::move(kept);
 }
 
 bool isLatin1(const QString& text)

@@ -6,6 +6,7 @@
 #include "platform/tags/framefactory.h"
 #include "platform/tags/id3tagobject.h"
 #include "platform/tags/id3v2frames.h"
+#include "platform/tags/taglibtext.h"
 #include "tests/cddb/fixtures.h"
 
 #include <QDir>
@@ -40,10 +41,13 @@ QByteArray synchsafe(quint32 n)
 
 QByteArray bigEndian(quint32 n) { return QByteArray(1, char(n >> 24)) + char(n >> 16) + char(n >> 8) + char(n); }
 
-// A frame of a version 2.3 or 2.4 tag, with its format flags (the second flag byte).
+// A frame of a version 2.2, 2.3 or 2.4 tag, with its format flags (the second flag byte; version
+// 2.2 has none).
 QByteArray frame(int version, const char* id, const QByteArray& body, char format = 0)
 {
     const quint32 size = quint32(body.size());
+    if (version == 2)
+        return QByteArray(id, 3) + bigEndian(size).mid(1) + body;
     return QByteArray(id, 4) + (version == 4 ? synchsafe(size) : bigEndian(size)) + '\0' + format + body;
 }
 
@@ -866,4 +870,123 @@ TEST_F(CraftedTags, ACompressedFrameOfAnEditedFieldIsReplaced)
         EXPECT_TRUE(other.isEmpty() || (other.count(QStringLiteral("COMM::")) == 1 && other.contains("New note")))
             << other.toStdString();
     }
+}
+
+// A save puts a field's new frames where its first old frame stood and takes out its others; the
+// frames between them keep their places. Of the comments only the first undescribed one goes, and
+// a field the tag does not hold yet goes at the end.
+TEST_F(CraftedTags, AChangedFieldStandsWhereItsFirstFrameStood)
+{
+    const auto text = [](const char* id, const char* value) { return frame(3, id, '\0' + QByteArray(value)); };
+    const QByteArray title1 = text("TIT2", "One"), title2 = text("TIT2", "Two"), title3 = text("TIT2", "Three");
+    const QByteArray album = text("TALB", "Album"), artist = text("TPE1", "Artist");
+    const QByteArray note1 = frame(3, "COMM", QByteArray("\0eng\0First", 10));
+    const QByteArray note2 = frame(3, "COMM", QByteArray("\0eng\0Second", 11));
+    const QByteArray year = text("TYER", "1999"), day = text("TDAT", "0102"), time = text("TIME", "1200");
+    struct Case {
+        const char* name;
+        QList<QByteArray> frames;
+        std::function<void(Id3TagObject&)> change;
+        QList<QByteArray> saved; // a frame's bytes where it stays, its id alone where it is new
+    };
+    const Case cases[] = {
+        {"a title of three frames", {title1, album, title2, artist, title3},
+         [](Id3TagObject& t) { t.Title = QStringLiteral("New"); }, {"TIT2", album, artist}},
+        {"the same, emptied", {title1, album, title2, artist, title3},
+         [](Id3TagObject& t) { t.Title.clear(); }, {album, artist}},
+        {"a comment of two", {note1, album, note2},
+         [](Id3TagObject& t) { t.Comments = QStringLiteral("New"); }, {"COMM", album, note2}},
+        {"a date of three frames", {album, year, artist, day, time},
+         [](Id3TagObject& t) { t.TrackYear = QStringLiteral("2004-06-07"); }, {album, "TYER", "TDAT", artist}},
+        {"an album the tag does not hold", {title1, artist},
+         [](Id3TagObject& t) { t.Album = QStringLiteral("New"); }, {title1, artist, "TALB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)),
+                                   tag(3, c.frames.join() + QByteArray(64, '\0')) + Mp3Frames(20));
+        const Id3TagObject read = loaded(path);
+        Id3TagObject wanted = read;
+        c.change(wanted);
+        WriteId3Tag(wanted, path, read);
+        EXPECT_EQ(loaded(path), wanted);
+        const std::optional<Id3v2Frames> saved = ParseId3v2Frames(ReadAll(path));
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->frames.size(), c.saved.size()) << frameIds(path).join(' ').toStdString();
+        for (qsizetype i = 0; i < c.saved.size(); ++i) {
+            const Id3v2Frames::Frame& f = saved->frames[i];
+            EXPECT_EQ(c.saved[i].size() == 4 ? f.id : f.bytes().toByteArray(), c.saved[i]) << "frame " << i;
+        }
+    }
+}
+
+// The genre as TagLib names it: the texts of the first genre frame, a number up to 255 taken for the
+// name ID3v1 gives it (none for some), each text once, joined by spaces.
+TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
+{
+    const auto latin1 = [](const QByteArrayList& texts) { return '\0' + texts.join('\0'); };
+    const auto utf16 = [](const QStringList& texts) {
+        QByteArray body(1, '\x01');
+        for (const QString& text : texts)
+            body += "\xff\xfe" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
+        return body;
+    };
+    const auto genre = [](int version, const QByteArray& body) { return frame(version, version == 2 ? "TCO" : "TCON", body); };
+    struct Case {
+        const char* name;
+        int version;
+        QByteArray frames;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no genre frame", 3, frame(3, "TIT2", latin1({"Title"})), ""},
+        {"a number in brackets before its name", 3, genre(3, latin1({"(17)Rock"})), "Rock"},
+        {"a number in brackets before another name", 3, genre(3, latin1({"(17)Jazz"})), "Rock Jazz"},
+        {"a number, its name, and its name again", 4, genre(4, latin1({"17", "Rock", "Rock"})), "Rock"},
+        {"numbers ID3v1 has no name for", 4, genre(4, latin1({"Pop", "255", "200"})), "Pop "},
+        {"numbers as TagLib reads them", 4, genre(4, latin1({" 17", "+17", "-1", "17 ", "017", "4294967313"})),
+         "Rock -1 17  4294967313"},
+        {"empty texts", 4, genre(4, latin1({"Pop", "", "Pop"})), "Pop"},
+        {"UTF-16 texts", 3, genre(3, utf16({"Électro", "(2)", "Électro"})), "Électro Country"},
+        {"texts that differ in a lone surrogate", 4, genre(4, utf16({QString::fromUtf16(u"a\xd800"), QString::fromUtf16(u"a\xdc00")})),
+         QString::fromUtf16(u"a\xd800" u" a\xdc00")},
+        {"two genre frames", 3, genre(3, latin1({"Pop"})) + genre(3, latin1({"Rock"})), "Pop"},
+        {"an encrypted genre frame first", 3, frame(3, "TCON", '\x01' + latin1({"Pop"}), '\x40') + genre(3, latin1({"Rock"})), ""},
+        {"version 2.2", 2, genre(2, latin1({"(17)Rock", "(2)(17)"})), "Rock Country"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)),
+                                   tag(c.version, c.frames + QByteArray(32, '\0')) + Mp3Frames(20));
+        TagLib::MPEG::File plain(QFile::encodeName(path).constData(), false);
+        ASSERT_TRUE(plain.hasID3v2Tag());
+        const QString read = loaded(path).Genre;
+        EXPECT_EQ(read, ToQString(plain.ID3v2Tag()->genre()));
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+// One genre frame of the most texts a tag may hold: TagLib looks each text up in those it kept
+// before it, which took minutes for a read, and a save reads the tag three times. Its test entry
+// of its own gives it a minute.
+TEST_F(CraftedTags, AGenreFrameOfTheMostTextsATagMayHoldIsReadAndSaved)
+{
+    constexpr int Genres = 99990;
+    QByteArrayList genres;
+    for (int i = 0; i < Genres; ++i) {
+        QByteArray name(4, 'a');
+        for (int n = i, at = 3; at >= 0; n /= 26, --at)
+            name[at] = char('a' + n % 26);
+        genres << name;
+    }
+    const QString path = write(QStringLiteral("genres.mp3"),
+                               tag(4, frame(4, "TCON", '\0' + genres.join('\0')) + QByteArray(32, '\0')) + Mp3Frames(20));
+    const Id3TagObject read = loaded(path);
+    const QString expected = QString::fromLatin1(genres.join(' '));
+    EXPECT_TRUE(read.Genre == expected) << read.Genre.left(50).toStdString() << "... of " << read.Genre.size();
+
+    Id3TagObject wanted = read;
+    wanted.Title = QStringLiteral("New title");
+    WriteId3Tag(wanted, path, read);
+    EXPECT_TRUE(loaded(path) == wanted);
 }
