@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 QByteArray Mp3Frames(int count)
 {
@@ -48,6 +49,18 @@ QByteArray ReadAll(const QString& path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+bool MutagenInstalled()
+{
+    static const bool installed = [] {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
+        return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    }();
+    if (!installed)
+        [] { GTEST_SKIP() << "python3-mutagen is not installed (scripts/setup.sh installs it)"; }();
+    return installed;
 }
 
 QString FilesTest::write(const QString& name, const QByteArray& bytes)

@@ -13,6 +13,10 @@ QString WriteMp3(const QString& path, int frames);
 // A CUE/BIN image of silence with one audio track per entry of `trackSeconds`; returns the CUE.
 QString WriteCueImage(const QString& folder, const QList<int>& trackSeconds);
 QByteArray ReadAll(const QString& path);
+// Whether python3-mutagen, another program's ID3 reader and writer that some checks compare with,
+// is installed. When it is not, the running test is marked skipped, saying so, and goes on without
+// those checks: they never pass in silence.
+bool MutagenInstalled();
 
 // A test of files written into a temporary folder of its own.
 class FilesTest : public ::testing::Test {

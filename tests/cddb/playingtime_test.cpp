@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -51,16 +50,6 @@ int taglibPlayingTime(const QString& path)
 {
     const TagLib::MPEG::File file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
     return file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : -1;
-}
-
-bool mutagenInstalled()
-{
-    static const bool installed = [] {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
-        return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-    }();
-    return installed;
 }
 
 // Runs a script of mutagen (another program's tag writer) on the file at `path`.
@@ -127,13 +116,11 @@ TEST_F(PlayingTime, IsTagLibsOnTheAudioBetweenTheTags)
         {"an ID3v2 tag after other bytes", junk + privateTag('\x03', '\0') + audio, nullptr},
         {"a footer announced, none written", privateTag('\x04', '\x10') + audio, nullptr},
     };
-    if (!mutagenInstalled())
-        std::printf("python3-mutagen is not installed: only the files without tags of other tools are read\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = write(QStringLiteral("track.mp3"), c.bytes);
         if (c.script) {
-            if (!mutagenInstalled())
+            if (!MutagenInstalled())
                 continue;
             ASSERT_TRUE(mutagen(c.script, path));
         }
