@@ -7,6 +7,7 @@
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/other_process.h"
 
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -24,6 +25,34 @@ Found check(db::Connection& connection, const LoadedTitle& loaded)
     }
     connection.RollbackTrans();
     return found;
+}
+
+// Reads the compilation of id 1 (its disc 1) while `other` commits `state(n)`, n = 1, 2, ..., before
+// every statement the read runs, as a writer that never pauses would (in write-ahead-log mode its
+// commits need not wait for the reader); with the statements' texts.
+std::pair<LoadedTitle, QList<QByteArray>> readWhileCommitting(db::Connection& connection, OtherProcess& other,
+                                                              const std::function<QString(int)>& state)
+{
+    other.exec(QStringLiteral("pragma journal_mode = wal"));
+    struct Watch {
+        OtherProcess& other;
+        const std::function<QString(int)>& state;
+        QList<QByteArray> statements;
+    } watch{other, state, {}};
+    sqlite3_trace_v2(
+        connection.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto& watch = *static_cast<Watch*>(context);
+            watch.statements << sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            // Bounded, so that a read that starts again whenever another program committed ends too.
+            if (watch.statements.size() <= 40)
+                watch.other.exec(watch.state(int(watch.statements.size())));
+            return 0;
+        },
+        &watch);
+    const LoadedTitle loaded = LoadedTitle::Read(connection, LoadedTitle::Of::Compilation, 1, 1);
+    sqlite3_trace_v2(connection.Handle(), 0, nullptr, nullptr);
+    return {loaded, watch.statements};
 }
 
 } // namespace
@@ -165,35 +194,44 @@ TEST_F(CatalogueTest, ATitleIsReadOnceFromOneStateWhileAnotherProgramCommits)
          "insert into Tracks (id, artiest_id, titel) values (1, 1, 'Song 0'), (2, 1, 'Other');"
          "insert into CompactDiscs values (1, 1, 1, 1, 1, NULL), (2, 1, 2, 1, 2, NULL)");
     OtherProcess other(DatabasePath());
-    other.exec("pragma journal_mode = wal");
     const auto state = [](int n) {
         return QStringLiteral("begin; update CDTitels set titel = 'Hits %1' where id = 1;"
                               "update Tracks set titel = 'Song %1' where id = 1; commit")
             .arg(n);
     };
-    struct Watch {
-        OtherProcess& other;
-        std::function<QString(int)> state;
-        int commits = 0;
-        int titleReads = 0;
-    } watch{other, state};
-    sqlite3_trace_v2(
-        conn().Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* statement, void*) {
-            auto& watch = *static_cast<Watch*>(context);
-            const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-            watch.titleReads += sql.startsWith("select cdt.");
-            // Bounded, so that a read that starts again whenever another program committed ends too.
-            if (watch.commits < 40)
-                watch.other.exec(watch.state(++watch.commits));
-            return 0;
-        },
-        &watch);
-    const LoadedTitle loaded = LoadedTitle::Read(conn(), LoadedTitle::Of::Compilation, 1, 1);
-    sqlite3_trace_v2(conn().Handle(), 0, nullptr, nullptr);
-    EXPECT_EQ(watch.titleReads, 1);
+    const auto [loaded, statements] = readWhileCommitting(conn(), other, state);
+    EXPECT_EQ(std::count_if(statements.begin(), statements.end(),
+                            [](const QByteArray& sql) { return sql.startsWith("select cdt."); }),
+              1);
     const QString name = loaded.Stored(LoadedTitle::Field::Name).toString();
     ASSERT_TRUE(name.startsWith(QLatin1String("Hits ")));
     other.exec(state(name.mid(5).toInt()));
     EXPECT_EQ(check(conn(), loaded), Found::AsLoaded);
+}
+
+// Another program gives the title's id to a new title before every statement the read runs: what
+// the title is known by (its shown disc, the placements on its other discs) is one state of it, so
+// the title the next commit put under its id is another title, not this one renamed.
+TEST_F(CatalogueTest, ATitleIsKnownByOneStateWhileAnotherProgramReplacesIt)
+{
+    exec("delete from Artiesten; delete from CDTitels; delete from Tracks; delete from CompactDiscs;"
+         "insert into Artiesten (id, naam) values (1, 'A')");
+    OtherProcess other(DatabasePath());
+    // Title `n`, new under id 1, with a track of its own on each of two discs.
+    const auto title = [](int n) {
+        return QStringLiteral("begin; delete from CompactDiscs; delete from CDTitels;"
+                              "insert into CDTitels (id, titel, cd_type) values (1, 'Title %1', 'V');"
+                              "insert or replace into Tracks (id, artiest_id, titel) values (2 * %1, 1, 'Song %1'),"
+                              "(2 * %1 + 1, 1, 'Other %1');"
+                              "insert into CompactDiscs values (2 * %1, 1, 1, 1, 2 * %1, NULL),"
+                              "(2 * %1 + 1, 1, 2, 1, 2 * %1 + 1, NULL); commit")
+            .arg(n);
+    };
+    other.exec(title(0));
+    const LoadedTitle loaded = readWhileCommitting(conn(), other, title).first;
+    const QString name = loaded.Stored(LoadedTitle::Field::Name).toString();
+    ASSERT_TRUE(name.startsWith(QLatin1String("Title ")));
+    // The title committed after the one read, which a read of two states took placements of.
+    other.exec(title(name.mid(6).toInt() + 1));
+    EXPECT_EQ(check(conn(), loaded), Found::OtherTitle);
 }
