@@ -496,7 +496,9 @@ TEST_F(ReportsTest, ThePrinterChooserOffersThePrintersAndTheReportsPages)
         EXPECT_EQ(boxes[1]->text(), QString::number(pageCount));
         QLineEdit* copies = boxes[2];
         EXPECT_EQ(copies->text(), "1");
+        // As a user does: the box's text selected (the focus may be in it already), then a digit.
         copies->setFocus(Qt::TabFocusReason);
+        copies->selectAll();
         QTest::keyClicks(copies, "2");
         choice = chooser.Choice();
     });
