@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -30,6 +31,9 @@ QLineEdit* lineBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    // A line box keeps 32,767 characters by default and cuts the rest of what it is given: a save
+    // of another field would then write the cut field back into the tag.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 

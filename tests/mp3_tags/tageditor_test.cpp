@@ -359,6 +359,22 @@ TEST_F(TagEditor, ClosingAsksAboutUnsavedChangesUnlessCancelled)
     EXPECT_EQ(tagOf(path).Genre, QStringLiteral("Rock"));
 }
 
+// A field longer than a line box holds by default (32,767 characters), such as a genre frame of
+// thousands of genres, stays whole while another field is saved.
+TEST_F(TagEditor, ALongFieldIsKeptWholeWhenAnotherIsSaved)
+{
+    cddb::Id3TagObject tag = fullTag(QStringLiteral("A"));
+    tag.Genre = QStringLiteral("Genre ").repeated(8000).trimmed();
+    const QString path = mp3(QStringLiteral("song.mp3"), tag);
+    EditMP3Tags* editor = open(path);
+    EXPECT_EQ(editor->txtGenre->text(), tag.Genre);
+    EXPECT_FALSE(editor->TagInfoChanged());
+    editor->txtTrackTitle->setText(QStringLiteral("New title"));
+    editor->cmdOK_Click();
+    tag.Title = QStringLiteral("New title");
+    EXPECT_EQ(tagOf(path), tag);
+}
+
 TEST_F(TagEditor, AnUntouchedCommentKeepsItsLineEnds)
 {
     cddb::Id3TagObject tag = fullTag(QStringLiteral("A"));
