@@ -21,7 +21,7 @@ namespace report {
 namespace {
 
 // Wide enough for a digit more than `most` has: one typed past it stays in sight.
-void FitDigits(QLineEdit* box, int most)
+void fitDigits(QLineEdit* box, int most)
 {
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(QString::number(most).size() + 1, u'0')) + 12);
 }
@@ -73,7 +73,7 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     from_ = new QLineEdit(QStringLiteral("1"), this);
     to_ = new QLineEdit(QString::number(pageCount_), this);
     for (QLineEdit* box : {from_, to_})
-        FitDigits(box, pageCount_);
+        fitDigits(box, pageCount_);
     auto* toLabel = new QLabel(texts.pagesTo, this);
     toLabel->setBuddy(to_);
     auto* range = new QHBoxLayout;
@@ -94,7 +94,7 @@ PrintChooser::PrintChooser(int pageCount, const PrintChooserTexts& texts, QWidge
     // 1. The range is judged at Print.
 
     copies_ = new QLineEdit(QStringLiteral("1"), this);
-    FitDigits(copies_, kMaxCopies);
+    fitDigits(copies_, kMaxCopies);
     auto* copiesLabel = new QLabel(texts.copies, this);
     copiesLabel->setBuddy(copies_);
     grid->addWidget(copiesLabel, 4, 0);
