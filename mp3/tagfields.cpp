@@ -38,6 +38,7 @@ QString TagRefusedText(int errorNumber, const QString& path, const QString& fram
                                            {cddb::UnconvertibleTagError, QStringLiteral("TagUnconvertible")},
                                            {cddb::FileReplacedError, QStringLiteral("TagFileReplaced")},
                                            {cddb::OversizedTagError, QStringLiteral("TagOversized")},
+                                           {cddb::OversizedConversionError, QStringLiteral("TagConversionOversized")},
                                            {cddb::CatalogueFileError, QStringLiteral("TagCatalogueFile")},
                                            {cddb::TagAfterOtherBytesError, QStringLiteral("TagAfterOtherBytes")},
                                            {cddb::TagEndUnreadError, QStringLiteral("TagEndUnread")}};

@@ -403,6 +403,13 @@ const UITextEntry kTexts[] = {
      "daarom niet gelezen en niet overschreven.\rHet bestand is niet gewijzigd.",
      " is too large to be read (more frames than any real tag holds, or more than the free memory holds), so it is "
      "neither read nor overwritten.\rThe file has not been changed."},
+    {"TagConversionOversizedPart1", "De tag van het bestand ", "The tag of the file "},
+    {"TagConversionOversizedPart2",
+     " wordt gelezen, maar is te groot om bij het opslaan naar ID3v2.3 te worden omgezet (meer frames dan een echte "
+     "tag bevat, of meer dan in het vrije geheugen past); een wijziging ervan wordt daarom niet opgeslagen.\rHet "
+     "bestand is niet gewijzigd.",
+     " is read, but it is too large to be converted to ID3v2.3 as a save writes it (more frames than any real tag "
+     "holds, or more than the free memory holds), so a change to it is not saved.\rThe file has not been changed."},
     {"TagNotSaved", "Er is niets opgeslagen:\r", "Nothing has been saved:\r"},
     {"TagFileReplacedPart1", "Het bestand ", "The file "},
     {"TagFileReplacedPart2",

@@ -42,6 +42,10 @@ constexpr int TagAfterOtherBytesError = int(0x82FC1028u);
 // footer's size before its end): it is read without them, and a save would lose them, so a change
 // to it is not saved.
 constexpr int TagEndUnreadError = int(0x82FC102Cu);
+// A version 2.2 tag that is read, but whose save, which converts it to version 2.3 and for that has
+// TagLib build every frame, would build more than any real tag holds or the memory left can hold.
+// It is not overwritten.
+constexpr int OversizedConversionError = int(0x82FC1030u);
 
 // Every failure of the component is raised as this error.
 class CddbError : public std::runtime_error {

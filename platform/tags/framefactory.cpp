@@ -55,13 +55,20 @@ TagFrameFactory* TagFrameFactory::converting()
     return &factory;
 }
 
-TagLib::ByteVector TagFrameFactory::builtId(FrameHeader* header) const
+TagFrameFactory::Taking TagFrameFactory::take(const TagLib::ByteVector& bytes, unsigned version) const
 {
-    // As FrameFactory::createFrame has it: an encrypted frame, or one the update leaves unknown,
-    // is kept unread.
-    if (header->encryption() || !updateFrame(header))
-        return {};
-    return header->frameID();
+    // As FrameFactory::createFrame has it: a version 2.2 frame in a version 2.3 tag is renamed as
+    // one of version 2.2 first, encrypted or not; then an encrypted frame, or one the update leaves
+    // unknown, is kept unread.
+    FrameHeader header(bytes, version);
+    if (version == 3 && header.frameID().size() == 4 && header.frameID()[3] == '\0') {
+        header.setFrameID(header.frameID().mid(0, 3));
+        header.setVersion(2);
+        updateFrame(&header);
+        header.setVersion(3);
+    }
+    const bool built = !header.encryption() && updateFrame(&header);
+    return {header.frameID(), built};
 }
 
 bool TagFrameFactory::updateFrame(FrameHeader* header) const

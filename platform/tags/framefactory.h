@@ -39,9 +39,15 @@ public:
     // 2.3 as TagLib renders its frames, and TagLib renders only the frames it built.
     static TagFrameFactory* converting();
 
-    // The id of the frame TagLib builds of the frame of `header`, by which FrameFactory::createFrame
-    // picks what to build (`header` takes it too); empty for a frame it keeps unread.
-    TagLib::ByteVector builtId(FrameHeader* header) const;
+    // How FrameFactory::createFrame takes the frame whose header (its first bytes) is `header` in a
+    // tag of `version`: the id the read knows it by, after TagLib's renames (TYER to TDRC, a version
+    // 2.2 id that iTunes writes into a version 2.3 tag to its later form), and whether it builds the
+    // frame by that id or keeps it unread.
+    struct Taking {
+        TagLib::ByteVector id;
+        bool built = false;
+    };
+    Taking take(const TagLib::ByteVector& header, unsigned version) const;
 
 protected:
     bool updateFrame(FrameHeader* header) const override;

@@ -81,12 +81,11 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
     Raise(OversizedTagError, QStringLiteral("The tag of %1 is too large to be read; it is left as it is.").arg(shown));
 }
 
-// The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag
-// as `factory` has TagLib build them.
-void refuseCrowdedTag(const QByteArray& tag, const TagFrameFactory& factory, const QString& shown)
+// A version 2.2 tag that is read, but whose save builds too much to convert it.
+[[noreturn]] void oversizedConversion(const QString& shown)
 {
-    if (Id3v2HoldsMoreFrames(tag, MaxFrames, factory))
-        oversizedTag(shown);
+    Raise(OversizedConversionError, QStringLiteral("The tag of %1 is read, but it is too large to be converted to "
+                                                   "version 2.3, as a save writes it; it is left as it is.").arg(shown));
 }
 
 // The factory the save of the tag whose bytes begin with `header` parses it through: a version 2.2
@@ -94,6 +93,17 @@ void refuseCrowdedTag(const QByteArray& tag, const TagFrameFactory& factory, con
 TagFrameFactory* savingFactory(const char* header)
 {
     return header[3] == 2 ? TagFrameFactory::converting() : TagFrameFactory::instance();
+}
+
+// The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag
+// as the read has TagLib build them, or, for a `saving`, as the save does.
+void refuseCrowdedTag(const QByteArray& tag, const QString& shown, bool saving = false)
+{
+    if (Id3v2HoldsMoreFrames(tag, MaxFrames, *TagFrameFactory::instance()))
+        oversizedTag(shown);
+    const TagFrameFactory* const factory = savingFactory(tag.constData());
+    if (saving && factory != TagFrameFactory::instance() && Id3v2HoldsMoreFrames(tag, MaxFrames, *factory))
+        oversizedConversion(shown);
 }
 
 // After a read that ran out of memory: the many small blocks of the frames freed stay with the
@@ -225,45 +235,31 @@ TagLib::ByteVector boundedTag(int fd, const TagPlace& place, qint64 fileSize, co
     TagLib::ByteVector bytes{uint(place.size), char(0)};
     if (!readInto(fd, place.offset, bytes.data(), place.size))
         Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
-    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), qsizetype(place.size)), *TagFrameFactory::instance(), shown);
+    refuseCrowdedTag(QByteArray::fromRawData(bytesOf(bytes), qsizetype(place.size)), shown);
     return bytes;
 }
 
-// A tag parsed from its bytes, header first. TagLib's own read parses a tag inside the constructor
-// of its tag object; running out of memory there leaves every frame built so far allocated for
-// good, as the object's destructor never runs. Here the tag object is whole before its frames are
-// built, so a failed parse frees them.
+// A tag parsed from its bytes, header first (BuildId3v2Frames). TagLib's own read parses a tag
+// inside the constructor of its tag object; running out of memory there leaves every frame built
+// so far allocated for good, as the object's destructor never runs. Here the tag object is whole
+// before its frames are built, so a failed parse frees them.
 class ParsedTag : public TagLib::ID3v2::Tag {
 public:
     explicit ParsedTag(const TagLib::ByteVector& bytes, TagFrameFactory* factory = TagFrameFactory::instance())
         : Tag(nullptr, 0, factory)
     {
-        const uint headerSize = TagLib::ID3v2::Header::size();
-        header()->setData(bytes.mid(0, headerSize));
-        if (header()->tagSize() > 0)
-            parse(bytes.mid(headerSize, header()->tagSize()));
+        header()->setData(bytes.mid(0, TagLib::ID3v2::Header::size()));
+        BuildId3v2Frames(*this, bytes, *factory);
     }
 };
 
-// The start of a file, its tag of `tagSize` bytes and what follows, as TagLib is to read it
-// (ReadableTag): `start` itself where the tag holds no frame TagLib misreads.
-TagLib::ByteVector readableStart(const TagLib::ByteVector& start, qsizetype tagSize)
-{
-    const QByteArray tag = QByteArray::fromRawData(bytesOf(start), tagSize);
-    const QByteArray readable = ReadableTag(tag);
-    if (readable.constData() == tag.constData())
-        return start;
-    TagLib::ByteVector bytes(readable.constData(), uint(readable.size()));
-    bytes.append(start.mid(uint(tagSize)));
-    return bytes;
-}
-
-// The frames of the file's ID3v2 tag, whose bytes are `head`. A tag whose bytes TagLib reads
-// no frames from is refused: the user saw it as empty, and writing it anew would throw away what
-// it holds. So is one where TagLib finds more frames than the bytes divide into.
+// The frames of the file's ID3v2 tag, whose bytes are `head`. A tag whose bytes hold no frame the
+// read builds or passes over is refused: the user saw it as empty, and writing it anew would throw
+// away what it holds. So is one where TagLib finds more frames than the bytes divide into.
 Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QString& shown)
 {
-    // Whatever the version, a save writes the frames TagLib read: those it never looked at would be lost.
+    // Whatever the version, a save writes back the frames of the read's walk: what it never reached
+    // would be lost.
     if (Id3v2SkipsFrames(head))
         Raise(TagEndUnreadError, QStringLiteral("The tag of %1 holds frames at its end that are not read: it is "
                                                 "read, but a change to it is not saved.").arg(shown));
@@ -279,10 +275,12 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
     } else {
         frames = ParseId3v2Frames(head);
     }
+    const bool passes = !Id3v2PassedFrameIds(head).isEmpty();
     const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
-    if (!frames || (tag.frameList().isEmpty() && holdsBytes))
+    if (!frames || (tag.frameList().isEmpty() && !passes && holdsBytes))
         unreadableTag(shown);
-    if (tag.frameList().size() > uint(frames->frames.size())) {
+    // A version 2.2 frame the read passes over has no version 2.3 form the render gives it.
+    if (tag.frameList().size() > uint(frames->frames.size()) || (version22 && passes)) {
         if (version22) {
             const QString uncarried = UncarriedFrames(tag, *frames, head).join(QStringLiteral(", "));
             Raise(UnconvertibleTagError,
@@ -306,7 +304,7 @@ void check(const TagLib::ByteVector& start, qsizetype headSize, qint64 audioOffs
     bool sound = file.isValid() && file.nextFrameOffset(headSize) == headSize + audioOffset;
     if (sound && headSize > 0) {
         sound = file.hasID3v2Tag() && qsizetype(file.ID3v2Tag()->header()->completeTagSize()) == headSize;
-        const Id3TagObject after = sound ? fieldsOf(ParsedTag(readableStart(start, headSize))) : Id3TagObject();
+        const Id3TagObject after = sound ? fieldsOf(ParsedTag(start)) : Id3TagObject();
         for (TagField field : TagFields())
             sound = sound && (changed.contains(field) || after.*field == before.*field);
     }
@@ -341,6 +339,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
     qsizetype headSize = 0;
     FileParts before;
     QByteArray tail;
+    bool converting = false; // a version 2.2 tag, read, goes on as version 2.3
     try {
         // The tag and the start of the audio are read once, into the one buffer TagLib parses and the
         // frames that stay refer to; the rest of the file is not read at all.
@@ -349,7 +348,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             // A tag after other bytes is read where TagLib finds it, but a save writes a tag at the
             // start only: such a tag is never written over.
             const TagLib::ByteVector bytes = boundedTag(fd.get(), place, fileSize, shown);
-            const Id3TagObject current = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
+            const Id3TagObject current = fieldsOf(ParsedTag(bytes));
             if (!ChangedFields(wanted, asRead ? *asRead : current).isEmpty())
                 Raise(TagAfterOtherBytesError,
                       QStringLiteral("The tag of %1 follows other bytes at the start of the file: it is read, but a "
@@ -371,7 +370,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             if (!readInto(fd.get(), 0, start.data(), tagSize + audioSize))
                 Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
             if (tagSize > 0)
-                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), *savingFactory(bytesOf(start)), shown);
+                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown, true);
             stream = std::make_unique<FramelessStart>(start, long(tagSize));
             file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagFrameFactory::instance(), false);
             audioOffset = file->isValid() ? file->nextFrameOffset(tagSize) - tagSize : -1;
@@ -389,8 +388,10 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         if (audioOffset < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         std::optional<ParsedTag> parsed;
-        if (file->isValid() && file->hasID3v2Tag())
-            parsed.emplace(readableStart(start, tagSize), savingFactory(bytesOf(start)));
+        if (file->isValid() && file->hasID3v2Tag()) {
+            converting = savingFactory(bytesOf(start)) == TagFrameFactory::converting();
+            parsed.emplace(start, savingFactory(bytesOf(start)));
+        }
         TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
         const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
         const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
@@ -436,6 +437,8 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         check(after, headSize, audioOffset, current, changed, shown);
     } catch (const std::bad_alloc&) {
         giveMemoryBack();
+        if (converting)
+            oversizedConversion(shown);
         oversizedTag(shown);
     }
     ReplaceFileParts(fd.get(), path, before, QByteArray::fromRawData(bytesOf(after), headSize), tail);
@@ -463,7 +466,7 @@ void load(Id3TagObject& tag, const QString& path)
     if (place.size == 0)
         return;
     const TagLib::ByteVector bytes = boundedTag(fd.get(), place, status.st_size, shown);
-    tag = fieldsOf(ParsedTag(readableStart(bytes, qsizetype(place.size))));
+    tag = fieldsOf(ParsedTag(bytes));
 }
 
 } // namespace

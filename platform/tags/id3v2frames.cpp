@@ -9,6 +9,7 @@
 #include <taglib/id3v2footer.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
 #include <zlib.h>
 
 namespace cddb {
@@ -117,13 +118,27 @@ std::optional<FrameArea> frameArea(const QByteArray& tag)
     return area;
 }
 
-// The size of the data of the frame at the start of `data` (the tag's data from there to its end)
-// as TagLib reads it (Frame::Header::setData) for a tag of `version`; none where TagLib's
-// FrameFactory::createFrame builds no frame there, which ends its parse.
-std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
+// What TagLib's FrameFactory::createFrame makes of the frame at the start of `data` (the tag's data
+// from there to its end) in a tag of `version`, and the size of its data as TagLib reads it
+// (Frame::Header::setData).
+struct FrameHead {
+    enum Shape {
+        Read,     // TagLib builds it
+        Passed,   // TagLib builds nothing there and ends its parse, but the header still says where
+                  // the next frame begins: a size of 0, a version 2.4 data length of no data, an id
+                  // that is not four of A-Z and 0-9 (iTunes's "TSA "). Other readers go on past it.
+        Broken,   // a frame whose size runs past the tag's end, or whose header is cut off: nothing
+                  // says where the next begins, and other readers show what there is of it
+        NotFrame, // neither an id nor a size: bytes in the padding (a writer's note), which no
+                  // reader takes for a frame
+    } shape = Broken;
+    quint32 size = 0;
+};
+
+FrameHead frameHead(QByteArrayView data, uint version)
 {
     if (data.size() < qsizetype(TagLib::ID3v2::Frame::headerSize(version)))
-        return std::nullopt;
+        return {};
     quint32 size = 0;
     bool dataLength = false;
     if (version <= 2) {
@@ -141,24 +156,39 @@ std::optional<quint32> frameDataSize(QByteArrayView data, uint version)
         dataLength = quint8(data[9]) & 0x01;
     }
     QByteArrayView id = data.first(version <= 2 ? 3 : 4);
-    if (size <= (dataLength ? 4u : 0u) || size > quint64(data.size()))
-        return std::nullopt;
     if (version == 3 && id[3] == '\0')
         id = id.first(3); // a version 2.2 frame in a version 2.3 tag, which TagLib reads
-    for (const char c : id)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return std::nullopt;
-    return size;
+    const bool named = std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    // TagLib compares the size of the data with that of the header and the data: a frame may run
+    // past the end by its header's size, and is built of what there is.
+    if (size > quint64(data.size()))
+        return {named ? FrameHead::Broken : FrameHead::NotFrame, size};
+    if (size <= (dataLength ? 4u : 0u) || !named)
+        return {FrameHead::Passed, size};
+    return {FrameHead::Read, size};
 }
 
-// Calls `onFrame(at, size)` for each frame TagLib builds from the tag, `at` where it starts in
-// `area.bytes` and `size` its header and data (which may run past the data, where TagLib builds it
-// of what there is); stops early where `onFrame` returns false. TagLib builds a frame at each step of
-// this walk, so this is what any count of what it builds follows. Gives where the walk reached the
-// end TagLib looks to, short of the data's end where it took an extended header's or a footer's size
-// off; none where it stopped before (padding, bytes that make no frame, `onFrame`).
+// How a walk of a tag's frames ended, and where.
+struct WalkEnd {
+    enum How {
+        Bound,   // at the end TagLib looks to (short of the data's end where it took an extended
+                 // header's or a footer's size off), or past it
+        Padding, // at a zero byte, or bytes that are no frame
+        Broken,  // at a frame nothing says the end of, or past the data's end after one that ran on
+        Stopped, // where the caller asked
+    } how = Bound;
+    qsizetype at = 0;
+};
+
+// Calls `onFrame(at, size, read)` for each frame of the tag, `at` where it starts in `area.bytes`,
+// `size` its header and data (which may run past the data, where TagLib builds it of what there is)
+// and `read` whether the read builds it: each frame TagLib 1.13's parse builds, and those after a
+// frame where it ends its parse though the frame's header says where the next begins, which other
+// readers read (the frame itself is passed over, `read` false). Stops early where `onFrame`
+// returns false. Every count of what the read builds, and the save's list of frames, follow this
+// walk.
 template <typename OnFrame>
-std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
+WalkEnd walkFrames(const FrameArea& area, OnFrame onFrame)
 {
     const quint32 header = TagLib::ID3v2::Frame::headerSize(area.version);
     const QByteArrayView data = QByteArrayView(area.bytes).sliced(area.base, area.dataEnd - area.base);
@@ -168,21 +198,30 @@ std::optional<qsizetype> walkFrames(const FrameArea& area, OnFrame onFrame)
     // bytes past the data read as zeros.
     while (position < length - header) {
         if (position >= data.size() || data[position] == '\0')
-            return std::nullopt; // padding
-        const std::optional<quint32> size = frameDataSize(data.sliced(position), area.version);
-        if (!size || !onFrame(area.base + position, qsizetype(header) + *size))
-            return std::nullopt;
-        position += header + *size;
+            return {WalkEnd::Padding, area.base + qsizetype(position)};
+        const FrameHead head = frameHead(data.sliced(position), area.version);
+        if (head.shape == FrameHead::NotFrame)
+            return {WalkEnd::Padding, area.base + qsizetype(position)};
+        if (head.shape == FrameHead::Broken)
+            return {WalkEnd::Broken, area.base + qsizetype(position)};
+        if (!onFrame(area.base + qsizetype(position), qsizetype(header) + head.size, head.shape == FrameHead::Read))
+            return {WalkEnd::Stopped, area.base + qsizetype(position)};
+        position += header + head.size;
+        if (position > data.size())
+            return {WalkEnd::Broken, area.dataEnd};
     }
-    return area.base + qsizetype(position);
+    return {WalkEnd::Bound, area.base + qsizetype(position)};
 }
 
-// Whether the walk of `area`, which reached `bound`, left more than padding unread at its end: what
-// lies past the end TagLib looks to is never read, and may be frames other readers show.
-bool skipsBytes(const FrameArea& area, std::optional<qsizetype> bound)
+// Whether a save that writes back the frames of the walk that ended at `end` would lose bytes of the
+// tag: a frame that runs past the tag's data, or that nothing says the end of, and what follows it;
+// more than padding where TagLib does not look, which may be frames other readers show.
+bool skipsBytes(const FrameArea& area, const WalkEnd& end)
 {
-    return bound && *bound < area.dataEnd
-           && QByteArrayView(area.bytes).sliced(*bound, area.dataEnd - *bound).count('\0') != area.dataEnd - *bound;
+    if (end.how == WalkEnd::Broken)
+        return true;
+    return end.how == WalkEnd::Bound && end.at < area.dataEnd
+           && QByteArrayView(area.bytes).sliced(end.at, area.dataEnd - end.at).count('\0') != area.dataEnd - end.at;
 }
 
 // Where the text at `at` of a frame's data ends (Frame::readStringField): after the delimiter of
@@ -249,75 +288,62 @@ qsizetype synchedTexts(QByteArrayView data)
     return texts;
 }
 
-// What TagLib builds inside a frame besides the frame itself.
-enum class Parts { None, Texts, SynchedTexts, Events };
-
-// What TagLib builds of the frames of a tag of one version, by their ids and flags: `factory` is
-// asked once for each, as asking builds a frame header, which for each of a hundred thousand frames
-// would cost more than the count.
-class FrameParts {
+// How the factory takes the frames of a tag of one version (TagFrameFactory::take), asked once for
+// each id and flags: asking builds a frame header, which for each of a hundred thousand frames would
+// cost more than the count.
+class FrameTakings {
 public:
-    FrameParts(uint version, const TagFrameFactory& factory) : version_(version), factory_(factory) {}
+    FrameTakings(uint version, const TagFrameFactory& factory) : version_(version), factory_(factory) {}
 
-    // What TagLib builds of the frame `frame` besides the frame itself, read as ReadableFrame has
-    // it read: the texts of a text frame, the timed texts of synchronised lyrics, the events of
-    // event timing codes; each takes an object of its own, so a frame of millions of them costs what
-    // millions of frames cost. The bytes are counted as they stand: unsynchronisation only takes
-    // zero bytes out.
-    qsizetype of(QByteArrayView frame)
+    // The frame whose header stands at the start of `frame`.
+    const TagFrameFactory::Taking& of(QByteArrayView frame)
     {
         const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version_);
-        const quint8 format = version_ >= 3 ? quint8(frame[9]) : 0;
-        // What the flags put before the data, which ReadableFrame takes off.
-        const qsizetype from = headerSize + (format & (version_ == 3 ? 0x20 : 0x40) ? 1 : 0)
-                               + (version_ >= 4 && (format & 0x01) ? 4 : 0);
-        if (frame.size() < from + 3) // too short for any part
-            return 0;
-        const QByteArrayView data = frame.sliced(from);
-        switch (partsOf(frame.first(headerSize), format)) {
-        case Parts::Texts:
-            return splitTexts(data);
-        case Parts::SynchedTexts:
-            return synchedTexts(data);
-        case Parts::Events: // a byte of type and four of time each, after one of format
-            return data.size() > 5 ? (data.size() - 5 + 4) / 5 : 0;
-        case Parts::None:
-            break;
-        }
-        return 0;
+        quint64 key = version_ >= 3 ? quint8(frame[9]) : 0;
+        for (qsizetype i = 0; i < (version_ <= 2 ? 3 : 4); ++i)
+            key = (key << 8) | quint8(frame[i]);
+        auto known = known_.find(key);
+        if (known == known_.end())
+            known = known_.emplace(key, factory_.take(TagLib::ByteVector(frame.data(), uint(headerSize)), version_)).first;
+        return known->second;
     }
+
+    uint version() const { return version_; }
 
 private:
-    Parts partsOf(QByteArrayView header, quint8 format)
-    {
-        quint64 key = format;
-        for (qsizetype i = 0; i < (version_ <= 2 ? 3 : 4); ++i)
-            key = (key << 8) | quint8(header[i]);
-        const auto known = known_.find(key);
-        if (known != known_.end())
-            return known->second;
-        FrameHeader frameHeader(TagLib::ByteVector(header.data(), uint(header.size())), version_);
-        if (version_ == 3 && header[3] == '\0') {
-            // A version 2.2 frame, as TagLib reads it in a version 2.3 tag.
-            frameHeader.setFrameID(frameHeader.frameID().mid(0, 3));
-            frameHeader.setVersion(2);
-        }
-        const TagLib::ByteVector id = factory_.builtId(&frameHeader);
-        Parts parts = Parts::None;
-        if (id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1")
-            parts = Parts::Texts;
-        else if (id == "SYLT")
-            parts = Parts::SynchedTexts;
-        else if (id == "ETCO")
-            parts = Parts::Events;
-        known_.emplace(key, parts);
-        return parts;
-    }
-
     uint version_;
     const TagFrameFactory& factory_;
-    std::unordered_map<quint64, Parts> known_;
+    std::unordered_map<quint64, TagFrameFactory::Taking> known_;
 };
+
+// What TagLib builds of the frame `frame` (one it builds) besides the frame itself, read as
+// ReadableFrame has it read: the texts of a text frame, the timed texts of synchronised lyrics, the
+// events of event timing codes; each takes an object of its own, so a frame of millions of them
+// costs what millions of frames cost. The bytes are counted as they stand: unsynchronisation only
+// takes zero bytes out.
+qsizetype partsOf(QByteArrayView frame, FrameTakings& takings)
+{
+    const uint version = takings.version();
+    const qsizetype headerSize = TagLib::ID3v2::Frame::headerSize(version);
+    const quint8 format = version >= 3 ? quint8(frame[9]) : 0;
+    // What the flags put before the data, which ReadableFrame takes off.
+    const qsizetype from = headerSize + (format & (version == 3 ? 0x20 : 0x40) ? 1 : 0)
+                           + (version >= 4 && (format & 0x01) ? 4 : 0);
+    if (frame.size() < from + 3) // too short for any part
+        return 0;
+    const TagFrameFactory::Taking& taking = takings.of(frame);
+    if (!taking.built)
+        return 0;
+    const TagLib::ByteVector& id = taking.id;
+    const QByteArrayView data = frame.sliced(from);
+    if (id.startsWith("T") || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1")
+        return splitTexts(data);
+    if (id == "SYLT")
+        return synchedTexts(data);
+    if (id == "ETCO") // a byte of type and four of time each, after one of format
+        return data.size() > 5 ? (data.size() - 5 + 4) / 5 : 0;
+    return 0;
+}
 
 // A frame of a version 2.4 tag made unsynchronised as a whole: its data read back to its plain
 // bytes, without its own unsynchronisation mark (which some writers leave out), as it stands in a
@@ -361,11 +387,25 @@ std::optional<QByteArray> inflatedStart(QByteArrayView deflated, qsizetype limit
     return out;
 }
 
+// The ids of the frames of `tag` the read builds (`read`) or passes over.
+QList<QByteArray> frameIds(const QByteArray& tag, bool read)
+{
+    QList<QByteArray> ids;
+    const std::optional<FrameArea> area = frameArea(tag);
+    if (area)
+        walkFrames(*area, [&](qsizetype at, qsizetype, bool built) {
+            if (built == read)
+                ids << area->bytes.mid(at, area->version <= 2 ? 3 : 4);
+            return true;
+        });
+    return ids;
+}
+
 } // namespace
 
-Id3v2Frames::Frame Id3v2Frames::Frame::of(const QByteArray& bytes)
+Id3v2Frames::Frame Id3v2Frames::Frame::of(const QByteArray& bytes, const QByteArray& readId)
 {
-    return {bytes.left(4), bytes, 0, bytes.size()};
+    return {bytes.left(4), readId, bytes, 0, bytes.size()};
 }
 
 qsizetype Id3v2TagSize(const QByteArray& header)
@@ -383,7 +423,7 @@ bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag)
 bool Id3v2SkipsFrames(const QByteArray& tag)
 {
     const std::optional<FrameArea> area = frameArea(tag);
-    return area && skipsBytes(*area, walkFrames(*area, [](qsizetype, qsizetype) { return true; }));
+    return area && skipsBytes(*area, walkFrames(*area, [](qsizetype, qsizetype, bool) { return true; }));
 }
 
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
@@ -393,19 +433,23 @@ std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag)
         return std::nullopt;
     Id3v2Frames result;
     result.version = int(area->version);
+    FrameTakings takings(area->version, *TagFrameFactory::instance());
     bool whole = true;
-    const std::optional<qsizetype> bound = walkFrames(*area, [&](qsizetype at, qsizetype size) {
+    const WalkEnd end = walkFrames(*area, [&](qsizetype at, qsizetype size, bool read) {
         // A frame TagLib builds of fewer bytes than it has cannot be written back as it was.
         whole = at + size <= area->dataEnd;
-        if (whole)
-            result.frames.append({area->bytes.mid(at, 4), area->bytes, at, size});
-        return whole;
+        if (!whole)
+            return false;
+        const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, size);
+        const TagLib::ByteVector& readId = read ? takings.of(frame).id : TagLib::ByteVector();
+        result.frames.append({area->bytes.mid(at, 4), QByteArray(readId.data(), readId.size()), area->bytes, at, size});
+        return true;
     });
-    if (!whole || skipsBytes(*area, bound))
+    if (!whole || skipsBytes(*area, end))
         return std::nullopt;
     if (result.version == 4 && (quint8(tag[5]) & 0x80))
         for (Id3v2Frames::Frame& frame : result.frames)
-            frame = Id3v2Frames::Frame::of(plainFrame24(frame.bytes()));
+            frame = Id3v2Frames::Frame::of(plainFrame24(frame.bytes()), frame.readId);
     return result;
 }
 
@@ -415,25 +459,58 @@ bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit, const TagFrame
     qsizetype count = 0;
     if (!area)
         return false;
-    FrameParts parts(area->version, factory);
-    walkFrames(*area, [&](qsizetype at, qsizetype size) {
+    FrameTakings takings(area->version, factory);
+    // A frame the read passes over costs the save a place in its list, as any other.
+    walkFrames(*area, [&](qsizetype at, qsizetype size, bool read) {
         const QByteArrayView frame = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
-        count += 1 + parts.of(frame);
+        count += 1 + (read ? partsOf(frame, takings) : 0);
         return count <= limit;
     });
     return count > limit;
 }
 
-QList<QByteArray> Id3v2FrameIds(const QByteArray& tag)
+QList<QByteArray> Id3v2FrameIds(const QByteArray& tag) { return frameIds(tag, true); }
+
+QList<QByteArray> Id3v2PassedFrameIds(const QByteArray& tag) { return frameIds(tag, false); }
+
+void BuildId3v2Frames(TagLib::ID3v2::Tag& into, const TagLib::ByteVector& bytes, const TagFrameFactory& factory)
 {
-    QList<QByteArray> ids;
+    const QByteArray tag = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     const std::optional<FrameArea> area = frameArea(tag);
-    if (area)
-        walkFrames(*area, [&](qsizetype at, qsizetype) {
-            ids << area->bytes.mid(at, area->version <= 2 ? 3 : 4);
+    if (!area)
+        return;
+    // TagLib reads each frame from its start to the end of the tag's data, as in its own parse:
+    // a version 2.4 frame's size may depend on what follows it.
+    const TagLib::ByteVector data = area->bytes.constData() == tag.constData()
+                                            ? bytes.mid(0, uint(area->dataEnd))
+                                            : TagLib::ByteVector(area->bytes.constData(), uint(area->dataEnd));
+    const int version = area->version == 3 ? 3 : 4; // above 4, TagLib reads the frames as version 2.4's
+    const bool unsynchronised24 = area->version >= 4 && into.header()->unsynchronisation();
+    // A frame made readable stands alone, in a tag of no flags: its unsynchronisation is undone.
+    TagLib::ID3v2::Header plainHeader;
+    plainHeader.setMajorVersion(area->version);
+    walkFrames(*area, [&](qsizetype at, qsizetype size, bool read) {
+        if (!read)
             return true;
-        });
-    return ids;
+        TagLib::ID3v2::Frame* frame = nullptr;
+        if (area->version >= 3 && misread(quint8(area->bytes[at + 9]), version)) {
+            const QByteArrayView whole = QByteArrayView(area->bytes).sliced(at, std::min(size, area->dataEnd - at));
+            const QByteArray plain = unsynchronised24 ? plainFrame24(whole) : whole.toByteArray();
+            const std::optional<QByteArray> readable = ReadableFrame(plain, version);
+            const QByteArray& lone = readable ? *readable : plain;
+            frame = factory.createFrame(TagLib::ByteVector(lone.constData(), uint(lone.size())), &plainHeader);
+        } else {
+            frame = factory.createFrame(data.mid(uint(at), uint(area->dataEnd - at)), into.header());
+        }
+        // As TagLib's parse: where the factory builds nothing, nothing more is built.
+        if (!frame || frame->size() == 0) {
+            delete frame;
+            return false;
+        }
+        into.addFrame(frame);
+        return true;
+    });
+    factory.rebuildAggregateFrames(&into);
 }
 
 std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo)
@@ -469,37 +546,6 @@ std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsize
     const quint8 kept = format & ~(groupFlag | compressFlag | (version == 4 ? 0x03 : 0x00));
     const quint32 size = quint32(data.size());
     return frame.first(4).toByteArray() + (version == 4 ? toSynchsafe(size) : toPlain(size)) + frame[8] + char(kept) + data;
-}
-
-QByteArray ReadableTag(const QByteArray& tag)
-{
-    // The frames as TagLib walks them, in a tag a save would not write back as well (one whose last
-    // frame runs past its end, or whose version byte is above 4, which TagLib reads as 2.4).
-    const std::optional<FrameArea> area = frameArea(tag);
-    if (!area || area->version < 3)
-        return tag;
-    const int version = area->version == 3 ? 3 : 4;
-    QList<Id3v2Frames::Frame> frames;
-    bool misreadFrames = false;
-    walkFrames(*area, [&](qsizetype at, qsizetype size) {
-        frames.append({area->bytes.mid(at, 4), area->bytes, at, std::min(size, area->dataEnd - at)});
-        misreadFrames = misreadFrames || misread(quint8(area->bytes[at + 9]), version);
-        return true;
-    });
-    if (!misreadFrames)
-        return tag;
-    // Written without the unsynchronisation flag, a version 2.4 tag's frames are made plain first.
-    const bool unsynchronised = version == 4 && (quint8(tag[5]) & 0x80);
-    Id3v2Frames readable{version, {}};
-    for (const Id3v2Frames::Frame& frame : frames) {
-        const Id3v2Frames::Frame plain = unsynchronised ? Id3v2Frames::Frame::of(plainFrame24(frame.bytes())) : frame;
-        const std::optional<QByteArray> bytes = ReadableFrame(plain.bytes(), version);
-        readable.frames << (bytes ? Id3v2Frames::Frame::of(*bytes) : plain);
-    }
-    // The frames only lose bytes: they fit the tag's size.
-    QByteArray bytes(tag.size(), Qt::Uninitialized);
-    readable.render(bytes.data(), tag.size());
-    return bytes;
 }
 
 qsizetype Id3v2Frames::framesSize() const

@@ -5,6 +5,13 @@
 #include <QList>
 #include <optional>
 
+namespace TagLib {
+class ByteVector;
+namespace ID3v2 {
+class Tag;
+} // namespace ID3v2
+} // namespace TagLib
+
 namespace cddb {
 
 class TagFrameFactory;
@@ -17,7 +24,10 @@ class TagFrameFactory;
 // frame's size as TagLib reads it (a version 2.4 size plain where the synchsafe one lands on no
 // frame id and the plain one does), a version 2.3 frame id of three letters and a zero byte, and
 // the end where TagLib's walk ends (a zero byte, a frame header its factory refuses, the bound
-// counted in 32 bits). Inside a frame: a text frame splits at every delimiter, at the alignment
+// counted in 32 bits). Where TagLib's parse ends at a frame whose header still says where the next
+// begins (a size of 0, a version 2.4 data length of no data, an id that is not four of A-Z and 0-9),
+// the walk passes over that frame and goes on, as other readers do: the frames after it are read, and
+// the frame itself is written back as it stood. Inside a frame: a text frame splits at every delimiter, at the alignment
 // of its encoding; synchronised lyrics and timing events as their parsers read them. The test
 // TheCountIsOfTheFramesTagLibBuilds compares each of these with the TagLib installed, so a TagLib
 // whose rules differ fails it.
@@ -28,13 +38,15 @@ struct Id3v2Frames {
     // A frame's bytes stand in `source` from `from` on: the frames read from a tag share the tag's
     // bytes rather than each holding a copy, which for a large picture is what a save costs.
     struct Frame {
-        QByteArray id; // four characters
+        QByteArray id;     // four characters, as they stand
+        QByteArray readId; // the id the read knows it by (TagLib's, after its renames); empty for a
+                           // frame the read passes over
         QByteArray source;
         qsizetype from = 0;
         qsizetype size = 0;
 
         // A frame of its own bytes.
-        static Frame of(const QByteArray& bytes);
+        static Frame of(const QByteArray& bytes, const QByteArray& readId);
         // The whole frame.
         QByteArrayView bytes() const { return QByteArrayView(source).sliced(from, size); }
     };
@@ -47,15 +59,15 @@ struct Id3v2Frames {
     void render(char* to, qsizetype size) const;
 };
 
-// The frames of the complete tag `tag` (header first), each one TagLib builds as it parses the tag
-// (see Id3v2HoldsMoreFrames). A tag made unsynchronised as a whole is read back to its plain bytes
-// (in version 2.4 frame by frame); an extended header is passed over. None for a tag of another
-// version, one shorter than its header says, one whose last frame runs past its end, or one with
-// more than padding at its end where TagLib does not look (it takes an extended header's and a
-// footer's size off the end). The frames share the bytes of `tag`.
+// The frames of the complete tag `tag` (header first), each one the read builds or passes over (see
+// the walk above), with the id the read knows it by. A tag made unsynchronised as a whole is read
+// back to its plain bytes (in version 2.4 frame by frame); an extended header is passed over. None
+// for a tag of another version, one shorter than its header says, or one whose frames a save would
+// not all write back (Id3v2SkipsFrames). The frames share the bytes of `tag`.
 std::optional<Id3v2Frames> ParseId3v2Frames(const QByteArray& tag);
-// Whether the complete tag `tag` holds more than padding at its end where TagLib does not look,
-// which a save that writes the frames TagLib read would lose.
+// Whether a save that writes back the frames of the walk above would lose bytes of the complete tag
+// `tag`: a frame whose size runs past the tag's end, which says nothing of where the next begins, and
+// all after it; more than padding at its end where TagLib does not look.
 bool Id3v2SkipsFrames(const QByteArray& tag);
 
 // The size an ID3v2 header at the start of `header` (10 bytes) gives its tag, header included and a
@@ -66,14 +78,23 @@ qsizetype Id3v2TagSize(const QByteArray& header);
 // and what follows there is the audio.
 bool Id3v2FooterFollows(const QByteArray& header, const QByteArray& afterTag);
 
-// Whether TagLib, parsing the complete tag `tag` (header first) as ReadableTag gives it through
-// `factory`, builds more than `limit` frames of it, each part TagLib builds inside a frame the
-// factory builds (the texts of a text frame; in a version 2.2 tag, whose save builds every frame,
-// also the timed texts of synchronised lyrics and timing events) counted as one more. Every count
-// of a tag before TagLib parses it is this one.
+// Whether the complete tag `tag` (header first), as BuildId3v2Frames has `factory` build it, holds
+// more than `limit` frames, each frame it passes over counted as one, and each part TagLib builds
+// inside a frame the factory builds (the texts of a text frame; in a version 2.2 tag, whose save
+// builds every frame, also the timed texts of synchronised lyrics and timing events) as one more.
+// Every count of a tag before TagLib parses it is this one.
 bool Id3v2HoldsMoreFrames(const QByteArray& tag, qsizetype limit, const TagFrameFactory& factory);
-// The ids of the frames TagLib builds of the complete tag `tag`, in order, as they stand in the tag.
+// The ids of the frames of the complete tag `tag` the read builds, in order, as they stand in the tag.
 QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
+// The same of the frames the read passes over.
+QList<QByteArray> Id3v2PassedFrameIds(const QByteArray& tag);
+
+// Has `factory` build into `into` the frames of the complete tag `tag` (header first, as `into`'s
+// header has it; what follows the tag is not read): one at each frame of the walk above the read
+// builds, of its bytes as ReadableFrame gives them, each from its start to the end of the tag's
+// data, as TagLib's own parse has it; then TagLib's aggregate frames (a version 2.3 year, day and
+// time as one date).
+void BuildId3v2Frames(TagLib::ID3v2::Tag& into, const TagLib::ByteVector& tag, const TagFrameFactory& factory);
 
 // The frame of a tag of `version` as TagLib is to read it: a grouped frame without its group byte,
 // which TagLib would take for the start of the frame's text, and a version 2.4 frame without the
@@ -82,11 +103,5 @@ QList<QByteArray> Id3v2FrameIds(const QByteArray& tag);
 // frame as the first `inflateUpTo` bytes of its data inflated (enough for the fields at its start),
 // uncompressed. None for a frame whose data cannot be read: encrypted, or a broken zlib stream.
 std::optional<QByteArray> ReadableFrame(QByteArrayView frame, int version, qsizetype inflateUpTo = 0);
-
-// The complete tag as TagLib is to read it: a tag of the same size whose grouped frames and frames
-// giving a data length are as ReadableFrame gives them (compressed ones stay as they are, unread),
-// whichever version byte the tag has and whatever follows its frames; `tag` itself when it holds no
-// such frame.
-QByteArray ReadableTag(const QByteArray& tag);
 
 } // namespace cddb

@@ -70,10 +70,12 @@ std::unique_ptr<TagLib::ID3v2::Frame> parsed(const Id3v2Frames::Frame& frame, in
     return std::unique_ptr<TagLib::ID3v2::Frame>(TagFrameFactory::instance()->createFrame(bytes, &header));
 }
 
-// Whether the frame of a tag of `version` holds `field`; the text kinds are known by their ids.
+// Whether the frame of a tag of `version` holds `field`, known by the id the read knows it by (a
+// version 2.2 id in a version 2.3 tag, as iTunes writes them, by its later form): what the user
+// saw is what changes. The text kinds are known by their ids.
 bool holds(const Id3v2Frames::Frame& frame, const TagFieldInfo& field, int version)
 {
-    if (frame.id != (version == 4 ? field.frame24 : field.frame23))
+    if (frame.readId != field.frame24)
         return false;
     if (field.kind != FrameKind::Comment && field.kind != FrameKind::FileId)
         return true;
@@ -155,12 +157,14 @@ void ApplyToId3v2(Id3v2Frames& tag, const Id3TagObject& wanted, const QList<TagF
                 replace(tag, holdsIt, frames);
             } else {
                 // The year, day and time frames hold the date together; a date frame of 2.4 that
-                // a writer left in a 2.3 tag goes with them.
+                // a writer left in a 2.3 tag goes with them, as does a year TagLib keeps unread
+                // (compressed), whose id it does not change.
                 if (!value.isEmpty())
                     frames = yearFrames(field.frame23, value);
                 replace(tag,
                         [&](const Id3v2Frames::Frame& f) {
-                            return f.id == field.frame23 || f.id == "TDAT" || f.id == "TIME" || f.id == field.frame24;
+                            return f.readId == field.frame24 || f.readId == "TDAT" || f.readId == "TIME"
+                                   || f.readId == field.frame23;
                         },
                         frames);
             }

@@ -38,7 +38,8 @@ void AddVersion23Frames(const TagLib::ID3v2::Tag& tag, Id3v2Frames& frames)
         const TagLib::ByteVector data = unknown->data();
         const quint32 size = data.size();
         const QByteArray header = id + char(size >> 24) + char(size >> 16) + char(size >> 8) + char(size) + QByteArray(2, '\0');
-        frames.frames << Id3v2Frames::Frame::of(header + QByteArray(data.data(), qsizetype(size)));
+        // TagLib knows them by these ids, keeping them unread.
+        frames.frames << Id3v2Frames::Frame::of(header + QByteArray(data.data(), qsizetype(size)), id);
     }
 }
 
@@ -82,6 +83,16 @@ QStringList UncarriedFrames(const TagLib::ID3v2::Tag& tag, const Id3v2Frames& fr
             ++times[name];
         }
         ++i;
+    }
+    // The frames the read passes over, which TagLib never built, so never renders; their ids may
+    // be any bytes.
+    for (QByteArray id : Id3v2PassedFrameIds(bytes)) {
+        for (char& c : id)
+            c = c >= ' ' && c <= '~' ? c : '?';
+        const QString name = QString::fromLatin1(id);
+        if (!times.contains(name))
+            names << name;
+        ++times[name];
     }
     QStringList uncarried;
     for (const QString& name : names)

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
@@ -100,19 +99,7 @@ QList<QByteArray> frameIds(const QString& path)
 }
 
 // The frames as mutagen (another program's reader) reads them, one "key repr" a line.
-QString mutagenFrames(const QString& path)
-{
-    static const char* const script = R"(
-import sys
-from mutagen.id3 import ID3
-for frame in ID3(sys.argv[1]).values():
-    print(frame.HashKey, repr(frame))
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    python.waitForFinished(20000);
-    return QString::fromUtf8(python.readAllStandardOutput());
-}
+QString mutagenFrames(const QString& path) { return MutagenFrames(path).join(u'\n'); }
 
 Id3TagObject loaded(const QString& path)
 {
@@ -550,6 +537,16 @@ int tagLibObjects(const QByteArray& tag, TagFrameFactory* factory = TagFrameFact
 
 int tagLibFrames(const QByteArray& tag) { return tagLibObjects(tag); }
 
+// The frames the program's read builds of `tag`, through its own walk.
+int readFrames(const QByteArray& bytes)
+{
+    TagLib::ID3v2::Tag tag(nullptr, 0, TagFrameFactory::instance());
+    const TagLib::ByteVector vector(bytes.constData(), uint(bytes.size()));
+    tag.header()->setData(vector.mid(0, 10));
+    BuildId3v2Frames(tag, vector, *TagFrameFactory::instance());
+    return int(tag.frameList().size());
+}
+
 // The count of a tag before TagLib parses it follows TagLib's own walk, not the format: in each shape
 // TagLib reads otherwise, the count is what TagLib builds.
 TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
@@ -602,7 +599,8 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
         }
     }
     // Tags of every version byte and flag, their bytes changed at random: the count never differs
-    // from TagLib's.
+    // from what the read builds, nor, where the walk passes over no frame TagLib stops at, from what
+    // TagLib builds.
     std::mt19937 random(51);
     const QByteArray tags[] = {tag(3, repeated(frame(3, "TIT2", QByteArray("\0ab", 3)), 6)),
                                tag(4, repeated(frame(4, "TPE1", QByteArray("\0abc", 4)), 6)),
@@ -614,7 +612,12 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
         bytes[5] = char(random() & 0xF0);
         for (int change = int(random() % 4); change > 0; --change)
             bytes[qsizetype(10 + random() % quint32(bytes.size() - 10))] = char(random());
-        ASSERT_EQ(Id3v2FrameIds(bytes).size(), tagLibFrames(bytes)) << bytes.toHex().toStdString();
+        const qsizetype counted = Id3v2FrameIds(bytes).size();
+        ASSERT_EQ(counted, readFrames(bytes)) << bytes.toHex().toStdString();
+        if (Id3v2PassedFrameIds(bytes).isEmpty())
+            ASSERT_EQ(counted, tagLibFrames(bytes)) << bytes.toHex().toStdString();
+        else
+            ASSERT_GE(counted, tagLibFrames(bytes)) << bytes.toHex().toStdString();
     }
 }
 
@@ -682,11 +685,12 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
         Id3TagObject wanted;
         wanted.Title = QStringLiteral("New");
         for (int i = 0; i < count; ++i) {
+            // 1: refused as too large to read; 2: read, but too large to convert for a save.
             const auto refused = [&](const std::function<void()>& step) {
                 try {
                     step();
                 } catch (const CddbError& e) {
-                    return long(e.number() == OversizedTagError);
+                    return e.number() == OversizedTagError ? 1L : e.number() == OversizedConversionError ? 2L : 0L;
                 }
                 return 0L;
             };
@@ -700,7 +704,8 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
         SCOPED_TRACE(cases[i].name);
         const long tagKb = long(contents[i].size() / 1024);
         EXPECT_EQ(found[4 * i + 2], long(cases[i].refused == Both)) << "the read is refused, or read";
-        EXPECT_EQ(found[4 * i + 3], long(cases[i].refused != Neither)) << "the save is refused, or saved";
+        EXPECT_EQ(found[4 * i + 3], cases[i].refused == Both ? 1L : cases[i].refused == SaveOnly ? 2L : 0L)
+            << "the save is refused, or saved";
         EXPECT_GE(found[4 * i], 0);
         EXPECT_LT(found[4 * i], cases[i].times * tagKb) << "the read added " << found[4 * i] << " kB for a tag of " << tagKb << " kB";
         EXPECT_GE(found[4 * i + 1], 0);

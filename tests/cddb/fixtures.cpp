@@ -53,14 +53,34 @@ QByteArray ReadAll(const QString& path)
 
 bool MutagenInstalled()
 {
-    static const bool installed = [] {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import mutagen")});
-        return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-    }();
+    static const bool installed = RunMutagen(QStringLiteral("import mutagen"), {}).has_value();
     if (!installed)
         [] { GTEST_SKIP() << "python3-mutagen is not installed (scripts/setup.sh installs it)"; }();
     return installed;
+}
+
+std::optional<QString> RunMutagen(const QString& script, const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys\npath = sys.argv[1]\n") + script, path});
+    if (!python.waitForFinished(20000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+QStringList MutagenFrames(const QString& path, bool translate)
+{
+    const QString script = QStringLiteral(R"(
+from mutagen.id3 import ID3, ID3NoHeaderError
+try:
+    tag = ID3(path, translate=%1, load_v1=False)
+except ID3NoHeaderError:
+    sys.exit(0)
+for frame in tag.values():
+    print(frame.HashKey, repr(frame))
+)").arg(translate ? QStringLiteral("True") : QStringLiteral("False"));
+    return RunMutagen(script, path).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString FilesTest::write(const QString& name, const QByteArray& bytes)

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 // MPEG-1 Layer III frames of silence (128 kbit/s, 44.1 kHz, 417 bytes each).
 QByteArray Mp3Frames(int count);
@@ -17,6 +19,13 @@ QByteArray ReadAll(const QString& path);
 // is installed. When it is not, the running test is marked skipped, saying so, and goes on without
 // those checks: they never pass in silence.
 bool MutagenInstalled();
+// Runs the Python `script` with mutagen (another program's ID3 reader and writer) on the file at
+// `path`, which the script has as `path` (and `sys` imported); what it printed, none where it failed.
+std::optional<QString> RunMutagen(const QString& script, const QString& path);
+// The ID3v2 frames of the file at `path` as mutagen reads them, one "key repr" a line, in the
+// file's order; with `translate`, as mutagen shows a tag of any version as 2.4 (the year and date
+// frames of 2.3 joined into one date). Nothing for a file without an ID3v2 tag.
+QStringList MutagenFrames(const QString& path, bool translate = true);
 
 // A test of files written into a temporary folder of its own.
 class FilesTest : public ::testing::Test {

@@ -6,7 +6,6 @@
 #include "tests/cddb/fixtures.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -20,28 +19,17 @@ namespace {
 bool mutagen(const QString& script, const QString& path)
 {
     const QString prelude = QStringLiteral(R"(
-import sys
 from mutagen.id3 import (ID3, TIT2, TPE1, TALB, TRCK, TPOS, TDRC, TCON, TCOP, TPUB, COMM, UFID, APIC, USLT, SYLT, ETCO,
                          TXXX, WXXX, POPM, PCNT, PRIV, GEOB, TIPL, TKEY, CHAP, CTOC)
-path = sys.argv[1]
 tag = ID3()
 )");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), prelude + script, path});
-    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    return RunMutagen(prelude + script, path).has_value();
 }
 
 // The frames as mutagen reads them, one "key repr" a line, but those of `left` (ids).
 QStringList mutagenFrames(const QString& path, const QStringList& left)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
-                                 "for f in ID3(sys.argv[1]).values(): print(f.HashKey, repr(f))"),
-                  path});
-    python.waitForFinished(20000);
-    QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = MutagenFrames(path);
     lines.removeIf([&](const QString& line) { return left.contains(line.left(4)); });
     return lines;
 }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fcntl.h>
@@ -56,15 +55,11 @@ int taglibPlayingTime(const QString& path)
 bool mutagen(const char* script, const QString& path)
 {
     const QString prelude = QStringLiteral(R"(
-import sys
 from mutagen.id3 import ID3, TIT2, PRIV
 from mutagen.apev2 import APEv2, APEBinaryValue
 frames = bytes([0xFF, 0xFB, 0x90, 0x64]) + bytes(413)
-path = sys.argv[1]
 )");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), prelude + QString::fromLatin1(script), path});
-    return python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    return RunMutagen(prelude + QString::fromLatin1(script), path).has_value();
 }
 
 using PlayingTime = FilesTest;

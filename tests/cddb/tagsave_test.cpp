@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
@@ -253,30 +252,7 @@ QList<QByteArray> untouchedFrames(const QString& path, const QList<QString Id3Ta
     return frames;
 }
 
-// The ID3v2 frames as mutagen (another program's reader) reads them, one "key repr" a line, in
-// the file's order; with `translate`, as mutagen shows a tag of any version as 2.4 (the year and
-// date frames of 2.3 joined into one date). Nothing for a file without an ID3v2 tag.
-QStringList mutagenFrames(const QString& path, bool translate)
-{
-    static const char* const script = R"(
-import sys
-from mutagen.id3 import ID3, ID3NoHeaderError
-try:
-    tag = ID3(sys.argv[1], translate=sys.argv[2] == '1', load_v1=False)
-except ID3NoHeaderError:
-    sys.exit(0)
-for frame in tag.values():
-    print(frame.HashKey, repr(frame))
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script), path, translate ? QStringLiteral("1") : QStringLiteral("0")});
-    if (!python.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// The lines of mutagenFrames that a save of `changed` may touch.
+// The lines of MutagenFrames that a save of `changed` may touch.
 QStringList withoutChanged(QStringList frames, const QList<QString Id3TagObject::*>& changed)
 {
     const QList<std::pair<QString Id3TagObject::*, QStringList>> keys{
@@ -402,7 +378,7 @@ TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
             // Kept frames are compared byte for byte where the version stays (2.2 goes on as 2.3).
             const bool exact = shape.version != 2;
             const QList<QByteArray> keptBefore = untouchedFrames(path, save.changed, exact);
-            const QStringList otherReaderBefore = mutagenFrames(path, false);
+            const QStringList otherReaderBefore = MutagenFrames(path, false);
 
             // Saving what was read (the processor without a match) leaves the file alone.
             control->GetFileTagHelper()->WriteTag(asRead, path, 1, asRead);
@@ -416,10 +392,10 @@ TEST_F(TagSave, ChangesOnlyTheChangedFieldsOfFilesTaggedByOtherPrograms)
             EXPECT_EQ(untouchedFrames(path, save.changed, exact), keptBefore);
             EXPECT_EQ(audioOf(path), audio);
             if (checkWithMutagen && exact) {
-                EXPECT_EQ(withoutChanged(mutagenFrames(path, false), save.changed),
+                EXPECT_EQ(withoutChanged(MutagenFrames(path, false), save.changed),
                           withoutChanged(otherReaderBefore, save.changed))
                     << "mutagen reads every other frame as before";
-                const QStringList shown = mutagenFrames(path, true);
+                const QStringList shown = MutagenFrames(path, true);
                 const auto shows = [&](const QString& key, const QString& text) {
                     return std::any_of(shown.begin(), shown.end(), [&](const QString& line) {
                         return line.startsWith(key + u' ') && line.contains(text);
@@ -575,7 +551,7 @@ TEST_F(TagSave, AVersion22RefusalNamesTheFramesInLinearTime)
         {"an id each", [&](int i) { return frame22(ownId(i).constData(), QByteArray("\0private", 8)); }},
     };
     Id3v2Frames carried; // the year TagLib's render keeps
-    carried.frames << Id3v2Frames::Frame::of(QByteArray("TYER\0\0\0\x05\0\0\0" "1999", 15));
+    carried.frames << Id3v2Frames::Frame::of(QByteArray("TYER\0\0\0\x05\0\0\0" "1999", 15), "TDRC");
     constexpr int small = 200, factor = 128;
     for (const auto& [name, frame] : cases) {
         SCOPED_TRACE(name);
@@ -804,12 +780,7 @@ TEST_F(TagSave, AnApeTagEndingLikeAnId3v1TagIsLeftAsItWas)
     if (!MutagenInstalled())
         return;
     const QString path = WriteMp3(dir.filePath(QStringLiteral("ape.mp3")), 20);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import sys\nfrom mutagen.apev2 import APEv2\n"
-                                                       "t = APEv2()\nt['Title'] = 'x' * 53\nt.save(sys.argv[1])"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(20000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+    ASSERT_TRUE(RunMutagen(QStringLiteral("from mutagen.apev2 import APEv2\nt = APEv2()\nt['Title'] = 'x' * 53\nt.save(path)"), path));
     const QByteArray ape = ReadAll(path).right(131);
     ASSERT_TRUE(ape.startsWith("APETAGEX"));
 
