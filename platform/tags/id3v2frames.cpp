@@ -502,12 +502,12 @@ void BuildId3v2Frames(TagLib::ID3v2::Tag& into, const TagLib::ByteVector& bytes,
         } else {
             frame = factory.createFrame(data.mid(uint(at), uint(area->dataEnd - at)), into.header());
         }
-        // As TagLib's parse: where the factory builds nothing, nothing more is built.
-        if (!frame || frame->size() == 0) {
+        // A frame that is nothing once made readable (a grouped frame of its group byte alone) is
+        // passed over as any other the read does not build; the frames after it are read.
+        if (frame && frame->size() > 0)
+            into.addFrame(frame);
+        else
             delete frame;
-            return false;
-        }
-        into.addFrame(frame);
         return true;
     });
     factory.rebuildAggregateFrames(&into);

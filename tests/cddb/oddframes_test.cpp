@@ -1,6 +1,7 @@
 // Frames other writers leave where TagLib 1.13 reads otherwise than other readers: frames it ends
 // its parse at (LAME 3.93's empty year, iTunes's sort frames of three letters and a space, ids of
-// lower-case letters, a version 2.4 data length of no data, a size past the tag's end), and the
+// lower-case letters, a version 2.4 data length of no data, a grouped frame of no data, a size past
+// the tag's end), and the
 // version 2.2 ids iTunes writes into version 2.3 tags. Each file is read and saved as a user does,
 // and compared with what mutagen, another program's reader, shows before and after.
 #include "platform/cddb/cddberror.h"
@@ -96,6 +97,9 @@ TEST_F(OddFrames, AFrameTagLibStopsAtIsReadPastAndKeptOrTheSaveIsRefused)
         {"an id with a lower-case letter", 4, frame(4, "Tcom", QByteArray("\0x", 2)), 0},
         {"an id with a lower-case letter", 2, frame(2, "Tal", QByteArray("\0x", 2)), UnconvertibleTagError},
         {"a data length of no data", 4, frame(4, "TCOM", bigEndian(1), 4, '\x01'), 0},
+        // TagLib would take the group byte for the text; without it, nothing is left to build.
+        {"a grouped frame of its group byte alone", 3, frame(3, "TCOM", "\x01", -1, '\x20'), 0},
+        {"a grouped frame of its group byte alone", 4, frame(4, "TCOM", "\x01", -1, '\x40'), 0},
         {"a size past the tag's end", 3, frame(3, "TCOM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
         {"a size past the tag's end", 4, frame(4, "TCOM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
         {"a size past the tag's end", 2, frame(2, "TCM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
