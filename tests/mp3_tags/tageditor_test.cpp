@@ -85,8 +85,8 @@ TEST_F(TagEditor, ShowsTheTagAndSavesTheBoxes)
 }
 
 // A tag that cannot be read, a version 2.2 tag holding a frame version 2.3 cannot carry, a tag
-// after other bytes and one with frames at its end TagLib does not read (read, but not saved) are
-// left as they are, and the message says which.
+// after other bytes, one with frames at its end TagLib does not read and a version 2.2 tag too large
+// to convert (read, but not saved) are left as they are, and the message says which.
 TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
 {
     const QByteArray crm("CRM\0\0\x0downer\0note\0\x01\x02", 19);
@@ -100,6 +100,14 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
     const QByteArray track24("TRCK\0\0\0\x05\0\0\0" "1/10", 15);
     const QByteArray endUnread = QByteArray("ID3\x04\0\x10\0\0\0", 9) + char(title24.size() + track24.size()) + title24
                                  + track24 + QByteArray("3DI\x04\0\x10\0\0\0", 9) + char(title24.size() + track24.size());
+    // A version 2.2 tag of timing events the read keeps as their bytes, which the save, converting
+    // the tag to version 2.3, would build one by one: more than any real tag holds.
+    const QByteArray eventData = QByteArray(1, '\x02') + QByteArray("\x01\0\0\0\x01", 5).repeated(100001);
+    const qsizetype eventSize = eventData.size();
+    const QByteArray events = "ETC" + QByteArray(1, char(eventSize >> 16)) + char(eventSize >> 8) + char(eventSize) + eventData;
+    const qsizetype manySize = title.size() + events.size();
+    const QByteArray manyEvents = QByteArray("ID3\x02\0\0", 6) + char((manySize >> 21) & 0x7f) + char((manySize >> 14) & 0x7f)
+                                  + char((manySize >> 7) & 0x7f) + char(manySize & 0x7f) + title + events;
     struct Case {
         QString name;
         QByteArray tag; // empty: a tag TagLib reads no frames from
@@ -118,6 +126,10 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         {QStringLiteral("end unread.mp3"), endUnread, cddb::TagEndUnreadError, QString(),
          QStringLiteral(" holds frames at its end that are not read: it is read, but a change to it is not saved.\r"
                         "The file has not been changed.")},
+        {QStringLiteral("many events.mp3"), manyEvents, cddb::OversizedConversionError, QString(),
+         QStringLiteral(" is read, but it is too large to be converted to ID3v2.3 as a save writes it (more frames than "
+                        "any real tag holds, or more than the free memory holds), so a change to it is not saved.\r"
+                        "The file has not been changed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -129,7 +141,8 @@ TEST_F(TagEditor, ATagThatCannotBeReadOrWrittenAgainIsNotOverwritten)
         }
         const QByteArray before = ReadAll(path);
         EditMP3Tags* editor = open(path);
-        if (c.error == cddb::TagAfterOtherBytesError || c.error == cddb::TagEndUnreadError) {
+        if (c.error == cddb::TagAfterOtherBytesError || c.error == cddb::TagEndUnreadError
+            || c.error == cddb::OversizedConversionError) {
             EXPECT_EQ(editor->txtTrackTitle->text(), QStringLiteral("Old title")) << "the tag is read";
         }
         editor->txtTrackTitle->setText(QStringLiteral("New title"));
