@@ -17,20 +17,22 @@ namespace cddb {
 class TagFrameFactory;
 
 // Where a tag's frames are walked to be counted, kept or handed to TagLib, the walk is TagLib
-// 1.13's, not the format's, so that it meets each frame TagLib builds and nothing else: the header
-// as TagLib reads it (the version byte picks the frames' rules: 0 to 2 as 2.2, 3 as 2.3, anything
-// else as 2.4), unsynchronisation undone for the whole tag up to version 2.3, an extended header
-// of the size TagLib reads taken off both ends of the data and a footer's size off its end, each
-// frame's size as TagLib reads it (a version 2.4 size plain where the synchsafe one lands on no
-// frame id and the plain one does), a version 2.3 frame id of three letters and a zero byte, and
-// the end where TagLib's walk ends (a zero byte, a frame header its factory refuses, the bound
-// counted in 32 bits). Where TagLib's parse ends at a frame whose header still says where the next
-// begins (a size of 0, a version 2.4 data length of no data, an id that is not four of A-Z and 0-9),
-// the walk passes over that frame and goes on, as other readers do: the frames after it are read, and
-// the frame itself is written back as it stood. Inside a frame: a text frame splits at every delimiter, at the alignment
-// of its encoding; synchronised lyrics and timing events as their parsers read them. The test
-// TheCountIsOfTheFramesTagLibBuilds compares each of these with the TagLib installed, so a TagLib
-// whose rules differ fails it.
+// 1.13's, not the format's, so that it meets each frame TagLib builds: the header as TagLib reads
+// it (the version byte picks the frames' rules: 0 to 2 as 2.2, 3 as 2.3, anything else as 2.4),
+// unsynchronisation undone for the whole tag up to version 2.3, an extended header of the size
+// TagLib reads taken off both ends of the data and a footer's size off its end, each frame's size as
+// TagLib reads it (a version 2.4 size plain where the synchsafe one lands on no frame id and the
+// plain one does), a version 2.3 frame id of three letters and a zero byte, and the end where
+// TagLib's walk ends (a zero byte, the bound counted in 32 bits). It differs from TagLib's where
+// TagLib's factory refuses a frame header and TagLib ends its parse: where the header still says
+// where the next frame begins (a size of 0, a version 2.4 data length of no data, an id that is not
+// of A-Z and 0-9), the walk passes over that frame and goes on, as other readers do, so the frames
+// after it are read and the frame itself is written back as it stood; where it does not (a size past
+// the tag's end), the walk ends, and a save is refused; bytes that are neither an id nor a size
+// that fits end the frames as padding does. Inside a frame: a text frame splits at every delimiter,
+// at the alignment of its encoding; synchronised lyrics and timing events as their parsers read
+// them. The test TheCountIsOfTheFramesTagLibBuilds compares each of these with the TagLib installed,
+// so a TagLib whose rules differ fails it.
 
 // An ID3v2.3 or ID3v2.4 tag as the frames it holds, each one the bytes it has in the file (its
 // header included), so that a frame nobody changes is written back exactly as it was.
