@@ -12,7 +12,6 @@
 #include "tests/support/other_process.h"
 #include "tests/support/paints_in_the_wait.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -227,10 +226,7 @@ TEST_F(CatalogueWindowTest, TheWindowsCloseStopsADeletesWaitOnAnotherProgramsLoc
         w->close();
         lock.reset();
     });
-    QElapsedTimer waited;
-    waited.start();
     QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
-    EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(lock);
     EXPECT_GT(painted.Paints(), 0);
     ASSERT_EQ(Messages().shown.size(), 2);

@@ -967,8 +967,8 @@ TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
 }
 
 // One genre frame of the most texts a tag may hold: TagLib looks each text up in those it kept
-// before it, which took minutes for a read, and a save reads the tag three times. Its test entry
-// of its own gives it a minute.
+// before it, which took minutes for a read, and a save reads the tag three times. genre_bench shows
+// the read growing with the frame as TagLib's parse does.
 TEST_F(CraftedTags, AGenreFrameOfTheMostTextsATagMayHoldIsReadAndSaved)
 {
     constexpr int Genres = 99990;

@@ -200,11 +200,16 @@ TEST_F(Protocol, UnreachableServerIsHostNotFound)
 TEST_F(Protocol, StalledServerTimesOutAndTheComponentStaysUsable)
 {
     LookupOptions options = control->GetOptions();
+    const int usual = options.ServerTimeoutMs;
     options.ServerTimeoutMs = 300;
     control->SetOptions(options);
     server.stall = true;
     EXPECT_EQ(ErrorOf([&] { control->LookupByToc(homogenicToc, 0); }), HostNotFoundError);
     server.stall = false;
+    // The answer comes through this thread's own event loop, which a busy machine may hold up
+    // longer than the short wait above.
+    options.ServerTimeoutMs = usual;
+    control->SetOptions(options);
     server.answer(QStringLiteral("cddb query"), "202 No match.\r\n");
     EXPECT_EQ(control->LookupByToc(homogenicToc, 0), LookupNone);
 }

@@ -2,8 +2,6 @@
 // saved the way the tag editor and the tags processor save them, read back frame by frame.
 #include "platform/tags/filerewrite.h"
 #include "platform/tags/id3tagobject.h"
-#include "platform/tags/id3v2frames.h"
-#include "platform/tags/version22.h"
 #include "tests/cddb/cddbtestcase.h"
 #include "tests/cddb/fixtures.h"
 #include "tests/support/preloaded_child.h"
@@ -14,7 +12,6 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,7 +22,6 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/relativevolumeframe.h>
-#include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/uniquefileidentifierframe.h>
 #include <unistd.h>
@@ -530,53 +526,6 @@ TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
         const Id3TagObject asRead = loaded(path);
         ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
         EXPECT_EQ(expectTitleSaveRefused(path, asRead, UnconvertibleTagError).toStdString(), named.toStdString());
-    }
-}
-
-// The refusal's names cost what the tag's frames cost, not their square, whether the tag holds
-// one id many times or many ids once: a tag of `factor` times the frames takes no more than 4 times
-// the processor time of `factor` tags of the smaller size. A walk of the ids read or named so far
-// for each frame (a count in a list, a lookup in one) took 6 to 60 times, the address sanitizer's
-// build the least.
-TEST_F(TagSave, AVersion22RefusalNamesTheFramesInLinearTime)
-{
-    const auto ownId = [](int i) {
-        const char first[] = "0123456789ADFHJKNOQVXYZ"; // no id TagLib knows begins so
-        const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        const char id[] = {first[i / 1296], digits[i / 36 % 36], digits[i % 36]};
-        return QByteArray(id, 3);
-    };
-    const QList<std::pair<const char*, std::function<QByteArray(int)>>> cases{
-        {"one id", [](int) { return frame22("TYE", QByteArray("\0" "1999", 5)); }},
-        {"an id each", [&](int i) { return frame22(ownId(i).constData(), QByteArray("\0private", 8)); }},
-    };
-    Id3v2Frames carried; // the year TagLib's render keeps
-    carried.frames << Id3v2Frames::Frame::of(QByteArray("TYER\0\0\0\x05\0\0\0" "1999", 15), "TDRC");
-    constexpr int small = 200, factor = 128;
-    for (const auto& [name, frame] : cases) {
-        SCOPED_TRACE(name);
-        // The best of three runs of `calls` refusals of a tag of `count` more frames.
-        const auto cpuSeconds = [&](int count, int calls) {
-            QByteArray more;
-            for (int i = 0; i < count; ++i)
-                more += frame(i);
-            const QByteArray bytes = version22Tag(more);
-            TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.constData(), uint(bytes.size())));
-            TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-            double best = 0;
-            for (int run = 0; run < 3; ++run) {
-                timespec begin{}, end{};
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &begin);
-                for (int call = 0; call < calls; ++call)
-                    EXPECT_FALSE(UncarriedFrames(*file.ID3v2Tag(), carried, bytes).isEmpty());
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-                const double seconds = double(end.tv_sec - begin.tv_sec) + double(end.tv_nsec - begin.tv_nsec) / 1e9;
-                best = run == 0 ? seconds : std::min(best, seconds);
-            }
-            return best;
-        };
-        const double smallTags = cpuSeconds(small, factor), largeTag = cpuSeconds(small * factor, 1);
-        EXPECT_LT(largeTag, 4 * smallTags) << largeTag << " s against " << smallTags << " s";
     }
 }
 

@@ -610,7 +610,7 @@ TEST_F(ConversionTest, CancelStopsAWaitOnAnotherProgramsLock)
             }
             SetLanguageCode(language);
             EXPECT_TRUE(pressed);
-            EXPECT_LT(waited.elapsed(), 5000);
+            EXPECT_FALSE(WaitMayHaveRunOut(waited)) << "the press stopped the wait";
             EXPECT_FALSE(guard.isNull());
             EXPECT_FALSE(w->ConversionRunning());
             EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))
@@ -648,7 +648,7 @@ TEST_F(ConversionTest, TheMainWindowsCloseStopsAWaitOnAnotherProgramsLock)
         QTimer::singleShot(500, [&] { CloseAsWindowManager(&main); });
         waited.start();
         QTest::mouseClick(w->cmdStartConversion, Qt::LeftButton);
-        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_FALSE(WaitMayHaveRunOut(waited)) << "the close stopped the wait";
         EXPECT_TRUE(lock); // the close ended the wait, not the tool's letting go
         lock.reset();
         EXPECT_EQ(LogLines(*w).mid(LogLines(*w).size() - 2), (QStringList{"Conversion cancelled.", "Stopped at t"}))

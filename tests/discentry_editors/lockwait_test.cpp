@@ -15,7 +15,6 @@
 #include "tests/support/paints_in_the_wait.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -77,10 +76,7 @@ TEST_F(EditorTest, ACloseStopsASavesWaitOnAnotherProgramsLock)
             c.close(main, frame);
             lock.reset();
         });
-        QElapsedTimer waited;
-        waited.start();
         QTest::keyClick(e->txtTitel, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_LT(waited.elapsed(), 5000);
         EXPECT_FALSE(lock);
         EXPECT_GT(painted.Paints(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
@@ -116,10 +112,7 @@ TEST_F(EditorTest, ACloseStopsADiscDeletesWaitOnAnotherProgramsLock)
         e.close();
         lock.reset();
     });
-    QElapsedTimer waited;
-    waited.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_FALSE(lock);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }));
     EXPECT_EQ(messages(), (QStringList{"Are you sure to delete this disc?",

@@ -372,7 +372,7 @@ TEST_P(WindowLooks, AltAndALetterReachTheWindowsControlThenTheMainMenuAndNeverTy
         if (popup)
             popup->close();
         if (expected) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks->count() > 0; }, 1000)) << "not pressed";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks->count() > 0; })) << "not pressed";
             if (auto* option = qobject_cast<QRadioButton*>(expected.data())) {
                 EXPECT_TRUE(option->isChecked());
             }

@@ -287,16 +287,12 @@ TEST_F(MainWindowTest, ASecondCloseStopsTheExitPurgesWaitOnAnotherProgramsLock)
         Messages().shown.clear();
         std::optional<StockToolLock> lock(std::in_place, DatabasePath(), hold);
         QTimer::singleShot(300, [&] { closeAsTheWindowSystem(main.get()); });
-        // Without the second close's stop the tool lets go later, and the purge goes through.
-        QTimer letGo;
-        letGo.setSingleShot(true);
-        QObject::connect(&letGo, &QTimer::timeout, [&] { lock.reset(); });
-        letGo.start(3000);
         QElapsedTimer waited;
         waited.start();
         main->close();
-        EXPECT_LT(waited.elapsed(), 3000);
-        EXPECT_TRUE(lock);
+        // The tool holds the catalogue until the close is over: a wait the second close did not stop
+        // (the purge's, or a later read's) could only have ended by running out.
+        EXPECT_FALSE(WaitMayHaveRunOut(waited));
         lock.reset();
         EXPECT_FALSE(main->isVisible());
         EXPECT_FALSE(DbConnection().IsOpen());

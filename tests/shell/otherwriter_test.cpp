@@ -112,21 +112,24 @@ TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
     for (const WaitingWrite& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            OtherProcess other(DatabasePath());
-            other.holdWriteLock(1000);
+            // Started before the lock is taken: a busy machine only makes the write end later.
             QElapsedTimer waited;
             waited.start();
+            constexpr int held = 1000;
+            OtherProcess other(DatabasePath());
+            other.holdWriteLock(held);
             c.write(conn());
-            EXPECT_GE(waited.elapsed(), 800);
+            EXPECT_GE(waited.elapsed(), held);
         }
         EXPECT_EQ(conn().Scalar(c.written).toLongLong(), 1);
         EXPECT_TRUE(Messages().shown.isEmpty());
         EXPECT_EQ(conn().TransactionLevel(), 0);
     }
 
+    // Held until the begin has failed, however long the machine takes to get there.
     sqlite3_busy_timeout(conn().Handle(), 100);
     OtherProcess other(DatabasePath());
-    other.holdWriteLock(1000);
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         conn().BeginTrans();
         ADD_FAILURE() << "the begin did not fail";
@@ -134,6 +137,7 @@ TEST_F(CatalogueTest, WritersWaitForAnotherProcessesWriteLock)
         EXPECT_EQ(e.number() & 0xff, SQLITE_BUSY) << e.description().toStdString();
     }
     EXPECT_EQ(conn().TransactionLevel(), 0);
+    other.exec(QStringLiteral("COMMIT"));
 }
 
 // While a writer waits for another process's lock (the stock tool's), the windows paint, and no

@@ -171,6 +171,9 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyPointLeavesAllOrNothing)
                         FindOrAddTrack(program, artist, QStringLiteral("Track %1 of a long save").arg(i), {}, {});
                     (void)!::write(reports[1], "b", 1);
                 }
+                // A kill meant to land before the commit does, however slowly the test goes on to it.
+                if (point.expect == Expect::Nothing)
+                    ::pause();
                 (void)!::write(reports[1], "c", 1);
                 program.CommitTrans();
                 (void)!::write(reports[1], "d", 1);

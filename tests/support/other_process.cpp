@@ -1,5 +1,7 @@
 #include "tests/support/other_process.h"
 
+#include "platform/db/connection.h"
+
 #include <QStandardPaths>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -58,4 +60,9 @@ StockToolLock::~StockToolLock()
     tool_.write("COMMIT;\n.quit\n");
     tool_.closeWriteChannel();
     EXPECT_TRUE(tool_.waitForFinished(10000));
+}
+
+bool WaitMayHaveRunOut(const QElapsedTimer& sinceBefore)
+{
+    return std::chrono::milliseconds(sinceBefore.elapsed()) >= db::kLockWaitTimeout;
 }

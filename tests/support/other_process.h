@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <thread>
@@ -39,3 +40,8 @@ public:
 private:
     QProcess tool_;
 };
+
+// Whether a wait of the program's on a lock that nothing lets go (StockToolLock's), begun after
+// `sinceBefore` started, may have run out by now (db::kLockWaitTimeout): a wait that ended sooner
+// was stopped. A slow or busy machine only makes a stopped wait end later, nowhere near that bound.
+bool WaitMayHaveRunOut(const QElapsedTimer& sinceBefore);
