@@ -5,6 +5,7 @@
 #include "platform/forms/dropdown.h"
 #include "platform/forms/propertybag.h"
 #include "platform/forms/typedlengthlimit.h"
+#include "platform/forms/wholetext.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/handlers.h"
 #include "platform/forms/screen.h"
@@ -74,13 +75,16 @@ TrackRow::TrackRow(bool withArtist, QWidget* parent) : QWidget(parent)
     if (withArtist) {
         Artiest = new QLineEdit(this);
         Artiest->setObjectName(QStringLiteral("Artiest"));
+        forms::KeepWholeText(Artiest);
     }
     Titel = new QLineEdit(this);
     Titel->setObjectName(QStringLiteral("Titel"));
+    forms::KeepWholeText(Titel);
     auto* genre = new GenreBox(this);
     Genre = genre;
     Genre->setObjectName(QStringLiteral("Genre"));
     Genre->setEditable(true);
+    forms::KeepWholeText(Genre->lineEdit());
     Genre->setInsertPolicy(QComboBox::NoInsert);
     Genre->setCompleter(nullptr); // a typed genre is the text as typed
     Genre->setMaxVisibleItems(14);

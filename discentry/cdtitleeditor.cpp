@@ -10,6 +10,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/wholetext.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/purgeunreferenced.h"
@@ -84,6 +85,8 @@ CdTitleEditor::CdTitleEditor(rondel::DiskBase* disk, const QString& windowName, 
     lblTitle->setBuddy(txtTitel);
     lblGenre->setBuddy(Genre);
     lblYear->setBuddy(txtYear);
+    for (QLineEdit* box : {txtTitel, Genre->lineEdit(), txtYear})
+        forms::KeepWholeText(box);
 
     DiscPage = new QFrame(this);
     DiscPage->setFrameShape(QFrame::StyledPanel);

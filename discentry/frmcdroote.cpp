@@ -4,6 +4,7 @@
 #include "platform/catalogue/cataloguerules.h"
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/wholetext.h"
 #include "shell/uitext.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@ frmCDRootE::frmCDRootE(QWidget* parent)
     lblArtist = new QLabel(this);
     txtArtiest = new QLineEdit(this);
     txtArtiest->setObjectName(QStringLiteral("txtArtiest"));
+    forms::KeepWholeText(txtArtiest);
     lblArtist->setBuddy(txtArtiest);
     lblHitYear = lblYear;
     SetDesignSize(8250, 7935);

@@ -8,6 +8,7 @@
 #include "platform/dialogs/messageservice.h"
 #include "platform/forms/multilinebox.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/wholetext.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cddbsetup.h"
 #include "shell/fileservices.h"
@@ -23,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 
@@ -31,9 +31,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    // A line box keeps 32,767 characters by default and cuts the rest of what it is given: a save
-    // of another field would then write the cut field back into the tag.
-    box->setMaxLength(std::numeric_limits<int>::max());
+    forms::KeepWholeText(box);
     return box;
 }
 

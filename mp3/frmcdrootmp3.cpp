@@ -10,6 +10,7 @@
 #include "platform/forms/handlers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/wholetext.h"
 #include "platform/forms/windowregistry.h"
 #include "shell/cataloguefile.h"
 #include "shell/clsregistry.h"
@@ -58,6 +59,8 @@ frmCDRootMP3::frmCDRootMP3(QWidget* parent)
     cmdBrowse = new QPushButton(this);
     lblTitle = new QLabel(this);
     txtTitel = new QLineEdit(this);
+    for (QLineEdit* box : {txtFolder, txtTitel})
+        forms::KeepWholeText(box);
     frmFiles = new QGroupBox(QStringLiteral("MP3-files"), this);
     TheMP3Collection = new rowscope::RowscopeCTL(frmFiles);
     cmdAdd = new QPushButton(frmFiles);

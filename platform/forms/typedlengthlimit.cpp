@@ -1,5 +1,7 @@
 #include "platform/forms/typedlengthlimit.h"
 
+#include "platform/forms/wholetext.h"
+
 #include <QLineEdit>
 #include <algorithm>
 
@@ -7,6 +9,7 @@ namespace forms {
 
 TypedLengthLimit::TypedLengthLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit), shown_(box->text())
 {
+    KeepWholeText(box);
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
 }
 

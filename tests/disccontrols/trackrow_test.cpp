@@ -112,6 +112,9 @@ TEST_F(RowTest, YearBoxLimitsTypingToFourCharactersButShowsAStoredYearWhole)
 {
     rondel::Track& row = show<rondel::Track>();
     auto* year = box<QLineEdit>("Hitjaar");
+    const QString longer(40000, u'1'); // past the 32,767 characters a line box holds unless told
+    row.setHityear(longer);
+    EXPECT_EQ(row.Hityear().size(), longer.size());
     row.setHityear("20030501");
     EXPECT_EQ(row.Hityear(), "20030501");
     row.SetFocusOnItem(4);
