@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -276,7 +277,8 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
         frames = ParseId3v2Frames(head);
     }
     const bool passes = !Id3v2PassedFrameIds(head).isEmpty();
-    const bool holdsBytes = head.mid(10).count('\0') != head.size() - 10;
+    // Counted where the bytes stand: a copy of the tag would cost its size again.
+    const bool holdsBytes = std::count(head.constBegin() + 10, head.constEnd(), '\0') != head.size() - 10;
     if (!frames || (tag.frameList().isEmpty() && !passes && holdsBytes))
         unreadableTag(shown);
     // A version 2.2 frame the read passes over has no version 2.3 form the render gives it.
