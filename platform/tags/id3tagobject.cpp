@@ -89,22 +89,12 @@ Id3TagObject fieldsOf(const TagLib::ID3v2::Tag& tag)
                                                    "version 2.3, as a save writes it; it is left as it is.").arg(shown));
 }
 
-// The factory the save of the tag whose bytes begin with `header` parses it through: a version 2.2
-// tag goes on as version 2.3 as TagLib renders its frames, which it renders only where it built them.
-TagFrameFactory* savingFactory(const char* header)
-{
-    return header[3] == 2 ? TagFrameFactory::converting() : TagFrameFactory::instance();
-}
-
 // The tag `tag` of the file shown as `shown`, refused when it holds more frames than any real tag
-// as the read has TagLib build them, or, for a `saving`, as the save does.
-void refuseCrowdedTag(const QByteArray& tag, const QString& shown, bool saving = false)
+// as the read has TagLib build them.
+void refuseCrowdedTag(const QByteArray& tag, const QString& shown)
 {
     if (Id3v2HoldsMoreFrames(tag, MaxFrames, *TagFrameFactory::instance()))
         oversizedTag(shown);
-    const TagFrameFactory* const factory = savingFactory(tag.constData());
-    if (saving && factory != TagFrameFactory::instance() && Id3v2HoldsMoreFrames(tag, MaxFrames, *factory))
-        oversizedConversion(shown);
 }
 
 // After a read that ran out of memory: the many small blocks of the frames freed stay with the
@@ -372,7 +362,7 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
             if (!readInto(fd.get(), 0, start.data(), tagSize + audioSize))
                 Raise(FileAccessError, QStringLiteral("The file %1 cannot be read.").arg(shown));
             if (tagSize > 0)
-                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown, true);
+                refuseCrowdedTag(QByteArray::fromRawData(bytesOf(start), tagSize), shown);
             stream = std::make_unique<FramelessStart>(start, long(tagSize));
             file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagFrameFactory::instance(), false);
             audioOffset = file->isValid() ? file->nextFrameOffset(tagSize) - tagSize : -1;
@@ -390,15 +380,24 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         if (audioOffset < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         std::optional<ParsedTag> parsed;
-        if (file->isValid() && file->hasID3v2Tag()) {
-            converting = savingFactory(bytesOf(start)) == TagFrameFactory::converting();
-            parsed.emplace(start, savingFactory(bytesOf(start)));
-        }
-        TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
-        const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
+        if (file->isValid() && file->hasID3v2Tag())
+            parsed.emplace(start);
+        const Id3TagObject current = parsed ? fieldsOf(*parsed) : Id3TagObject();
         const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
         if (changed.isEmpty())
             return;
+        if (parsed && bytesOf(start)[3] == 2) {
+            // TagLib writes no version 2.2: the tag goes on as 2.3 as TagLib renders its frames,
+            // which it renders only where it built them, so the save builds every frame; a tag that
+            // is read may hold more of them than any real tag.
+            if (Id3v2HoldsMoreFrames(QByteArray::fromRawData(bytesOf(start), tagSize), MaxFrames,
+                                     *TagFrameFactory::converting()))
+                oversizedConversion(shown);
+            converting = true;
+            parsed.reset();
+            parsed.emplace(start, TagFrameFactory::converting());
+        }
+        TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
 
         before.head = QByteArray::fromRawData(bytesOf(start), tagSize);
         before.bodyFrom = tagSize;

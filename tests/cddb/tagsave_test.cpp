@@ -529,6 +529,27 @@ TEST_F(TagSave, AVersion22TagWithFramesVersion23CannotCarryIsKept)
     }
 }
 
+// A version 2.2 tag whose timing events the read keeps as their bytes, but the save, converting the
+// tag, would build one by one, more than any real tag holds: it is read, a save that changes nothing
+// leaves it alone, as the tags processor's Save of every file of a list does, and one that changes a
+// field is refused as too large to convert.
+TEST_F(TagSave, AVersion22TagTooLargeToConvertIsReadAndLeftAlone)
+{
+    const QByteArray events = frame22("ETC", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(100001));
+    const QString path = dir.filePath(QStringLiteral("events.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(version22Tag(events) + Mp3Frames(20));
+    file.close();
+    const QByteArray before = ReadAll(path);
+    const Id3TagObject asRead = loaded(path);
+    ASSERT_EQ(asRead.Title, QStringLiteral("Old title"));
+    control->GetFileTagHelper()->WriteTag(asRead, path, 1, asRead);
+    control->GetFileTagHelper()->WriteTag(asRead, path, 1);
+    EXPECT_EQ(ReadAll(path), before);
+    expectTitleSaveRefused(path, asRead, OversizedConversionError);
+}
+
 // Version 2.3 has the day, time, volume, equaliser and size frames of version 2.2 (TDA, TIM, RVA,
 // EQU, TSI) under other ids: such a tag goes on as 2.3 with each of them and its data, the day and
 // time read as part of the date as in 2.3. Only frames 2.3 has no form for refuse the save, and
