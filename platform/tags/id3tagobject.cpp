@@ -380,24 +380,25 @@ void write(const Id3TagObject& wanted, const QString& path, const Id3TagObject* 
         if (audioOffset < 0)
             Raise(InvalidFileError, QStringLiteral("The file %1 is not an MP3 file.").arg(shown));
         std::optional<ParsedTag> parsed;
-        if (file->isValid() && file->hasID3v2Tag())
-            parsed.emplace(start);
-        const Id3TagObject current = parsed ? fieldsOf(*parsed) : Id3TagObject();
+        bool unconvertible = false;
+        if (file->isValid() && file->hasID3v2Tag()) {
+            // TagLib writes no version 2.2: the tag goes on as 2.3 as TagLib renders its frames,
+            // which it renders only where it built them, so the save builds every frame. A tag that
+            // holds more of them than any real tag is built as the read builds it, which tells
+            // whether the save writes at all.
+            const bool version22 = bytesOf(start)[3] == 2;
+            unconvertible = version22 && Id3v2HoldsMoreFrames(QByteArray::fromRawData(bytesOf(start), tagSize),
+                                                              MaxFrames, *TagFrameFactory::converting());
+            converting = version22 && !unconvertible;
+            parsed.emplace(start, converting ? TagFrameFactory::converting() : TagFrameFactory::instance());
+        }
+        TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
+        const Id3TagObject current = tag ? fieldsOf(*tag) : Id3TagObject();
         const QList<TagField> changed = ChangedFields(wanted, asRead ? *asRead : current);
         if (changed.isEmpty())
             return;
-        if (parsed && bytesOf(start)[3] == 2) {
-            // TagLib writes no version 2.2: the tag goes on as 2.3 as TagLib renders its frames,
-            // which it renders only where it built them, so the save builds every frame; a tag that
-            // is read may hold more of them than any real tag.
-            if (Id3v2HoldsMoreFrames(QByteArray::fromRawData(bytesOf(start), tagSize), MaxFrames,
-                                     *TagFrameFactory::converting()))
-                oversizedConversion(shown);
-            converting = true;
-            parsed.reset();
-            parsed.emplace(start, TagFrameFactory::converting());
-        }
-        TagLib::ID3v2::Tag* tag = parsed ? &*parsed : nullptr;
+        if (unconvertible)
+            oversizedConversion(shown);
 
         before.head = QByteArray::fromRawData(bytesOf(start), tagSize);
         before.bodyFrom = tagSize;
