@@ -266,13 +266,14 @@ Id3v2Frames framesOf(TagLib::ID3v2::Tag& tag, const QByteArray& head, const QStr
     } else {
         frames = ParseId3v2Frames(head);
     }
-    const bool passes = !Id3v2PassedFrameIds(head).isEmpty();
+    // Asked only where it decides: it walks the tag once more.
+    const auto passes = [&] { return !Id3v2PassedFrameIds(head).isEmpty(); };
     // Counted where the bytes stand: a copy of the tag would cost its size again.
     const bool holdsBytes = std::count(head.constBegin() + 10, head.constEnd(), '\0') != head.size() - 10;
-    if (!frames || (tag.frameList().isEmpty() && !passes && holdsBytes))
+    if (!frames || (tag.frameList().isEmpty() && holdsBytes && !passes()))
         unreadableTag(shown);
     // A version 2.2 frame the read passes over has no version 2.3 form the render gives it.
-    if (tag.frameList().size() > uint(frames->frames.size()) || (version22 && passes)) {
+    if (tag.frameList().size() > uint(frames->frames.size()) || (version22 && passes())) {
         if (version22) {
             const QString uncarried = UncarriedFrames(tag, *frames, head).join(QStringLiteral(", "));
             Raise(UnconvertibleTagError,
