@@ -33,23 +33,6 @@ using namespace cddb;
 
 namespace {
 
-QByteArray synchsafe(quint32 n)
-{
-    return QByteArray(1, char((n >> 21) & 0x7f)) + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f);
-}
-
-QByteArray bigEndian(quint32 n) { return QByteArray(1, char(n >> 24)) + char(n >> 16) + char(n >> 8) + char(n); }
-
-// A frame of a version 2.2, 2.3 or 2.4 tag, with its format flags (the second flag byte; version
-// 2.2 has none).
-QByteArray frame(int version, const char* id, const QByteArray& body, char format = 0)
-{
-    const quint32 size = quint32(body.size());
-    if (version == 2)
-        return QByteArray(id, 3) + bigEndian(size).mid(1) + body;
-    return QByteArray(id, 4) + (version == 4 ? synchsafe(size) : bigEndian(size)) + '\0' + format + body;
-}
-
 // A frame of a version 2.2 tag.
 QByteArray frame22(const char* id, const QByteArray& body)
 {
@@ -59,14 +42,14 @@ QByteArray frame22(const char* id, const QByteArray& body)
 
 QByteArray tag(int version, const QByteArray& frames)
 {
-    return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + synchsafe(quint32(frames.size())) + frames;
+    return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + Synchsafe(quint32(frames.size())) + frames;
 }
 
 // A version 2.3 tag of `count` tiny frames of `id`: private ones by default, which TagLib keeps as
 // their bytes; text frames of a field TagLib builds as objects of a text each.
 QByteArray crowdedTag(int count, const char* id = "PRIV")
 {
-    const QByteArray tiny = QByteArray(id) == "PRIV" ? frame(3, id, QByteArray(1, '\x01')) : frame(3, id, QByteArray("\0a", 2));
+    const QByteArray tiny = QByteArray(id) == "PRIV" ? Id3Frame(3, id, QByteArray(1, '\x01')) : Id3Frame(3, id, QByteArray("\0a", 2));
     QByteArray frames;
     frames.reserve(count * tiny.size());
     for (int i = 0; i < count; ++i)
@@ -83,7 +66,7 @@ QByteArray nestedChapters(const char* id, int depth)
     QByteArray bytes;
     bytes.reserve(depth * (10 + fields.size()));
     for (int level = 0; level < depth; ++level)
-        bytes += QByteArray(id, 4) + synchsafe(quint32((depth - level) * (10 + fields.size()) - 10))
+        bytes += QByteArray(id, 4) + Synchsafe(quint32((depth - level) * (10 + fields.size()) - 10))
                  + QByteArray(2, '\0') + fields;
     return bytes;
 }
@@ -194,7 +177,7 @@ TEST_F(CraftedTags, ChaptersNestedThousandsDeepAreKeptUnread)
         SCOPED_TRACE(id);
         const QByteArray chapters = nestedChapters(id, 20000);
         const QString path =
-            write(QString(id) + ".mp3", tag(4, frame(4, "TIT2", QByteArray("\0Deep", 5)) + chapters) + Mp3Frames(20));
+            write(QString(id) + ".mp3", tag(4, Id3Frame(4, "TIT2", QByteArray("\0Deep", 5)) + chapters) + Mp3Frames(20));
         const Id3TagObject read = loaded(path);
         EXPECT_EQ(read.Title, "Deep");
         EXPECT_NO_THROW(FolderDiscOf(path));
@@ -215,9 +198,9 @@ TEST_F(CraftedTags, CompressedFramesAreKeptCompressedAndUnread)
     const QByteArray title = QByteArray(1, '\0') + QByteArray(4 << 20, 'A');
     const QByteArray comment = QByteArray("\0eng\0", 5) + QByteArray(4 << 20, 'B');
     // qCompress gives the inflated size (4 bytes, big-endian) and then the zlib stream.
-    const auto v23 = [](const char* id, const QByteArray& text) { return frame(3, id, qCompress(text, 9), '\x80'); };
+    const auto v23 = [](const char* id, const QByteArray& text) { return Id3Frame(3, id, qCompress(text, 9), '\x80'); };
     const auto v24 = [](const char* id, const QByteArray& text) {
-        return frame(4, id, synchsafe(quint32(text.size())) + qCompress(text, 9).mid(4), '\x09');
+        return Id3Frame(4, id, Synchsafe(quint32(text.size())) + qCompress(text, 9).mid(4), '\x09');
     };
     for (int version : {3, 4}) {
         SCOPED_TRACE(version);
@@ -225,7 +208,7 @@ TEST_F(CraftedTags, CompressedFramesAreKeptCompressedAndUnread)
         const QByteArray frames = compressed("TIT2", title) + compressed("COMM", comment);
         ASSERT_LT(frames.size(), 16 * 1024);
         const QString path = write(QStringLiteral("packed%1.mp3").arg(version),
-                                   tag(version, frames + frame(version, "TPE1", QByteArray("\0Band", 5))) + Mp3Frames(20));
+                                   tag(version, frames + Id3Frame(version, "TPE1", QByteArray("\0Band", 5))) + Mp3Frames(20));
         const Id3TagObject read = loaded(path);
         EXPECT_TRUE(read.Title.isEmpty()) << read.Title.size();
         EXPECT_TRUE(read.Comments.isEmpty()) << read.Comments.size();
@@ -271,7 +254,7 @@ TEST_F(CraftedTags, ATagOfMoreFramesThanAnyRealTagIsRefused)
     constexpr int Frames = 100001;
     for (int version : {2, 3, 4}) {
         SCOPED_TRACE(version);
-        const QByteArray tiny = version == 2 ? QByteArray("XXX\0\0\x01\x01", 7) : frame(version, "PRIV", QByteArray(1, '\x01'));
+        const QByteArray tiny = version == 2 ? QByteArray("XXX\0\0\x01\x01", 7) : Id3Frame(version, "PRIV", QByteArray(1, '\x01'));
         QByteArray frames;
         frames.reserve(Frames * tiny.size());
         for (int i = 0; i < Frames; ++i)
@@ -292,7 +275,7 @@ TEST_F(CraftedTags, ATagIsCountedWhereverTagLibFindsIt)
 {
     const QByteArray junk = QByteArray("left by another tool ").repeated(48).left(1000);
     const QByteArray crowded = crowdedTag(100001);
-    const QByteArray titled = tag(3, frame(3, "TIT2", QByteArray("\0Found", 6)));
+    const QByteArray titled = tag(3, Id3Frame(3, "TIT2", QByteArray("\0Found", 6)));
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -367,7 +350,7 @@ TEST_F(CraftedTags, RunningOutOfMemoryOnOneFileIsAnErrorAboutThatFile)
     GTEST_SKIP() << "the address sanitizer ends the process where memory runs out, whatever the program catches";
 #else
     const QByteArray title = QByteArray(1, '\0') + QByteArray(24 << 20, 'T');
-    const QString path = write(QStringLiteral("huge.mp3"), tag(3, frame(3, "TIT2", title)) + Mp3Frames(20));
+    const QString path = write(QStringLiteral("huge.mp3"), tag(3, Id3Frame(3, "TIT2", title)) + Mp3Frames(20));
     const QByteArray before = ReadAll(path);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -489,22 +472,22 @@ QByteArray repeated(const QByteArray& frame, int count)
 const std::vector<TagLibShape>& tagLibShapes()
 {
     static const std::vector<TagLibShape> shapes{
-        {"version byte 5, read as 2.4", [](int n) { return tag(5, repeated(frame(4, "PRIV", "\x01"), n)); }, 0},
+        {"version byte 5, read as 2.4", [](int n) { return tag(5, repeated(Id3Frame(4, "PRIV", "\x01"), n)); }, 0},
         {"version byte 0, read as 2.2", [](int n) { return tag(0, repeated(QByteArray("XXX\0\0\x01\x01", 7), n)); }, 0},
         {"2.3 extended header of size 10, which TagLib skips",
          [](int n) {
              // TagLib also takes the ten bytes off the end, which padding fills.
-             const QByteArray data = QByteArray("\0\0\0\x0A", 4) + QByteArray(6, '\0') + repeated(frame(3, "PRIV", "\x01"), n)
+             const QByteArray data = QByteArray("\0\0\0\x0A", 4) + QByteArray(6, '\0') + repeated(Id3Frame(3, "PRIV", "\x01"), n)
                                      + QByteArray(20, '\0');
-             return QByteArray("ID3\x03\0\x40", 6) + synchsafe(quint32(data.size())) + data;
+             return QByteArray("ID3\x03\0\x40", 6) + Synchsafe(quint32(data.size())) + data;
          },
          0},
-        {"2.3 frames of a 2.2 id and a zero byte", [](int n) { return tag(3, repeated(frame(3, "TT3\0", QByteArray(1, '\0')), n)); }, 0},
+        {"2.3 frames of a 2.2 id and a zero byte", [](int n) { return tag(3, repeated(Id3Frame(3, "TT3\0", QByteArray(1, '\0')), n)); }, 0},
         {"2.4 frame whose plain size lands on the next frame",
          [](int n) {
              // 00 00 01 00: synchsafe 128, which lands on a zero byte; plain 256, which TagLib takes.
              const QByteArray first = QByteArray("PRIV\0\0\x01\0\0\0", 10) + QByteArray(256, '\0');
-             return tag(4, first + repeated(frame(4, "PRIV", "\x01"), n));
+             return tag(4, first + repeated(Id3Frame(4, "PRIV", "\x01"), n));
          },
          1},
     };
@@ -576,14 +559,14 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
         int saved;  // objects a save builds
     };
     const Row rows[] = {
-        {"Latin-1 texts", tag(3, frame(3, "TIT2", QByteArray("\0a\0b\0c", 6))), 3, 3},
-        {"UTF-8 texts", tag(4, frame(4, "TPE1", QByteArray("\x03" "ab\0cd", 6))), 2, 2},
-        {"UTF-16 texts", tag(3, frame(3, "TALB", QByteArray("\x01\xff\xfe" "a\0\0\0\xff\xfe" "b\0", 10))), 2, 2},
-        {"UTF-16BE texts", tag(4, frame(4, "TPUB", QByteArray("\x02\0a\0\0\0b\0\0\0c", 12))), 3, 3},
-        {"UTF-16LE texts", tag(4, frame(4, "TCOP", QByteArray("\x04" "a\0\0\0b\0", 7))), 2, 2},
-        {"texts of an unknown encoding", tag(3, frame(3, "TIT2", QByteArray("\x09" "ab\0cd\0e", 9))), 3, 3},
-        {"a user text, unread", tag(3, frame(3, "TXXX", QByteArray("\0d\0a\0b\0c", 8))), 1, 1},
-        {"lyrics of an unknown encoding, unread", tag(3, frame(3, "SYLT", lyrics9)), 1, 1},
+        {"Latin-1 texts", tag(3, Id3Frame(3, "TIT2", QByteArray("\0a\0b\0c", 6))), 3, 3},
+        {"UTF-8 texts", tag(4, Id3Frame(4, "TPE1", QByteArray("\x03" "ab\0cd", 6))), 2, 2},
+        {"UTF-16 texts", tag(3, Id3Frame(3, "TALB", QByteArray("\x01\xff\xfe" "a\0\0\0\xff\xfe" "b\0", 10))), 2, 2},
+        {"UTF-16BE texts", tag(4, Id3Frame(4, "TPUB", QByteArray("\x02\0a\0\0\0b\0\0\0c", 12))), 3, 3},
+        {"UTF-16LE texts", tag(4, Id3Frame(4, "TCOP", QByteArray("\x04" "a\0\0\0b\0", 7))), 2, 2},
+        {"texts of an unknown encoding", tag(3, Id3Frame(3, "TIT2", QByteArray("\x09" "ab\0cd\0e", 9))), 3, 3},
+        {"a user text, unread", tag(3, Id3Frame(3, "TXXX", QByteArray("\0d\0a\0b\0c", 8))), 1, 1},
+        {"lyrics of an unknown encoding, unread", tag(3, Id3Frame(3, "SYLT", lyrics9)), 1, 1},
         {"version 2.2 texts", tag(2, frame22("TT2", QByteArray("\0a\0b", 4))), 2, 2},
         {"version 2.2 lyrics of an unknown encoding", tag(2, frame22("SLT", lyrics9)), 1, 8},
         {"version 2.2 UTF-16 lyrics", tag(2, frame22("SLT", lyrics16)), 1, 6},
@@ -602,9 +585,9 @@ TEST_F(CraftedTags, TheCountIsOfTheFramesTagLibBuilds)
     // from what the read builds, nor, where the walk passes over no frame TagLib stops at, from what
     // TagLib builds.
     std::mt19937 random(51);
-    const QByteArray tags[] = {tag(3, repeated(frame(3, "TIT2", QByteArray("\0ab", 3)), 6)),
-                               tag(4, repeated(frame(4, "TPE1", QByteArray("\0abc", 4)), 6)),
-                               tag(3, repeated(frame(3, "TT2\0", QByteArray("\0ab", 3)), 6)),
+    const QByteArray tags[] = {tag(3, repeated(Id3Frame(3, "TIT2", QByteArray("\0ab", 3)), 6)),
+                               tag(4, repeated(Id3Frame(4, "TPE1", QByteArray("\0abc", 4)), 6)),
+                               tag(3, repeated(Id3Frame(3, "TT2\0", QByteArray("\0ab", 3)), 6)),
                                tagLibShapes()[4].tag(3)};
     for (int round = 0; round < 4000; ++round) {
         QByteArray bytes = tags[round % 4];
@@ -640,31 +623,31 @@ TEST_F(CraftedTags, TagLibsShapesOfAMillionFramesCostWhatTheirBytesCost)
         cases.push_back({shape.name, shape.tag(1000000)});
     // TagLib splits a text at each delimiter, into an object of its own even where nothing stands
     // between two.
-    cases.push_back({"a text of a million zero bytes", tag(3, frame(3, "TIT2", QByteArray("\0a", 2) + QByteArray(1000000, '\0') + 'a'))});
+    cases.push_back({"a text of a million zero bytes", tag(3, Id3Frame(3, "TIT2", QByteArray("\0a", 2) + QByteArray(1000000, '\0') + 'a'))});
     const QByteArray utf16Delimiters = QByteArray("\x01\xff\xfe" "d\0", 5) + QByteArray(2000000, '\0') + QByteArray("a\0", 2);
-    cases.push_back({"a UTF-16 text of a million delimiters", tag(4, frame(4, "TPE1", utf16Delimiters))});
+    cases.push_back({"a UTF-16 text of a million delimiters", tag(4, Id3Frame(4, "TPE1", utf16Delimiters))});
     // A frame the program does not read costs its bytes, whatever TagLib would build inside it: a
     // user text, synchronised lyrics of an object for each timed text (of an unknown encoding, one
     // for each zero byte; without a delimiter, one for each four bytes after a search through the
     // rest of the frame), timing events. A version 2.2 tag's save builds every frame, to write
     // them as version 2.3: there it is refused.
-    cases.push_back({"a user text of a million delimiters", tag(4, frame(4, "TXXX", utf16Delimiters)), Neither});
+    cases.push_back({"a user text of a million delimiters", tag(4, Id3Frame(4, "TXXX", utf16Delimiters)), Neither});
     cases.push_back({"synchronised lyrics of a million timed texts",
-                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000))),
+                     tag(3, Id3Frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray("\0\0\0\0\x01", 5).repeated(1000000))),
                      Neither});
     const QByteArray zeroLyrics = QByteArray("\x09" "eng\x02\x01" "d\0", 8) + QByteArray(10000000, '\0');
-    cases.push_back({"synchronised lyrics of an unknown encoding, ten million zero bytes", tag(3, frame(3, "SYLT", zeroLyrics)), Neither});
+    cases.push_back({"synchronised lyrics of an unknown encoding, ten million zero bytes", tag(3, Id3Frame(3, "SYLT", zeroLyrics)), Neither});
     cases.push_back({"the same in a version 2.2 tag", tag(2, frame22("SLT", zeroLyrics)), SaveOnly});
     cases.push_back({"synchronised lyrics whose texts end without a delimiter",
-                     tag(3, frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a'))), Neither});
+                     tag(3, Id3Frame(3, "SYLT", QByteArray("\0eng\x02\x01" "d\0", 8) + QByteArray(360000, 'a'))), Neither});
     cases.push_back({"event timing codes of a million events",
-                     tag(3, frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000))), Neither});
+                     tag(3, Id3Frame(3, "ETCO", '\x02' + QByteArray("\x01\0\0\0\x01", 5).repeated(1000000))), Neither});
     // Each frame gives a data length far past its end, and TagLib read that much: 2 MB of the frame
     // after them, two hundred times.
     // So in tags a save does not write back: of version byte 5, which TagLib reads as 2.4, and with
     // more than padding where TagLib does not look (a footer's size off its end).
-    const QByteArray runningOn = repeated(frame(4, "TIT2", synchsafe(0x0fffffff) + '\0', '\x01'), 200)
-                                 + frame(4, "ZZZZ", QByteArray(2 << 20, 'a'));
+    const QByteArray runningOn = repeated(Id3Frame(4, "TIT2", Synchsafe(0x0fffffff) + '\0', '\x01'), 200)
+                                 + Id3Frame(4, "ZZZZ", QByteArray(2 << 20, 'a'));
     QByteArray version5 = tag(4, runningOn);
     version5[3] = '\x05';
     QByteArray footerFlag = tag(4, runningOn + QByteArray(10, 'x'));
@@ -734,9 +717,9 @@ TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray body = frame(4, "TIT2", QByteArray("\0Old title", 10)) + QByteArray(64, '\0');
-        const QByteArray header = QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(body.size()));
-        const QByteArray footer = c.footer ? QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(body.size())) : QByteArray();
+        const QByteArray body = Id3Frame(4, "TIT2", QByteArray("\0Old title", 10)) + QByteArray(64, '\0');
+        const QByteArray header = QByteArray("ID3\x04\0\x10", 6) + Synchsafe(quint32(body.size()));
+        const QByteArray footer = c.footer ? QByteArray("3DI\x04\0\x10", 6) + Synchsafe(quint32(body.size())) : QByteArray();
         const QByteArray audio = Mp3Frames(20);
         const QString path = write(QStringLiteral("%1.mp3").arg(QString::fromLatin1(c.name)), header + body + footer + audio);
         const qsizetype sizeBefore = ReadAll(path).size();
@@ -762,8 +745,8 @@ TEST_F(CraftedTags, AFooterFlagWithoutAFooterLeavesTheAudioAlone)
 // TagLib read as version 2.3, would drop it): the frame stays in the file, and a refusal says so.
 TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
 {
-    const QByteArray title = frame(4, "TIT2", QByteArray("\0Old title", 10));
-    const QByteArray track = frame(4, "TRCK", QByteArray("\0" "1/10", 5));
+    const QByteArray title = Id3Frame(4, "TIT2", QByteArray("\0Old title", 10));
+    const QByteArray track = Id3Frame(4, "TRCK", QByteArray("\0" "1/10", 5));
     const QByteArray title22 = frame22("TT2", QByteArray("\0Old title", 10));
     const QByteArray album22 = frame22("TAL", QByteArray("\0" "Album", 6));
     struct Case {
@@ -772,14 +755,14 @@ TEST_F(CraftedTags, AFrameWhereTagLibDoesNotLookIsNeverLost)
         QByteArray unread; // the last frame, which TagLib does not read
         const char* shown; // what another reader shows of it; none where it reads no such tag
     };
-    const QByteArray extended = synchsafe(6) + QByteArray("\x01\0", 2); // version 2.4: the size counts itself
+    const QByteArray extended = Synchsafe(6) + QByteArray("\x01\0", 2); // version 2.4: the size counts itself
     // Version 2.2 has neither: TagLib reads the flags as version 2.4 has them.
-    const QByteArray header22 = QByteArray("ID3\x02\0\x10", 6) + synchsafe(quint32(title22.size() + album22.size()));
-    const QByteArray extended22 = QByteArray("ID3\x02\0\x40", 6) + synchsafe(quint32(extended.size() + title22.size() + album22.size()));
+    const QByteArray header22 = QByteArray("ID3\x02\0\x10", 6) + Synchsafe(quint32(title22.size() + album22.size()));
+    const QByteArray extended22 = QByteArray("ID3\x02\0\x40", 6) + Synchsafe(quint32(extended.size() + title22.size() + album22.size()));
     const Case cases[] = {
-        {"footer", QByteArray("ID3\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())) + title + track
-                       + QByteArray("3DI\x04\0\x10", 6) + synchsafe(quint32(title.size() + track.size())), track, "1/10"},
-        {"extended header", QByteArray("ID3\x04\0\x40", 6) + synchsafe(quint32(extended.size() + title.size() + track.size()))
+        {"footer", QByteArray("ID3\x04\0\x10", 6) + Synchsafe(quint32(title.size() + track.size())) + title + track
+                       + QByteArray("3DI\x04\0\x10", 6) + Synchsafe(quint32(title.size() + track.size())), track, "1/10"},
+        {"extended header", QByteArray("ID3\x04\0\x40", 6) + Synchsafe(quint32(extended.size() + title.size() + track.size()))
                                 + extended + title + track, track, "1/10"},
         {"version 2.2, footer flag", header22 + title22 + album22, album22, "Album"},
         // Another reader takes the flag for version 2.2's compression, which no writer ever used.
@@ -815,9 +798,9 @@ TEST_F(CraftedTags, AGroupedFrameIsReadAfterItsGroupByte)
         QByteArray frame;
     };
     const Case cases[] = {
-        {"version 2.3", 3, frame(3, "TIT2", '\x07' + text, '\x20')},
-        {"version 2.4", 4, frame(4, "TIT2", '\x07' + text, '\x40')},
-        {"version 2.4 with a data length", 4, frame(4, "TIT2", '\x07' + synchsafe(quint32(text.size())) + text, '\x41')},
+        {"version 2.3", 3, Id3Frame(3, "TIT2", '\x07' + text, '\x20')},
+        {"version 2.4", 4, Id3Frame(4, "TIT2", '\x07' + text, '\x40')},
+        {"version 2.4 with a data length", 4, Id3Frame(4, "TIT2", '\x07' + Synchsafe(quint32(text.size())) + text, '\x41')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -847,15 +830,15 @@ TEST_F(CraftedTags, ACompressedFrameOfAnEditedFieldIsReplaced)
 {
     const QByteArray comment("\0eng\0Old note", 13);
     const QByteArray fileId = QByteArray(UniqueFileIdOwner) + '\0' + "rock/1f02e004/1";
-    const auto v23 = [](const char* id, const QByteArray& data) { return frame(3, id, qCompress(data, 9), '\x80'); };
+    const auto v23 = [](const char* id, const QByteArray& data) { return Id3Frame(3, id, qCompress(data, 9), '\x80'); };
     const auto v24 = [](const char* id, const QByteArray& data) {
-        return frame(4, id, synchsafe(quint32(data.size())) + qCompress(data, 9).mid(4), '\x09');
+        return Id3Frame(4, id, Synchsafe(quint32(data.size())) + qCompress(data, 9).mid(4), '\x09');
     };
     for (int version : {3, 4}) {
         SCOPED_TRACE(version);
         const auto compressed = version == 3 ? v23 : v24;
         const QByteArray frames = compressed("COMM", comment) + compressed("UFID", fileId)
-                                  + frame(version, "TPE1", QByteArray("\0Band", 5)) + QByteArray(64, '\0');
+                                  + Id3Frame(version, "TPE1", QByteArray("\0Band", 5)) + QByteArray(64, '\0');
         const QString path = write(QStringLiteral("packed%1.mp3").arg(version), tag(version, frames) + Mp3Frames(20));
         const Id3TagObject read = loaded(path);
         Id3TagObject wanted = read;
@@ -877,11 +860,11 @@ TEST_F(CraftedTags, ACompressedFrameOfAnEditedFieldIsReplaced)
 // a field the tag does not hold yet goes at the end.
 TEST_F(CraftedTags, AChangedFieldStandsWhereItsFirstFrameStood)
 {
-    const auto text = [](const char* id, const char* value) { return frame(3, id, '\0' + QByteArray(value)); };
+    const auto text = [](const char* id, const char* value) { return Id3Frame(3, id, '\0' + QByteArray(value)); };
     const QByteArray title1 = text("TIT2", "One"), title2 = text("TIT2", "Two"), title3 = text("TIT2", "Three");
     const QByteArray album = text("TALB", "Album"), artist = text("TPE1", "Artist");
-    const QByteArray note1 = frame(3, "COMM", QByteArray("\0eng\0First", 10));
-    const QByteArray note2 = frame(3, "COMM", QByteArray("\0eng\0Second", 11));
+    const QByteArray note1 = Id3Frame(3, "COMM", QByteArray("\0eng\0First", 10));
+    const QByteArray note2 = Id3Frame(3, "COMM", QByteArray("\0eng\0Second", 11));
     const QByteArray year = text("TYER", "1999"), day = text("TDAT", "0102"), time = text("TIME", "1200");
     struct Case {
         const char* name;
@@ -931,7 +914,7 @@ TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
             body += "\xff\xfe" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
         return body;
     };
-    const auto genre = [](int version, const QByteArray& body) { return frame(version, version == 2 ? "TCO" : "TCON", body); };
+    const auto genre = [](int version, const QByteArray& body) { return Id3Frame(version, version == 2 ? "TCO" : "TCON", body); };
     struct Case {
         const char* name;
         int version;
@@ -939,7 +922,7 @@ TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
         QString expected;
     };
     const Case cases[] = {
-        {"no genre frame", 3, frame(3, "TIT2", latin1({"Title"})), ""},
+        {"no genre frame", 3, Id3Frame(3, "TIT2", latin1({"Title"})), ""},
         {"a number in brackets before its name", 3, genre(3, latin1({"(17)Rock"})), "Rock"},
         {"a number in brackets before another name", 3, genre(3, latin1({"(17)Jazz"})), "Rock Jazz"},
         {"a number, its name, and its name again", 4, genre(4, latin1({"17", "Rock", "Rock"})), "Rock"},
@@ -951,7 +934,7 @@ TEST_F(CraftedTags, TheGenreReadsAsTagLibNamesIt)
         {"texts that differ in a lone surrogate", 4, genre(4, utf16({QString::fromUtf16(u"a\xd800"), QString::fromUtf16(u"a\xdc00")})),
          QString::fromUtf16(u"a\xd800" u" a\xdc00")},
         {"two genre frames", 3, genre(3, latin1({"Pop"})) + genre(3, latin1({"Rock"})), "Pop"},
-        {"an encrypted genre frame first", 3, frame(3, "TCON", '\x01' + latin1({"Pop"}), '\x40') + genre(3, latin1({"Rock"})), ""},
+        {"an encrypted genre frame first", 3, Id3Frame(3, "TCON", '\x01' + latin1({"Pop"}), '\x40') + genre(3, latin1({"Rock"})), ""},
         {"version 2.2", 2, genre(2, latin1({"(17)Rock", "(2)(17)"})), "Rock Country"},
     };
     for (const Case& c : cases) {
@@ -980,7 +963,7 @@ TEST_F(CraftedTags, AGenreFrameOfTheMostTextsATagMayHoldIsReadAndSaved)
         genres << name;
     }
     const QString path = write(QStringLiteral("genres.mp3"),
-                               tag(4, frame(4, "TCON", '\0' + genres.join('\0')) + QByteArray(32, '\0')) + Mp3Frames(20));
+                               tag(4, Id3Frame(4, "TCON", '\0' + genres.join('\0')) + QByteArray(32, '\0')) + Mp3Frames(20));
     const Id3TagObject read = loaded(path);
     const QString expected = QString::fromLatin1(genres.join(' '));
     EXPECT_TRUE(read.Genre == expected) << read.Genre.left(50).toStdString() << "... of " << read.Genre.size();

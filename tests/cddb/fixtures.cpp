@@ -51,6 +51,21 @@ QByteArray ReadAll(const QString& path)
     return file.readAll();
 }
 
+QByteArray Synchsafe(quint32 n)
+{
+    return QByteArray(1, char((n >> 21) & 0x7f)) + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f);
+}
+
+QByteArray BigEndian(quint32 n) { return QByteArray(1, char(n >> 24)) + char(n >> 16) + char(n >> 8) + char(n); }
+
+QByteArray Id3Frame(int version, const char* id, const QByteArray& data, char format, qint64 size)
+{
+    const quint32 given = quint32(size < 0 ? data.size() : size);
+    if (version == 2)
+        return QByteArray(id, 3) + BigEndian(given).mid(1) + data;
+    return QByteArray(id, 4) + (version == 4 ? Synchsafe(given) : BigEndian(given)) + '\0' + format + data;
+}
+
 bool MutagenInstalled()
 {
     static const bool installed = RunMutagen(QStringLiteral("import mutagen"), {}).has_value();

@@ -15,6 +15,13 @@ QString WriteMp3(const QString& path, int frames);
 // A CUE/BIN image of silence with one audio track per entry of `trackSeconds`; returns the CUE.
 QString WriteCueImage(const QString& folder, const QList<int>& trackSeconds);
 QByteArray ReadAll(const QString& path);
+// Four bytes of `n`: synchsafe (seven bits a byte, as version 2.4 gives sizes) or plain big-endian.
+QByteArray Synchsafe(quint32 n);
+QByteArray BigEndian(quint32 n);
+// A frame of a version 2.2, 2.3 or 2.4 tag (`id` of three or four bytes, a zero byte among them
+// where it has one), with its format flags (the second flag byte; version 2.2 has none) and the
+// size its header gives, its data's by default.
+QByteArray Id3Frame(int version, const char* id, const QByteArray& data, char format = 0, qint64 size = -1);
 // Whether python3-mutagen, another program's ID3 reader and writer that some checks compare with,
 // is installed. When it is not, the running test is marked skipped, saying so, and goes on without
 // those checks: they never pass in silence.

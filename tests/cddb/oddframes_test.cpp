@@ -16,27 +16,10 @@ using namespace cddb;
 
 namespace {
 
-QByteArray synchsafe(quint32 n)
-{
-    return QByteArray(1, char((n >> 21) & 0x7f)) + char((n >> 14) & 0x7f) + char((n >> 7) & 0x7f) + char(n & 0x7f);
-}
-
-QByteArray bigEndian(quint32 n) { return QByteArray(1, char(n >> 24)) + char(n >> 16) + char(n >> 8) + char(n); }
-
-// A frame of a version 2.2, 2.3 or 2.4 tag whose header gives `size` (its data's by default) and
-// the format flags `format` (none in version 2.2).
-QByteArray frame(int version, const QByteArray& id, const QByteArray& data, qint64 size = -1, char format = 0)
-{
-    const quint32 given = quint32(size < 0 ? data.size() : size);
-    if (version == 2)
-        return id + bigEndian(given).mid(1) + data;
-    return id + (version == 4 ? synchsafe(given) : bigEndian(given)) + '\0' + format + data;
-}
-
 QByteArray tag(int version, const QByteArray& frames)
 {
     const QByteArray data = frames + QByteArray(64, '\0');
-    return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + synchsafe(quint32(data.size())) + data;
+    return QByteArray("ID3", 3) + char(version) + QByteArray(2, '\0') + Synchsafe(quint32(data.size())) + data;
 }
 
 // The four fields' frames of a tag of `version`: a title, then `odd`, then an album, a comment and
@@ -44,11 +27,11 @@ QByteArray tag(int version, const QByteArray& frames)
 QByteArray framesAround(int version, const QByteArray& odd)
 {
     const bool v22 = version == 2;
-    return frame(version, v22 ? "TT2" : "TIT2", QByteArray("\0Old title", 10)) + odd
-           + frame(version, v22 ? "TAL" : "TALB", QByteArray("\0Kept album", 11))
-           + frame(version, v22 ? "COM" : "COMM", QByteArray("\0eng\0Kept comment", 17))
-           + (v22 ? frame(2, "PIC", QByteArray("\0PNG\x03\0\x89PNG", 10))
-                  : frame(version, "APIC", QByteArray("\0image/png\0\x03\0\x89PNG", 18)));
+    return Id3Frame(version, v22 ? "TT2" : "TIT2", QByteArray("\0Old title", 10)) + odd
+           + Id3Frame(version, v22 ? "TAL" : "TALB", QByteArray("\0Kept album", 11))
+           + Id3Frame(version, v22 ? "COM" : "COMM", QByteArray("\0eng\0Kept comment", 17))
+           + (v22 ? Id3Frame(2, "PIC", QByteArray("\0PNG\x03\0\x89PNG", 10))
+                  : Id3Frame(version, "APIC", QByteArray("\0image/png\0\x03\0\x89PNG", 18)));
 }
 
 Id3TagObject loaded(const QString& path)
@@ -87,22 +70,22 @@ TEST_F(OddFrames, AFrameTagLibStopsAtIsReadPastAndKeptOrTheSaveIsRefused)
         int refusal; // the save's error; 0 where it saves
     };
     const Case cases[] = {
-        {"an empty frame", 3, frame(3, "TCOM", {}), 0},
-        {"an empty frame", 4, frame(4, "TDRC", {}), 0},
-        {"an empty frame", 2, frame(2, "TYE", {}), UnconvertibleTagError},
-        {"a sort frame of three letters and a space", 3, frame(3, "TSA ", QByteArray("\0Sort album", 11)), 0},
-        {"a sort frame of three letters and a space", 4, frame(4, "TSP ", QByteArray("\0Sort artist", 12)), 0},
-        {"a sort frame of two letters and a space", 2, frame(2, "TS ", QByteArray("\0Sort", 5)), UnconvertibleTagError},
-        {"an id with a lower-case letter", 3, frame(3, "TsT2", QByteArray("\0Sort title", 11)), 0},
-        {"an id with a lower-case letter", 4, frame(4, "Tcom", QByteArray("\0x", 2)), 0},
-        {"an id with a lower-case letter", 2, frame(2, "Tal", QByteArray("\0x", 2)), UnconvertibleTagError},
-        {"a data length of no data", 4, frame(4, "TCOM", bigEndian(1), 4, '\x01'), 0},
+        {"an empty frame", 3, Id3Frame(3, "TCOM", {}), 0},
+        {"an empty frame", 4, Id3Frame(4, "TDRC", {}), 0},
+        {"an empty frame", 2, Id3Frame(2, "TYE", {}), UnconvertibleTagError},
+        {"a sort frame of three letters and a space", 3, Id3Frame(3, "TSA ", QByteArray("\0Sort album", 11)), 0},
+        {"a sort frame of three letters and a space", 4, Id3Frame(4, "TSP ", QByteArray("\0Sort artist", 12)), 0},
+        {"a sort frame of two letters and a space", 2, Id3Frame(2, "TS ", QByteArray("\0Sort", 5)), UnconvertibleTagError},
+        {"an id with a lower-case letter", 3, Id3Frame(3, "TsT2", QByteArray("\0Sort title", 11)), 0},
+        {"an id with a lower-case letter", 4, Id3Frame(4, "Tcom", QByteArray("\0x", 2)), 0},
+        {"an id with a lower-case letter", 2, Id3Frame(2, "Tal", QByteArray("\0x", 2)), UnconvertibleTagError},
+        {"a data length of no data", 4, Id3Frame(4, "TCOM", BigEndian(1), '\x01', 4), 0},
         // TagLib would take the group byte for the text; without it, nothing is left to build.
-        {"a grouped frame of its group byte alone", 3, frame(3, "TCOM", "\x01", -1, '\x20'), 0},
-        {"a grouped frame of its group byte alone", 4, frame(4, "TCOM", "\x01", -1, '\x40'), 0},
-        {"a size past the tag's end", 3, frame(3, "TCOM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
-        {"a size past the tag's end", 4, frame(4, "TCOM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
-        {"a size past the tag's end", 2, frame(2, "TCM", QByteArray("\0c", 2), 5000), TagEndUnreadError},
+        {"a grouped frame of its group byte alone", 3, Id3Frame(3, "TCOM", "\x01", '\x20'), 0},
+        {"a grouped frame of its group byte alone", 4, Id3Frame(4, "TCOM", "\x01", '\x40'), 0},
+        {"a size past the tag's end", 3, Id3Frame(3, "TCOM", QByteArray("\0c", 2), 0, 5000), TagEndUnreadError},
+        {"a size past the tag's end", 4, Id3Frame(4, "TCOM", QByteArray("\0c", 2), 0, 5000), TagEndUnreadError},
+        {"a size past the tag's end", 2, Id3Frame(2, "TCM", QByteArray("\0c", 2), 0, 5000), TagEndUnreadError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", version 2." << c.version);
@@ -156,13 +139,13 @@ TEST_F(OddFrames, AFrameTagLibStopsAtIsReadPastAndKeptOrTheSaveIsRefused)
 // id, and the program and mutagen read the new value alone.
 TEST_F(OddFrames, AFieldUnderAVersion22IdInAVersion23TagIsChangedWhereItStands)
 {
-    const QByteArray frames = frame(3, QByteArray("TT2\0", 4), QByteArray("\0Old title", 10))
-                              + frame(3, QByteArray("TAL\0", 4), QByteArray("\0Old album", 10))
-                              + frame(3, QByteArray("TP1\0", 4), QByteArray("\0Old artist", 11))
-                              + frame(3, QByteArray("TCO\0", 4), QByteArray("\0Rock", 5))
-                              + frame(3, QByteArray("TYE\0", 4), QByteArray("\0" "1999", 5))
-                              + frame(3, QByteArray("TRK\0", 4), QByteArray("\0" "3/12", 5))
-                              + frame(3, QByteArray("COM\0", 4), QByteArray("\0eng\0Old comment", 16));
+    const QByteArray frames = Id3Frame(3, "TT2\0", QByteArray("\0Old title", 10))
+                              + Id3Frame(3, "TAL\0", QByteArray("\0Old album", 10))
+                              + Id3Frame(3, "TP1\0", QByteArray("\0Old artist", 11))
+                              + Id3Frame(3, "TCO\0", QByteArray("\0Rock", 5))
+                              + Id3Frame(3, "TYE\0", QByteArray("\0" "1999", 5))
+                              + Id3Frame(3, "TRK\0", QByteArray("\0" "3/12", 5))
+                              + Id3Frame(3, "COM\0", QByteArray("\0eng\0Old comment", 16));
     const QByteArray bytes = tag(3, frames) + Mp3Frames(20);
     struct Case {
         QString Id3TagObject::*field;
